@@ -18,8 +18,8 @@ enum ETipoDeArchivo {
 
 class CMgrRecursos {
 public:
-    static const int NUM_IDIOMAS = 2;  // language slots 0 and 1
-    static const int MAX_PATH_LEN = 1023;
+    static constexpr int NUM_IDIOMAS = 2;  // language slots 0 and 1
+    static constexpr int MAX_PATH_LEN = 1023;
 
     char* DirBase;  // game directory, ends in a separator after Init (malloc)
     CLst<CString> Idiomas[NUM_IDIOMAS];
