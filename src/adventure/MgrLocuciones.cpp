@@ -3,6 +3,8 @@
 #include <cctype>
 #include <climits>
 
+#include "IniFile.h"
+
 namespace {
 
 const int NUM_CAMPOS = 10;
@@ -12,6 +14,7 @@ const size_t CAPACIDADES[NUM_CAMPOS] = {2999, 2999, 2999, 2999, 255, 255, 255, 2
 const size_t RESTO_DE_LINEA = 2999;
 // Names, codes and values of the overrides and the dialogue table.
 const size_t CAPACIDAD_TABLA = 255;
+const char* const SECCION_DIALOGOS = "DIALOGOS";
 
 enum ECampo { GRUPO, CODIGO, TEXTO, ACTOR, FINAL, SENTENCIA, COLOR, AUDIO, IGNORADO, SIGUIENTE };
 
@@ -197,14 +200,14 @@ bool EncajaDialogo(const char* codigo, const std::string& nombre, int numero, st
 }
 
 // "name : number" as the table's keys and values hold it.
-[[maybe_unused]] bool LeerFila(const char* texto, std::string& nombre, int& numero) {
+bool LeerFila(const char* texto, std::string& nombre, int& numero) {
     CScanner scanner(texto);
     return scanner.Conjunto(":", CAPACIDAD_TABLA, nombre) && scanner.Literal(" : ") &&
            scanner.Entero(numero);
 }
 
 // "(code, field, value)" of an override key.
-[[maybe_unused]] bool LeerAjuste(const char* texto, std::string& codigo, std::string& campo, std::string& valor) {
+bool LeerAjuste(const char* texto, std::string& codigo, std::string& campo, std::string& valor) {
     CScanner scanner(texto);
     return scanner.Literal(" ( ") && scanner.Conjunto(",", CAPACIDAD_TABLA, codigo) &&
            scanner.Literal(" , ") && scanner.Conjunto(",", CAPACIDAD_TABLA, campo) &&
@@ -221,6 +224,17 @@ void CMgrLocuciones::Init(SSystem* system) { pSystem = system; }
 
 void CMgrLocuciones::Clear() {
     for (CLst<ElemLocucion>& lista : Locuciones) lista.Clear();
+}
+
+void CMgrLocuciones::AddFile(const CString& fileName) {
+    CMgrRecursos* recursos = CIniFile::pMgrRecursos;
+    if (!recursos) return;
+    for (int slot = 0; slot < NUM_IDIOMAS; slot++) {
+        FILE* file = recursos->fopen(fileName.c_str(), slot, TIPO_RECURSO);
+        if (!file) continue;
+        LeerCatalogo(file, fileName, Locuciones[slot]);
+        fclose(file);
+    }
 }
 
 int CMgrLocuciones::LeerCatalogo(FILE* file, const CString& fileName, CLst<ElemLocucion>& out) {
@@ -319,6 +333,39 @@ void CMgrLocuciones::ReescribirFila(const CString& target, const CString& source
                 elem.Codigo = nameA + "_" + actor + "_" + DosCifras(numA) + cola;
             }
             i++;
+        }
+    }
+}
+
+void CMgrLocuciones::SetFromIniFile(CIniFile* file) {
+    if (!file) return;
+    for (int i = 0;; i++) {
+        const char* clave = file->IdentName(SECCION_DIALOGOS, i);
+        if (!clave) break;
+        if (!StartsWithNoCase(clave, "Set")) continue;
+        std::string codigo, campo, valor;
+        if (!LeerAjuste(file->FindValue(SECCION_DIALOGOS, clave), codigo, campo, valor)) continue;
+        if (EqualsNoCase(campo, "Sentencia")) SetSentencia(codigo, valor);
+        else if (EqualsNoCase(campo, "IndFinal")) SetIndFinal(codigo, valor);
+        else if (EqualsNoCase(campo, "SiguienteVez")) SetSiguienteVez(codigo, valor);
+    }
+}
+
+void CMgrLocuciones::SetTbl(const CString& target, const CString& source, const CString& tableFile) {
+    CIniFile tabla(tableFile.c_str(), TIPO_RECURSO);
+    for (int i = 0;; i++) {
+        const char* clave = tabla.IdentName(SECCION_DIALOGOS, i);
+        if (!clave) break;
+        std::string nombreA, nombreB;
+        int numA = 0, numB = 0;
+        if (!LeerFila(clave, nombreA, numA) || !LeerFila(tabla.FindValue(SECCION_DIALOGOS, clave), nombreB, numB))
+            continue;
+        ReescribirFila(target, source, nombreA, numA, nombreB, numB);
+    }
+    for (CLst<ElemLocucion>& lista : Locuciones) {
+        for (int i = 0; i < lista.Count;) {
+            if (lista.Lista[i]->Grupo == source) lista.Delete(i);
+            else i++;
         }
     }
 }

@@ -195,3 +195,100 @@ TEST_F(Catalogue, SettersChangeTheFirstLineInBothSlots) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Files through the resource manager.
+#include "GameDirFixture.h"
+
+namespace {
+
+class CatalogueFiles : public GameDirFixture {
+protected:
+    void SetUp() override {
+        GameDirFixture::SetUp();
+        Mgr.SetIdioma(0, "'es'");
+        Mgr.SetIdioma(1, "'en'");
+        mgr.Init(nullptr);
+    }
+    std::vector<std::string> Grupo(int slot, const char* grupo) {
+        std::vector<std::string> codigos;
+        CLst<ElemLocucion>& lista = mgr.Locuciones[slot];
+        for (int i = 0; i < lista.Count; i++)
+            if (lista[i].Grupo == grupo) codigos.push_back(lista[i].Codigo.str());
+        return codigos;
+    }
+    CMgrLocuciones mgr;
+};
+
+TEST_F(CatalogueFiles, AddFileReadsEachSlotFromItsLanguage) {
+    Write("resources/es/cap/cat.txt", Linea("G", "C1", "Hola") + Linea("G", "C2", "Adios"));
+    Write("resources/en/cap/cat.txt", Linea("G", "C1", "Hello"));
+    Write("resources/es/cap/otro.txt", Linea("G", "C1", "Otra") + Linea("G", "C3", "Tres"));
+    mgr.AddFile("cap/cat.txt");
+    mgr.AddFile("cap/otro.txt");  // only in slot 0's folder
+    EXPECT_EQ(Codigos(mgr.Locuciones[0]), (std::vector<std::string>{"C1", "C2", "C1", "C3"}));
+    EXPECT_EQ(Codigos(mgr.Locuciones[1]), (std::vector<std::string>{"C1"}));
+    EXPECT_STREQ(mgr.GetText("C1", 0).c_str(), "Hola") << "the file loaded first wins";
+    EXPECT_STREQ(mgr.GetText("C1", 1).c_str(), "Hello");
+    EXPECT_STREQ(mgr.GetAudio("C3", 0).c_str(), "cap/v.wav");
+
+    Write("../cat.txt", Linea("G", "OUT", "Fuera"));
+    mgr.AddFile("../../../cat.txt");
+    mgr.AddFile("missing.txt");
+    EXPECT_EQ(mgr.Locuciones[0].Count, 4) << "nothing from outside the game folder or from nowhere";
+}
+
+TEST_F(CatalogueFiles, OverridesFromDefinitionFile) {
+    Leer(Linea("G1", "G1_PEP_0100", "Hola") + Linea("G1", "G1_PEP_0110", "Que"), mgr.Locuciones[0]);
+    Leer(Linea("G1", "G1_PEP_0100", "Hello"), mgr.Locuciones[1]);
+    Write("resources/es/escena.TRAMOVELA",
+          "[DIALOGOS]\n"
+          "Set1=(G1_PEP_0100,IndFinal,true)\n"
+          "Set2 = ( G1_PEP_0100,sentencia, A=1 ) trailing\n"
+          "set3=(G1_PEP_0110,SiguienteVez,G1_PEP_0300)\n"
+          "Other=(G1_PEP_0100,Sentencia,B=2)\n"
+          "SetBad=(G1_PEP_0100,Color,255)\n"
+          "SetShort=(G1_PEP_0100,IndFinal)\n"
+          "Set%s%n=(%s%n,IndFinal,%n)\n"
+          "G1:3=GX:1\n");
+    CIniFile file("escena.TRAMOVELA", TIPO_RECURSO);
+    mgr.SetFromIniFile(&file);
+    mgr.SetFromIniFile(nullptr);
+    for (int slot : {0, 1}) {
+        EXPECT_STREQ(mgr.GetIndFinal("G1_PEP_0100", slot).c_str(), "true");
+        EXPECT_STREQ(mgr.GetSentencia("G1_PEP_0100", slot).c_str(), "A=1 ");
+    }
+    EXPECT_STREQ(mgr.GetSiguienteVez("G1_PEP_0110", 0).c_str(), "G1_PEP_0300");
+}
+
+TEST_F(CatalogueFiles, SetTblMovesSourceDialoguesIntoTarget) {
+    struct Case { const char* target; const char* source; const char* row; };
+    const Case cases[] = {{"G1", "GX", "G1:3=GX:1"}, {"G1", "GX", "G1:0x3=GX:01"}, {"G%s", "G%n", "G%s:3=G%n:1"}};
+    for (const Case& c : cases) {
+        std::string t = c.target, s = c.source;
+        std::string catalogo = Linea(t.c_str(), (t + "_PEP_0300").c_str(), "old") +
+                               Linea(t.c_str(), (t + "_ANA_0320").c_str(), "old") +
+                               Linea(t.c_str(), (t + "_PEP_0100").c_str(), "keep") +
+                               Linea(t.c_str(), (t + "_PEP_03").c_str(), "keep") +
+                               Linea(s.c_str(), (s + "_PEP_0100").c_str(), "new") +
+                               Linea(s.c_str(), (s + "_PEP_0200").c_str(), "dropped") +
+                               Linea(s.c_str(), (s + "_ANA_0110B").c_str(), "new") +  // the tail keeps two characters +
+                               Linea("H", (s + "_PEP_0100").c_str(), "other group");
+        mgr.Clear();
+        Leer(catalogo, mgr.Locuciones[0]);
+        Leer(catalogo, mgr.Locuciones[1]);
+        Write("resources/es/tabla.TRAMOVELA", std::string("[DIALOGOS]\n") + c.row + "\nbad=row\nG2:x=GX:1\n");
+        mgr.SetTbl(c.target, c.source, "tabla.TRAMOVELA");
+        using V = std::vector<std::string>;
+        for (int slot : {0, 1}) {
+            EXPECT_EQ(Grupo(slot, c.target), (V{t + "_PEP_0100", t + "_PEP_03", t + "_PEP_0300", t + "_ANA_0310"})) << c.row;
+            EXPECT_EQ(Grupo(slot, c.source), V{}) << c.row;
+            EXPECT_EQ(Grupo(slot, "H"), V{s + "_PEP_0100"}) << c.row;
+        }
+        EXPECT_STREQ(mgr.GetText(t + "_PEP_0300", 0).c_str(), "new");
+    }
+    mgr.SetTbl("G1", "H", "missing.TRAMOVELA");
+    EXPECT_EQ(Grupo(0, "H"), std::vector<std::string>{}) << "the source group goes even without a table";
+}
+
+}  // namespace
