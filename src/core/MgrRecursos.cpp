@@ -1,0 +1,233 @@
+#include "MgrRecursos.h"
+
+#include <SDL/SDL.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace {
+
+// One leading separator is dropped from every name: "/a" and "a" name the same resource.
+const char* SinSeparador(const char* name) {
+    return (name[0] == '/' || name[0] == '\\') ? name + 1 : name;
+}
+
+bool EsSeparador(char c) { return c == '/' || c == '\\'; }
+
+// False when the relative path climbs above its starting folder with "..".
+bool NoSubeDeLaBase(const std::string& relative) {
+    int depth = 0;
+    size_t start = 0;
+    while (start <= relative.size()) {
+        size_t end = start;
+        while (end < relative.size() && !EsSeparador(relative[end])) end++;
+        std::string part = relative.substr(start, end - start);
+        if (part == "..") {
+            if (--depth < 0) return false;
+        } else if (!part.empty() && part != ".") {
+            depth++;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+bool CarpetaValida(const std::string& folder) {
+    return folder.find('/') == std::string::npos && folder.find('\\') == std::string::npos &&
+           folder.find("..") == std::string::npos;
+}
+
+// A regular file (or anything but a folder) that opens for reading.
+bool EsArchivoLegible(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+    FILE* file = ::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    fclose(file);
+    return true;
+}
+
+FILE* AbrirArchivo(const std::string& path) {
+    return EsArchivoLegible(path) ? ::fopen(path.c_str(), "rb") : nullptr;
+}
+
+SDL_RWops* AbrirRW(const std::string& path) {
+    return EsArchivoLegible(path) ? SDL_RWFromFile(path.c_str(), "rb") : nullptr;
+}
+
+char* CopiaMalloc(const std::string& text) {
+    char* copy = (char*)malloc(text.size() + 1);
+    ENGINE_ASSERT(copy);
+    memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+}  // namespace
+
+CMgrRecursos::CMgrRecursos() : DirBase(nullptr), Pak(nullptr) {}
+
+CMgrRecursos::~CMgrRecursos() { Release(); }
+
+bool CMgrRecursos::Init(const char* dirBase, const char* segundo) {
+    free(DirBase);
+    std::string dir = dirBase ? dirBase : "";
+    if (dir.empty() || !EsSeparador(dir.back())) dir += '/';
+    DirBase = CopiaMalloc(dir);
+    Segundo = segundo ? segundo : "";
+    return true;
+}
+
+void CMgrRecursos::Release() {
+    free(DirBase);
+    DirBase = nullptr;
+    Segundo.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Language folders
+
+const CLst<CString>& CMgrRecursos::Carpetas(int slot) const {
+    return Idiomas[(slot == 0 || slot == 1) ? slot : 0];
+}
+
+void CMgrRecursos::SetIdioma(int slot, const char* text) {
+    if (slot != 0 && slot != 1) return;
+    CLst<CString>& list = Idiomas[slot];
+    list.Clear();
+    std::string rest = text ? std::string(text).substr(0, 255) : std::string();
+    // Each round reads 'name' and, after the closing quote and a comma, goes on with the rest.
+    while (!rest.empty() && rest[0] == '\'') {
+        size_t close = rest.find('\'', 1);
+        std::string name = rest.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+        if (name.empty()) break;
+        if (CarpetaValida(name)) list.Add(new CString(name));
+        if (close == std::string::npos || close + 1 >= rest.size() || rest[close + 1] != ',') break;
+        rest = rest.substr(close + 2);
+        size_t lineEnd = rest.find('\n');
+        if (lineEnd == 0) break;
+        if (lineEnd != std::string::npos) rest.resize(lineEnd);
+    }
+}
+
+CString CMgrRecursos::GetIdioma(int slot) const {
+    if (slot != 0 && slot != 1) return CString();
+    std::string text;
+    const CLst<CString>& list = Idiomas[slot];
+    for (int i = 0; i < list.Count; i++) {
+        if (i > 0) text += ',';
+        text += '\'';
+        text += list[i].c_str();
+        text += '\'';
+    }
+    return CString(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paths
+
+std::string CMgrRecursos::Base() const { return DirBase ? DirBase : ""; }
+
+bool CMgrRecursos::Confinada(const std::string& relative, std::string& path) const {
+    if (!NoSubeDeLaBase(relative)) return false;
+    path = Base() + relative;
+    return (int)path.size() <= MAX_PATH_LEN;
+}
+
+bool CMgrRecursos::RutaResource(const std::string& folder, const char* name, std::string& path) const {
+    return Confinada("resources/" + folder + "/" + name, path);
+}
+
+bool CMgrRecursos::RutaGuardado(const char* name, std::string& path) const {
+    return IsBareFileName(name) && Confinada(std::string("saved/") + name, path);
+}
+
+bool CMgrRecursos::RutaDirBase(const char* name, std::string& path) const {
+    return Confinada(name, path);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookups
+
+FILE* CMgrRecursos::fopen(const char* name, int slot, ETipoDeArchivo kind) {
+    if (!name) return nullptr;
+    name = SinSeparador(name);
+    std::string path;
+    if (kind == TIPO_GUARDADO) return RutaGuardado(name, path) ? AbrirArchivo(path) : nullptr;
+    if (kind != TIPO_RECURSO) return nullptr;
+    const CLst<CString>& folders = Carpetas(slot);
+    for (int i = 0; i < folders.Count; i++)
+        if (RutaResource(folders[i].str(), name, path))
+            if (FILE* file = AbrirArchivo(path)) return file;
+    for (int i = 0; i < folders.Count; i++)
+        if (FILE* file = PakFopen("/" + folders[i].str() + "/" + name)) return file;
+    // Before any language folder is set (start-up), files come from the game directory itself.
+    if (folders.Count == 0 && RutaDirBase(name, path)) return AbrirArchivo(path);
+    return nullptr;
+}
+
+FILE* CMgrRecursos::fopen(const char* name, ETipoDeArchivo kind) { return fopen(name, 0, kind); }
+
+SDL_RWops* CMgrRecursos::RWFromFile(const char* name, int slot, ETipoDeArchivo kind) {
+    if (!name) return nullptr;
+    name = SinSeparador(name);
+    std::string path;
+    if (kind == TIPO_GUARDADO) return RutaGuardado(name, path) ? AbrirRW(path) : nullptr;
+    if (kind != TIPO_RECURSO) return nullptr;
+    const CLst<CString>& folders = Carpetas(slot);
+    for (int i = 0; i < folders.Count; i++)
+        if (RutaResource(folders[i].str(), name, path))
+            if (SDL_RWops* rw = AbrirRW(path)) return rw;
+    for (int i = 0; i < folders.Count; i++)
+        if (SDL_RWops* rw = PakRWFromFile("/" + folders[i].str() + "/" + name)) return rw;
+    return nullptr;
+}
+
+SDL_RWops* CMgrRecursos::RWFromFile(const char* name, ETipoDeArchivo kind) {
+    return RWFromFile(name, 0, kind);
+}
+
+char* CMgrRecursos::GetFile(const char* name, int slot, ETipoDeArchivo kind) {
+    if (!name) return nullptr;
+    name = SinSeparador(name);
+    std::string path;
+    if (kind == TIPO_GUARDADO) return RutaGuardado(name, path) ? CopiaMalloc(path) : nullptr;
+    if (kind != TIPO_RECURSO) return nullptr;
+    const CLst<CString>& folders = Carpetas(slot);
+    for (int i = 0; i < folders.Count; i++)
+        if (RutaResource(folders[i].str(), name, path) && EsArchivoLegible(path)) return CopiaMalloc(path);
+    return nullptr;
+}
+
+char* CMgrRecursos::GetFile(const char* name, ETipoDeArchivo kind) { return GetFile(name, 0, kind); }
+
+bool CMgrRecursos::Existe(const char* name) {
+    SDL_RWops* rw = RWFromFile(name, 0, TIPO_RECURSO);
+    if (!rw) return false;
+    SDL_RWclose(rw);
+    return true;
+}
+
+bool CMgrRecursos::CrearCarpetaGuardado() {
+    std::string folder = Base() + "saved";
+    struct stat info;
+    if (stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+    return mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pak archives: the index is not built in yet, so nothing is registered and no member is found.
+
+bool CMgrRecursos::RegistrarArchivoPak(const char* name) {
+    (void)name;
+    return false;
+}
+
+FILE* CMgrRecursos::PakFopen(const std::string& member) {
+    (void)member;
+    return nullptr;
+}
+
+SDL_RWops* CMgrRecursos::PakRWFromFile(const std::string& member) {
+    (void)member;
+    return nullptr;
+}

@@ -1,0 +1,75 @@
+// Resource lookup: turns a resource name into an open file, a data stream or a full path,
+// searching the language folders on disk, then the pak archives, and the saved-files folder.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "GeneralFuntions.h"
+
+struct SDL_RWops;
+class PAK;
+
+// Kind of file in every lookup.
+enum ETipoDeArchivo {
+    TIPO_RECURSO = 0,   // game resource: language folders, then pak archives
+    TIPO_GUARDADO = 1,  // saved file: the game directory's "saved" folder
+};
+
+class CMgrRecursos {
+public:
+    static const int NUM_IDIOMAS = 2;  // language slots 0 and 1
+    static const int MAX_PATH_LEN = 1023;
+
+    char* DirBase;  // game directory, ends in a separator after Init (malloc)
+    CLst<CString> Idiomas[NUM_IDIOMAS];
+    PAK* Pak;  // pak index; null until pak archives are built in
+
+    CMgrRecursos();
+    ~CMgrRecursos();
+    CMgrRecursos(const CMgrRecursos&) = delete;
+    CMgrRecursos& operator=(const CMgrRecursos&) = delete;
+
+    // Stores the game directory (a closing "/" is added when missing). Always true.
+    bool Init(const char* dirBase, const char* segundo);
+    void Release();
+
+    // Folder-list text: 'es','en' (single-quoted names, comma-separated, no blanks).
+    // Slots other than 0 and 1 do nothing / give the empty text. Names holding "/", "\" or ".."
+    // are refused.
+    void SetIdioma(int slot, const char* text);
+    CString GetIdioma(int slot) const;
+
+    // All lookups drop one leading "/" or "\" from the name; a slot other than 0 or 1 means 0.
+    // A path that would climb above the game directory is not found; saved files must be bare
+    // file names.
+    FILE* fopen(const char* name, int slot, ETipoDeArchivo kind);
+    FILE* fopen(const char* name, ETipoDeArchivo kind = TIPO_RECURSO);
+    SDL_RWops* RWFromFile(const char* name, int slot, ETipoDeArchivo kind);
+    SDL_RWops* RWFromFile(const char* name, ETipoDeArchivo kind = TIPO_RECURSO);
+    // Full path (malloc, the caller frees it) or null. Resources: only an existing disk file;
+    // saved files: the path in the saved folder whether or not the file exists yet.
+    char* GetFile(const char* name, int slot, ETipoDeArchivo kind);
+    char* GetFile(const char* name, ETipoDeArchivo kind = TIPO_RECURSO);
+    // True when the name opens as a resource of slot 0.
+    bool Existe(const char* name);
+
+    bool RegistrarArchivoPak(const char* name);
+
+    // Creates the saved-files folder when it does not exist yet; true when it exists afterwards.
+    bool CrearCarpetaGuardado();
+
+private:
+    std::string Segundo;
+
+    const CLst<CString>& Carpetas(int slot) const;
+    std::string Base() const;
+    bool RutaResource(const std::string& folder, const char* name, std::string& path) const;
+    bool RutaGuardado(const char* name, std::string& path) const;
+    bool RutaDirBase(const char* name, std::string& path) const;
+    bool Confinada(const std::string& relative, std::string& path) const;
+
+    // Pak seam: members are named "/<folder>/<name>".
+    FILE* PakFopen(const std::string& member);
+    SDL_RWops* PakRWFromFile(const std::string& member);
+};
