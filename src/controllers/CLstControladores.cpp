@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "SDLTimer.h"
+#include "Script.h"
 #include "System.h"
 
 namespace {
@@ -276,9 +278,8 @@ void CLstControladores::EjecutarScriptPendiente() {
 }
 
 void CLstControladores::BorrarScriptPendiente() {
-    CScript* script = ScriptPendiente;
+    delete ScriptPendiente;
     ScriptPendiente = nullptr;
-    if (script && MgrScriptsHooks.Borrar) MgrScriptsHooks.Borrar(script);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -371,8 +372,12 @@ void CLstControladores::EliminarActorDeControl(const char* control) {
 // ---------------------------------------------------------------------------------------------
 // Timer and sounds of the live set
 
-float CLstControladores::TiempoTotal() const { return 0; }
+float CLstControladores::TiempoTotal() const {
+    return pSystem && pSystem->pTimer ? pSystem->pTimer->GetTotalTime() : 0;
+}
 
-void CLstControladores::RestaurarTiempoTotal(float) {}
+void CLstControladores::RestaurarTiempoTotal(float total) {
+    if (pSystem && pSystem->pTimer) pSystem->pTimer->SetTotalTime(total);
+}
 
 void CLstControladores::PausarSonidos(bool) {}

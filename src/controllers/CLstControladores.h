@@ -7,6 +7,8 @@
 
 #include "Controlador.h"
 #include "GeneralFuntions.h"
+#include "IniFile.h"
+#include "Variables.h"
 
 class CCtrlMgrScripts;
 class CScript;
@@ -46,8 +48,6 @@ public:
         std::function<void(CLstControladores&)> Crear;
         // Hands a copy of the script to pMgrScripts.
         std::function<void(CLstControladores&, CScript&)> Ejecutar;
-        // Deletes a script the list owns.
-        std::function<void(CScript*)> Borrar;
     };
     static SMgrScriptsHooks MgrScriptsHooks;
 
@@ -55,6 +55,7 @@ public:
     int NumControladores;
     CControlador* Controladores[MAXCONTROLADORES];
     CTRLSDORMIDOS Dormidos;
+    CLstVariables LstVariables;
     CString NombreCursor;
     CString NombreEscena;
     CString NombrePlayer;
@@ -63,6 +64,7 @@ public:
     CString NombreCapitulo;
     CString NombreCtrlPulsado;
     int Nivel;
+    COutputIniFile MatchGuardado;
     CCtrlMgrScripts* pMgrScripts;
     CScript* ScriptPendiente;
     CLst<CElemLstActores> Actores;

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "ProbeControlador.h"
+#include "SDLTimer.h"
+#include "Script.h"
 #include "System.h"
 
 namespace {
@@ -15,17 +17,23 @@ using Traza = std::vector<std::string>;
 // probe in for it.
 CCtrlMgrScripts* ComoMgr(ProbeControlador* probe) { return reinterpret_cast<CCtrlMgrScripts*>(probe); }
 
+Uint32 g_Ticks = 0;
+Uint32 FakeTicks() { return g_Ticks; }
+
 class CLstControladoresTest : public ::testing::Test {
 protected:
     SSystem System{};
+    CSDLTimer Timer;
     std::vector<std::string> Ejecutados;  // "<manager> <script>"
-    std::vector<CScript*> Borrados;
-    int ScriptsFalsos[4] = {};
     int NumMgrs = 0;
     CLstControladores Lst;
 
     void SetUp() override {
         ProbeControlador::Traza().clear();
+        g_Ticks = 1000;
+        CSDLTimer::SetTickSource(FakeTicks);
+        Timer.Init();
+        System.pTimer = &Timer;
         CLstControladores::MgrScriptsHooks.Crear = [this](CLstControladores& lst) {
             std::string nombre = "Mgr" + std::to_string(NumMgrs++);
             auto* mgr = new ProbeControlador(nombre.c_str());
@@ -34,19 +42,28 @@ protected:
         };
         CLstControladores::MgrScriptsHooks.Ejecutar = [this](CLstControladores& lst, CScript& script) {
             auto* mgr = reinterpret_cast<ProbeControlador*>(lst.pMgrScripts);
-            Ejecutados.push_back(mgr->Nombre.str() + " " + std::to_string(Indice(&script)));
+            Ejecutados.push_back(mgr->Nombre.str() + " " + script.Name.str());
         };
-        CLstControladores::MgrScriptsHooks.Borrar = [this](CScript* script) { Borrados.push_back(script); };
         Lst.Init(&System);
         CLstControladores::MgrScriptsHooks.Crear(Lst);  // as the activity manager does at start
     }
     void TearDown() override {
         Lst.Release();
         CLstControladores::MgrScriptsHooks = {};
+        CSDLTimer::SetTickSource(nullptr);
     }
 
-    CScript* Script(int i) { return reinterpret_cast<CScript*>(&ScriptsFalsos[i]); }
-    int Indice(CScript* script) { return int(reinterpret_cast<int*>(script) - ScriptsFalsos); }
+    static CScript* Script(const char* nombre) {
+        auto* script = new CScript();
+        script->Name = nombre;
+        return script;
+    }
+    // One frame of the main loop: the timer advances, then the update pass.
+    int Frame(Uint32 ticks = 125) {
+        g_Ticks += ticks;
+        Timer.Update();
+        return Lst.Update();
+    }
 
     ProbeControlador* Inserta(const char* nombre, std::initializer_list<int> resultados = {}) {
         auto* probe = new ProbeControlador(nombre);
@@ -130,28 +147,34 @@ TEST_F(CLstControladoresTest, DormirKeepsTheSetAndDespertarBringsItBack) {
     ProbeControlador* mgr0 = Mgr();
     ProbeControlador* a = Inserta("A", {CTRL_CONTINUAR, CTRL_DORMIR});
     a->Layer = 9;
-    Lst.Update();
-    Lst.ScriptPendiente = Script(1);
+    Frame();
+    Lst.ScriptPendiente = Script("Resto1");
     ProbeControlador::Traza().clear();
 
-    Lst.Update();  // A suspends the set; a new manager runs the rest of the script in this pass
+    Frame();  // A suspends the set; a new manager runs the rest of the script in this pass
     EXPECT_EQ(ProbeControlador::Traza(), (Traza{"Update Mgr0", "Update A", "Init Mgr1", "Update Mgr1"}));
-    EXPECT_EQ(Ejecutados, (std::vector<std::string>{"Mgr1 1"}));
-    EXPECT_EQ(Borrados, (std::vector<CScript*>{Script(1)}));
+    EXPECT_EQ(Ejecutados, (std::vector<std::string>{"Mgr1 Resto1"}));
     EXPECT_EQ(Lst.ScriptPendiente, nullptr);
     EXPECT_EQ(Nombres(), (std::vector<std::string>{"Mgr1"}));
     EXPECT_EQ(Lst.Dormidos.NumCtrls, 2);
     EXPECT_EQ(Lst.Dormidos.pMgrScripts, ComoMgr(mgr0));
+    EXPECT_EQ(Lst.Dormidos.TotalTime, 0.25f);
     EXPECT_EQ(Lst.BuscarCtrl("A"), nullptr);
 
-    ProbeControlador* menu = Inserta("Menu", {CTRL_DESPERTAR});
-    menu->AlUpdate = [this](ProbeControlador&) { Lst.ScriptPendiente = Script(2); };
+    ProbeControlador* menu = Inserta("Menu", {CTRL_CONTINUAR, CTRL_CONTINUAR, CTRL_DESPERTAR});
+    menu->AlUpdate = [this](ProbeControlador& self) {
+        if (self.Resultados.size() == 1) Lst.ScriptPendiente = Script("Resto2");
+    };
+    Frame();
+    Frame();
+    EXPECT_EQ(Timer.GetTotalTime(), 0.5f);
     ProbeControlador::Traza().clear();
-    Lst.Update();  // the menu ends: its set goes, the old one comes back and runs at once
+    Frame();  // the menu ends: its set goes, the old one comes back and runs at once
     EXPECT_EQ(ProbeControlador::Traza(), (Traza{"Update Mgr1", "Update Menu", "Release Mgr1", "Delete Mgr1",
                                                 "Release Menu", "Delete Menu", "Update Mgr0", "Update A"}));
+    EXPECT_EQ(Timer.GetTotalTime(), 0.375f);  // suspension time plus this frame
     EXPECT_EQ(Lst.pMgrScripts, ComoMgr(mgr0));
-    EXPECT_EQ(Ejecutados.back(), "Mgr0 2");
+    EXPECT_EQ(Ejecutados.back(), "Mgr0 Resto2");
     EXPECT_EQ(Nombres(), (std::vector<std::string>{"Mgr0", "A"}));
     EXPECT_EQ(a->NumUpdate, 3);
     EXPECT_EQ(a->NumRelease, 0);
@@ -177,7 +200,7 @@ TEST_F(CLstControladoresTest, FinalizarTodoDestroysBothSetsAndStartsAfresh) {
     Inserta("A", {CTRL_DORMIR});
     Lst.Update();
     Inserta("B", {CTRL_FINALIZARTODO});
-    Lst.ScriptPendiente = Script(3);
+    Lst.ScriptPendiente = Script("Resto");
     ProbeControlador::Traza().clear();
     Lst.Update();
     for (const char* nombre : {"Mgr0", "A", "Mgr1", "B"}) {
@@ -185,7 +208,7 @@ TEST_F(CLstControladoresTest, FinalizarTodoDestroysBothSetsAndStartsAfresh) {
         EXPECT_TRUE(Contiene(std::string("Delete ") + nombre)) << nombre;
     }
     EXPECT_EQ(Nombres(), (std::vector<std::string>{"Mgr2"}));
-    EXPECT_EQ(Ejecutados, (std::vector<std::string>{"Mgr2 3"}));
+    EXPECT_EQ(Ejecutados, (std::vector<std::string>{"Mgr2 Resto"}));
     EXPECT_EQ(Filtra("Update").back(), "Update Mgr2");
     EXPECT_TRUE(Lst.Dormidos.Vacio());
 }
@@ -195,7 +218,8 @@ TEST_F(CLstControladoresTest, ExitDestroysEverythingAndEndsThePassWithoutThePend
     Lst.Update();
     Inserta("B", {CTRL_EXIT});
     Inserta("C");
-    Lst.ScriptPendiente = Script(0);
+    CScript* pendiente = Script("Resto");
+    Lst.ScriptPendiente = pendiente;
     EXPECT_EQ(Lst.Update(), 1);
     EXPECT_FALSE(Contiene("Update C"));
     EXPECT_TRUE(Contiene("Delete C"));
@@ -203,7 +227,7 @@ TEST_F(CLstControladoresTest, ExitDestroysEverythingAndEndsThePassWithoutThePend
     EXPECT_EQ(Lst.pMgrScripts, nullptr);
     EXPECT_TRUE(Contiene("Release A"));
     EXPECT_TRUE(Ejecutados.empty());
-    EXPECT_EQ(Lst.ScriptPendiente, Script(0));
+    EXPECT_EQ(Lst.ScriptPendiente, pendiente);  // left to the list's destruction
 }
 
 TEST_F(CLstControladoresTest, DespertarWithNothingSuspendedStartsANewManager) {
