@@ -49,6 +49,7 @@ CLstControladores::~CLstControladores() {
 
 void CLstControladores::Init(SSystem* system) {
     pSystem = system;
+    MgrLocuciones.Init(system);
     CPaso paso(*this);
     for (int i = 0; i < NumControladores; i++)
         if (Controladores[i] && !Controladores[i]->IndInicializado) Controladores[i]->Init();

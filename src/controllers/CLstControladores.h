@@ -5,9 +5,12 @@
 #include <functional>
 #include <vector>
 
+#include "Colisiones.h"
 #include "Controlador.h"
 #include "GeneralFuntions.h"
 #include "IniFile.h"
+#include "MgrLocuciones.h"
+#include "MgrSuelo.h"
 #include "Variables.h"
 
 class CCtrlMgrScripts;
@@ -55,6 +58,8 @@ public:
     int NumControladores;
     CControlador* Controladores[MAXCONTROLADORES];
     CTRLSDORMIDOS Dormidos;
+    CMgrColisiones MgrColisiones;
+    CMgrSuelo MgrSuelo;
     CLstVariables LstVariables;
     CString NombreCursor;
     CString NombreEscena;
@@ -64,6 +69,7 @@ public:
     CString NombreCapitulo;
     CString NombreCtrlPulsado;
     int Nivel;
+    CMgrLocuciones MgrLocuciones;
     COutputIniFile MatchGuardado;
     CCtrlMgrScripts* pMgrScripts;
     CScript* ScriptPendiente;
