@@ -50,6 +50,10 @@ CLstControladores::~CLstControladores() {
 void CLstControladores::Init(SSystem* system) {
     pSystem = system;
     MgrLocuciones.Init(system);
+    if (system) {
+        Musica.Init(system);
+        Musica.SetVolume(50);
+    }
     CPaso paso(*this);
     for (int i = 0; i < NumControladores; i++)
         if (Controladores[i] && !Controladores[i]->IndInicializado) Controladores[i]->Init();
@@ -381,4 +385,4 @@ void CLstControladores::RestaurarTiempoTotal(float total) {
     if (pSystem && pSystem->pTimer) pSystem->pTimer->SetTotalTime(total);
 }
 
-void CLstControladores::PausarSonidos(bool) {}
+void CLstControladores::PausarSonidos(bool pausa) { MgrAudio.Pause(pausa); }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "Audio.h"
 #include "Colisiones.h"
 #include "Controlador.h"
 #include "GeneralFuntions.h"
@@ -70,6 +71,8 @@ public:
     CString NombreCtrlPulsado;
     int Nivel;
     CMgrLocuciones MgrLocuciones;
+    CAudio Musica;
+    CMgrAudio MgrAudio;
     COutputIniFile MatchGuardado;
     CCtrlMgrScripts* pMgrScripts;
     CScript* ScriptPendiente;

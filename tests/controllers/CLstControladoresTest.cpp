@@ -147,6 +147,8 @@ TEST_F(CLstControladoresTest, DormirKeepsTheSetAndDespertarBringsItBack) {
     ProbeControlador* mgr0 = Mgr();
     ProbeControlador* a = Inserta("A", {CTRL_CONTINUAR, CTRL_DORMIR});
     a->Layer = 9;
+    CAudio voz;
+    voz.Init(&Lst.MgrAudio);
     Frame();
     Lst.ScriptPendiente = Script("Resto1");
     ProbeControlador::Traza().clear();
@@ -160,6 +162,7 @@ TEST_F(CLstControladoresTest, DormirKeepsTheSetAndDespertarBringsItBack) {
     EXPECT_EQ(Lst.Dormidos.pMgrScripts, ComoMgr(mgr0));
     EXPECT_EQ(Lst.Dormidos.TotalTime, 0.25f);
     EXPECT_EQ(Lst.BuscarCtrl("A"), nullptr);
+    EXPECT_TRUE(voz.IndPausa);
 
     ProbeControlador* menu = Inserta("Menu", {CTRL_CONTINUAR, CTRL_CONTINUAR, CTRL_DESPERTAR});
     menu->AlUpdate = [this](ProbeControlador& self) {
@@ -179,6 +182,7 @@ TEST_F(CLstControladoresTest, DormirKeepsTheSetAndDespertarBringsItBack) {
     EXPECT_EQ(a->NumUpdate, 3);
     EXPECT_EQ(a->NumRelease, 0);
     EXPECT_EQ(a->Layer, 9);
+    EXPECT_FALSE(voz.IndPausa);
     EXPECT_TRUE(Lst.Dormidos.Vacio());
 }
 
@@ -363,13 +367,32 @@ TEST_F(CLstControladoresTest, ActorTableMapsActorsToControls) {
 }
 
 TEST_F(CLstControladoresTest, ReleaseReleasesTheSuspendedSetToo) {
+    CAudio voz;
+    voz.Init(&Lst.MgrAudio);
     Inserta("A", {CTRL_DORMIR});
     Lst.Update();
     Lst.Release();
+    EXPECT_TRUE(voz.IndPausa);
     EXPECT_TRUE(Contiene("Release A"));
     EXPECT_TRUE(Contiene("Release Mgr1"));
     EXPECT_EQ(Lst.NumControladores, 0);
     EXPECT_TRUE(Lst.Dormidos.Vacio());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CLstControladoresDeath, MoreThanFiveRenderPassesStopTheProgram) {
+    EXPECT_DEATH(
+        {
+            CLstControladores lst;
+            auto* probe = new ProbeControlador("Muchos");
+            probe->NumPasses = MAXZORDERS + 1;
+            lst.InsertarCtrl(probe);
+            lst.Render();
+        },
+        "render<MAXZORDERS");
 }
 
 }  // namespace
