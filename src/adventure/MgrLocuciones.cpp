@@ -353,6 +353,10 @@ void CMgrLocuciones::SetFromIniFile(CIniFile* file) {
 
 void CMgrLocuciones::SetTbl(const CString& target, const CString& source, const CString& tableFile) {
     CIniFile tabla(tableFile.c_str(), TIPO_RECURSO);
+    SetTbl(target, source, tabla);
+}
+
+void CMgrLocuciones::SetTbl(const CString& target, const CString& source, const CIniFile& tabla) {
     for (int i = 0;; i++) {
         const char* clave = tabla.IdentName(SECCION_DIALOGOS, i);
         if (!clave) break;

@@ -61,6 +61,7 @@ public:
     void SetFromIniFile(CIniFile* file);
     // Rewrites group `target` from the dialogue table of `tableFile`, taking lines of `source`.
     void SetTbl(const CString& target, const CString& source, const CString& tableFile);
+    void SetTbl(const CString& target, const CString& source, const CIniFile& table);
     // Codes of the slot that match the pattern ('?' matches any character); the caller deletes it.
     CLst<CString>* GetCoincidencias(const CString& pattern, int slot);
 
