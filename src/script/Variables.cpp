@@ -1,12 +1,40 @@
 #include "Variables.h"
 
+#include "IniFile.h"
+
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <strings.h>
 
 namespace {
+const char* const kSeccionVariables = "VARIABLES";
+
 int ClampToInt(long long value) {
     return value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : (int)value;
+}
+
+// strtol with base 10, kept within 32 bits: white space, a sign, digits; 0 without digits.
+int LeadingDecimal(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && isspace((unsigned char)text[i])) i++;
+    bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) i++;
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; i++) {
+        value = value * 10 + (text[i] - '0');
+        if (value > (long long)INT_MAX + 1) value = (long long)INT_MAX + 1;
+    }
+    return ClampToInt(negative ? -value : value);
+}
+
+// A key that would read back as another key, as a comment or an include, or break its line,
+// cannot hold a variable; such variables are not written rather than written wrong.
+bool ReadsBackAsItself(const std::string& name) {
+    if (name.empty() || IsSpace(name.front()) || IsSpace(name.back())) return false;
+    if (name.find_first_of("=[\r\n") != std::string::npos) return false;
+    if (name.size() + 2 > (size_t)CIniFile::MAX_LINE) return false;
+    return name.compare(0, 2, "//") != 0 && name.compare(0, 8, "#include") != 0;
 }
 }  // namespace
 
@@ -76,4 +104,24 @@ void CLstVariables::Clear() {
     Variables.erase(std::remove_if(Variables.begin(), Variables.end(),
                                    [](const SVariable& v) { return v.Tipo == TIPOVAR_LOCAL; }),
                     Variables.end());
+}
+
+void CLstVariables::Save(COutputIniFile& file) const {
+    for (const SVariable& variable : Variables) {
+        if (!ReadsBackAsItself(variable.Nombre)) continue;
+        const char* name = variable.Nombre.c_str();
+        if (variable.Texto && !variable.Texto->empty())
+            file.WriteString(kSeccionVariables, name, variable.Texto->c_str());
+        else
+            file.WriteInteger(kSeccionVariables, name, variable.Valor);
+    }
+}
+
+void CLstVariables::Load(const CIniFile& file) {
+    for (int i = 0;; i++) {
+        const char* key = file.IdentName(kSeccionVariables, i);
+        if (!key || !key[0]) break;
+        std::string value = file.GetString(kSeccionVariables, key, "");
+        Add(key, LeadingDecimal(value), value.c_str(), TIPOVAR_LOCAL);
+    }
 }

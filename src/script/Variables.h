@@ -35,6 +35,12 @@ public:
     void Delete(const char* name);
     void Clear();                                               // removes the local variables
 
+    // Section "VARIABLES": a text when the variable has a non-empty one, else the integer.
+    // Loading adds and overwrites (kinds kept), giving every loaded variable its text and the
+    // integer of its leading decimal digits.
+    void Save(COutputIniFile& file) const;
+    void Load(const CIniFile& file);
+
     // Null when missing; valid until the table changes.
     const SVariable* Buscar(const char* name) const;
     int Count() const { return (int)Variables.size(); }

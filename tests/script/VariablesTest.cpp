@@ -1,7 +1,13 @@
 #include "Variables.h"
 
+#include "IniFile.h"
+
 #include <climits>
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 TEST(Variables, NamesIgnoreCaseAndKeepFirstSpelling) {
     CLstVariables table;
@@ -62,3 +68,86 @@ TEST(Variables, ClearKeepsGlobalsAndDeleteKeepsOrder) {
     EXPECT_EQ(table.Buscar("g")->Tipo, TIPOVAR_GLOBAL);
     EXPECT_STREQ(table.GetString("g"), "five");
 }
+
+namespace {
+
+// Saves the table into a saved-games file and reads that file back, as a saved game does.
+class VariablesFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string dir = std::string(ENGINE_TEST_WORK_DIR) + "/variables_" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(dir);
+        Mgr.Init(dir.c_str(), "");
+        // Constructed with the manager, they register it for every later reader and writer.
+        Writer = std::make_unique<COutputIniFile>(&Mgr);
+        Reader = std::make_unique<CIniFile>(&Mgr);
+    }
+    std::unique_ptr<CIniFile> SaveAndReopen(const CLstVariables& table) {
+        COutputIniFile out;
+        table.Save(out);
+        EXPECT_TRUE(out.Save("vars.sav", TIPO_GUARDADO));
+        return std::make_unique<CIniFile>("vars.sav", TIPO_GUARDADO);
+    }
+
+    CMgrRecursos Mgr;
+    std::unique_ptr<COutputIniFile> Writer;
+    std::unique_ptr<CIniFile> Reader;
+};
+
+TEST_F(VariablesFileTest, SaveWritesTextsOrIntegersInTableOrder) {
+    CLstVariables table;
+    table.Set("first", 7);
+    table.Set("gone", 1);
+    table.Set("word", "hello");
+    table.Set("empty", "");  // the empty text saves its integer
+    table.Add("global", -5, nullptr, TIPOVAR_GLOBAL);
+    table.Delete("gone");
+    COutputIniFile out;
+    table.Save(out);
+    ASSERT_EQ(out.Secciones.Count, 1);
+    const auto& section = out.Secciones[0];
+    EXPECT_STREQ(section.Nombre, "VARIABLES");
+    std::vector<std::string> lines;
+    for (int i = 0; i < section.Idents.Count; i++)
+        lines.push_back(section.Idents[i].Nombre.str() + "=" + section.Idents[i].Valor.str());
+    EXPECT_EQ(lines, (std::vector<std::string>{"first=7", "word=hello", "empty=-1", "global=-5"}));
+}
+
+TEST_F(VariablesFileTest, LoadGivesTextsWithTheirLeadingIntegers) {
+    CLstVariables saved;
+    saved.Set("count", 12);
+    saved.Set("empty", "");
+    saved.Set("mixed", "42abc");
+    saved.Set("letters", "abc");
+    saved.Set("negative", " -8 ");  // the reader trims values
+    saved.Set("huge", "99999999999");
+    saved.Set("a=b", 3);  // would read back as "a": not written
+    std::unique_ptr<CIniFile> file = SaveAndReopen(saved);
+
+    CLstVariables table;
+    table.Add("COUNT", 0, nullptr, TIPOVAR_GLOBAL);
+    table.Set("untouched", 1);
+    table.Load(*file);
+    EXPECT_EQ(table.Count(), 7);
+    EXPECT_EQ(table.Buscar("count")->Tipo, TIPOVAR_GLOBAL);  // overwritten, still global
+    EXPECT_EQ(table.Buscar("count")->Nombre, "COUNT");
+    struct SExpected {
+        const char* Name;
+        const char* Text;
+        int Value;
+    };
+    for (const SExpected& e : {SExpected{"count", "12", 12}, SExpected{"empty", "-1", -1},
+                              SExpected{"mixed", "42abc", 42}, SExpected{"letters", "abc", 0},
+                              SExpected{"negative", "-8", -8},
+                              SExpected{"huge", "99999999999", INT_MAX}}) {
+        ASSERT_TRUE(table.Buscar(e.Name) && table.Buscar(e.Name)->Texto) << e.Name;
+        EXPECT_EQ(*table.Buscar(e.Name)->Texto, e.Text) << e.Name;
+        EXPECT_EQ(table.Get(e.Name), e.Value) << e.Name;
+    }
+    EXPECT_TRUE(table.Is("untouched"));
+    EXPECT_FALSE(table.Is("a"));
+    EXPECT_FALSE(table.Is("a=b"));
+}
+
+}  // namespace
