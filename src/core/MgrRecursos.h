@@ -23,7 +23,7 @@ public:
 
     char* DirBase;  // game directory, ends in a separator after Init (malloc)
     CLst<CString> Idiomas[NUM_IDIOMAS];
-    PAK* Pak;  // pak index; null until pak archives are built in
+    PAK* Pak;  // pak index, owned
 
     CMgrRecursos();
     ~CMgrRecursos();

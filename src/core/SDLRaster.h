@@ -1,0 +1,206 @@
+// The engine's drawing layer over SDL: video mode, images behind small integer handles shared by
+// file name, blits with scaling and brightness, frame brackets, pause while a video owns the
+// screen, screen thumbnails, and the font table with its text layout.
+#pragma once
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GeneralFuntions.h"
+#include "TextLayout.h"
+
+class CMgrRecursos;
+struct SBitmapFont;
+
+// Text alignment; horizontally only RIGHT and CENTER, vertically only CENTER and BOTTOM are
+// special, anything else is LEFT or TOP.
+struct BLITTEXT_ALING {
+    enum E { LEFT = 1, RIGHT = 2, CENTER = 3, TOP = 4, BOTTOM = 5 };
+};
+
+// Load options of an image. Width and Height are filled from the image when 0 on entry.
+struct RASTER_SSurfaceData {
+    int Width = 0;
+    int Height = 0;
+    bool IndReserved = false;  // first flag; the raster does not read it
+    bool IndColorKey = false;
+    bool IndAlpha = false;
+    Uint8 KeyR = 0;
+    Uint8 KeyG = 0;
+    Uint8 KeyB = 0;
+    Uint8 Alpha = 0;
+};
+
+// One blit: the source rectangle (SrcX, SrcY, Width, Height) drawn at (DstX, DstY), scaled in
+// percent.
+struct RASTER_SBlitData {
+    int SrcX = 0;
+    int SrcY = 0;
+    int DstX = 0;
+    int DstY = 0;
+    int Width = 0;
+    int Height = 0;
+    float ScaleX = 100.0f;
+    float ScaleY = 100.0f;
+};
+
+// A font request. FontName is informative; the raster does not read it.
+struct RASTER_SFontData {
+    int Size = 0;
+    CString FontName;
+    bool IndBold = false;
+    bool IndItalic = false;
+};
+
+// One text drawing request: the box, the style, the text and its alignment (BLITTEXT_ALING).
+struct RASTER_SBlitTextData {
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    bool IndBold = false;
+    bool IndItalic = false;
+    CString Texto;
+    SDL_Color Color = {0, 0, 0, 0};
+    int AlingH = BLITTEXT_ALING::LEFT;
+    int AlingV = BLITTEXT_ALING::TOP;
+};
+
+// A font specification "name[, extra advance[, extra height]]"; both numbers are -5 when absent
+// and matter only for bitmap fonts.
+struct SFontSpec {
+    std::string FileName;
+    int ExtraAdvance = -5;
+    int ExtraHeight = -5;
+};
+SFontSpec ParseFontSpec(const char* spec);
+
+// One entry of the font table: a TrueType font (Tipo 0) or a bitmap font from a PNG (Tipo 1).
+struct SFontElem {
+    static const int TIPO_TTF = 0;
+    static const int TIPO_BITMAP = 1;
+
+    int Tipo;
+    int NumRefs;
+    int Size;
+    bool IndBold;
+    bool IndItalic;
+    int ExtraHeight;
+    int ExtraAdvance;
+    CString FileName;
+    TTF_Font* pTTFFont;
+    SBitmapFont* pBitmapFont;
+
+    // Takes the stream in every case; IsOpen() tells whether a font came of it.
+    SFontElem(SDL_RWops* stream, int size, bool bold, bool italic, const char* name, int extraAdvance,
+              int extraHeight);
+    ~SFontElem();
+    SFontElem(const SFontElem&) = delete;
+    SFontElem& operator=(const SFontElem&) = delete;
+
+    bool IsOpen() const { return pTTFFont || pBitmapFont; }
+    void SetStyle(bool bold, bool italic);
+    int TextWidth(const char* text);
+    int LineStep();
+    void Draw(SDL_Surface* target, const char* text, int x, int y, SDL_Color color);
+};
+
+class CSDLRaster {
+public:
+    struct SSurfElem {
+        int NumRefs;
+        CString FileName;  // shared by this name; empty for surfaces made from memory
+        SDL_Surface* pSurface;
+
+        SSurfElem(const char* name, SDL_Surface* surface) : NumRefs(1), FileName(name), pSurface(surface) {}
+        ~SSurfElem();
+        SSurfElem(const SSurfElem&) = delete;
+        SSurfElem& operator=(const SSurfElem&) = delete;
+    };
+
+    static const unsigned SURFACE_TAG = 0x400000;
+    static const unsigned FONT_TAG = 0x800000;
+    static const unsigned INDEX_MASK = 0xFFFFF;
+
+    SDL_Surface* pScreen;
+    CLst<SSurfElem> SurfaceVector;
+    CLst<SFontElem> FontVector;
+    CMgrRecursos* pMgrRecursos;
+    int FramesToClear;
+    bool IndPausa;
+
+    explicit CSDLRaster(CMgrRecursos* mgrRecursos);
+    ~CSDLRaster();
+    CSDLRaster(const CSDLRaster&) = delete;
+    CSDLRaster& operator=(const CSDLRaster&) = delete;
+
+    // False when SDL's video, a video mode or TrueType cannot be started.
+    bool Init(int w, int h, int bpp, bool fullscreen);
+    bool Release();
+
+    // Surfaces. Handles are 0 for none; a failed create sets the handle to 0.
+    bool CreateSurfaceFromFile(const char* name, unsigned& handle, RASTER_SSurfaceData& data);
+    bool CreateSurfaceFromMem(void* mem, int size, unsigned& handle, RASTER_SSurfaceData& data);
+    bool CreateSurface(unsigned& handle, int w, int h, int = 0, int = 0, int = 0, int = 0);
+    bool SetAlpha(unsigned& handle, int alpha);
+    bool DeleteSurface(unsigned handle);
+    // Asserts on a handle that no create call returned.
+    bool GetSurfaceDim(unsigned handle, int& w, int& h);
+    bool Blit(unsigned handle, const RASTER_SBlitData& d);
+    bool Blit(unsigned handle, const RASTER_SBlitData& d, float light);
+
+    // Frame brackets: the screen is cleared only in the first three frames after Init or a
+    // pause change; EndScene flips.
+    void BeginScene();
+    void EndScene();
+    // While paused nothing is drawn or flipped: a video owns the screen.
+    bool SetPause(bool pause);
+    SDL_Surface* GetScreenSurface() { return pScreen; }
+    // The screen scaled to w x h as a BMP image at the start of the buffer; the rest is zero.
+    void SaveScene(void* buffer, int size, int w, int h);
+
+    // Fonts. The spec is "file[, extra advance[, extra height]]".
+    bool CreateFontFromFile(const char* spec, unsigned& handle, RASTER_SFontData& data);
+    bool Delete_Font(unsigned handle);
+    // Lays out (and draws when asked) a text in its box; returns the height of the block.
+    int BlitText(unsigned font, const RASTER_SBlitTextData& data, bool draw);
+
+    // Names that were not found are not looked up again until the language folders change; call
+    // this when resources may have appeared otherwise (a pak archive registered).
+    void ForgetMissingFiles() { MissingFiles.clear(); }
+
+private:
+    struct SMissingFile {
+        std::vector<std::string> Folders;  // language folders of slot 0 when it was missed
+    };
+    struct NoCaseLess {
+        using is_transparent = void;
+        bool operator()(const std::string& a, const std::string& b) const { return Less(a.c_str(), b.c_str()); }
+        bool operator()(const std::string& a, const char* b) const { return Less(a.c_str(), b); }
+        bool operator()(const char* a, const std::string& b) const { return Less(a, b.c_str()); }
+        static bool Less(const char* a, const char* b);
+    };
+
+    SSurfElem* FindSurface(unsigned handle) const;
+    int FindSurfaceByName(const char* name) const;
+    unsigned AddSurface(const char* name, SDL_Surface* surface);
+    SDL_Surface* PrepareSurface(SDL_Surface* image, RASTER_SSurfaceData& data);
+    bool BlitScaled(SDL_Surface* source, const RASTER_SBlitData& d, float light);
+    bool BlitToScreen(SDL_Surface* source, int srcX, int srcY, int w, int h, int dstX, int dstY);
+    void ClearScreen();
+
+    SDL_RWops* OpenResource(const char* name);
+    bool IsKnownMissing(const char* name) const;
+    void RememberMissing(const char* name);
+    std::vector<std::string> CurrentFolders() const;
+
+    SFontElem* FindFont(unsigned handle) const;
+    int FindFontEntry(const std::string& fileName, const RASTER_SFontData& data) const;
+
+    std::map<std::string, SMissingFile, NoCaseLess> MissingFiles;
+    CTextLayout TextLayout;
+};

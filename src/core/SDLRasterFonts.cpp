@@ -1,0 +1,222 @@
+// The raster's font table and its text layout.
+#include <SDL/SDL_image.h>
+
+#include <cctype>
+#include <climits>
+#include <strings.h>
+
+#include "BitmapFont.h"
+#include "SDLRaster.h"
+
+namespace {
+
+// TrueType sizes beyond this only make huge glyph surfaces.
+const int MaxTTFSize = 1000;
+
+bool HasExtension(const std::string& name, const char* extension) {
+    return name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, extension) == 0;
+}
+
+size_t SkipWhite(const char* text, size_t pos) {
+    while (text[pos] && isspace((unsigned char)text[pos])) pos++;
+    return pos;
+}
+
+// Reads ", number" at pos; false (pos unchanged) when the text does not go on that way.
+bool ReadCommaInt(const char* text, size_t& pos, int& value) {
+    size_t at = SkipWhite(text, pos);
+    if (text[at] != ',') return false;
+    at++;
+    long long number;
+    if (!ScanInt(text, at, number)) return false;
+    value = (int)number;
+    pos = at;
+    return true;
+}
+
+}  // namespace
+
+SFontSpec ParseFontSpec(const char* spec) {
+    SFontSpec parsed;
+    if (!spec) return parsed;
+    size_t pos = SkipWhite(spec, 0);
+    size_t end = pos;
+    while (spec[end] && spec[end] != ',') end++;
+    parsed.FileName.assign(spec + pos, end - pos);
+    // Blanks before the comma are not part of the file name.
+    while (!parsed.FileName.empty() && isspace((unsigned char)parsed.FileName.back())) parsed.FileName.pop_back();
+    if (ReadCommaInt(spec, end, parsed.ExtraAdvance)) ReadCommaInt(spec, end, parsed.ExtraHeight);
+    return parsed;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+SFontElem::SFontElem(SDL_RWops* stream, int size, bool bold, bool italic, const char* name, int extraAdvance,
+                     int extraHeight)
+    : Tipo(TIPO_TTF),
+      NumRefs(1),
+      Size(size),
+      IndBold(bold),
+      IndItalic(italic),
+      ExtraHeight(0),
+      ExtraAdvance(0),
+      FileName(name),
+      pTTFFont(nullptr),
+      pBitmapFont(nullptr) {
+    std::string file(name ? name : "");
+    if (HasExtension(file, ".ttf")) {
+        if (size > 0 && size <= MaxTTFSize && TTF_WasInit())
+            pTTFFont = TTF_OpenFontRW(stream, 1, size);  // the font owns the stream, also on failure
+        else
+            SDL_RWclose(stream);
+    } else if (HasExtension(file, ".png")) {
+        Tipo = TIPO_BITMAP;
+        ExtraAdvance = extraAdvance;
+        ExtraHeight = extraHeight;
+        SDL_Surface* image = IMG_Load_RW(stream, 1);
+        if (image) {
+            pBitmapFont = CreateBitmapFont(image, extraAdvance, extraHeight);
+            SDL_FreeSurface(image);
+        }
+    } else {
+        SDL_RWclose(stream);
+    }
+}
+
+SFontElem::~SFontElem() {
+    if (pTTFFont) TTF_CloseFont(pTTFFont);
+    CloseBitmapFont(pBitmapFont);
+}
+
+void SFontElem::SetStyle(bool bold, bool italic) {
+    if (pTTFFont) TTF_SetFontStyle(pTTFFont, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
+}
+
+int SFontElem::TextWidth(const char* text) {
+    if (pTTFFont) {
+        int w = 0, h = 0;
+        return TTF_SizeText(pTTFFont, text, &w, &h) == 0 ? w : 0;
+    }
+    return BitmapTextSize(pBitmapFont, text).w;
+}
+
+int SFontElem::LineStep() {
+    if (pTTFFont) return TTF_FontLineSkip(pTTFFont) - 5;
+    return BitmapTextSize(pBitmapFont, "H").h - 2;
+}
+
+void SFontElem::Draw(SDL_Surface* target, const char* text, int x, int y, SDL_Color color) {
+    if (!target) return;
+    if (pBitmapFont) {
+        BitmapTextOut(target, pBitmapFont, text, x, y);  // bitmap fonts have their own colours
+        return;
+    }
+    if (!pTTFFont || !*text) return;
+    SDL_Surface* line = TTF_RenderText_Blended(pTTFFont, text, color);
+    if (!line) return;
+    // Clipped by hand: SDL's rectangles hold 16-bit positions.
+    int srcX = 0, srcY = 0, w = line->w, h = line->h;
+    if (x < 0) {
+        srcX = -x;
+        w -= srcX;
+        x = 0;
+    }
+    if (y < 0) {
+        srcY = -y;
+        h -= srcY;
+        y = 0;
+    }
+    if (w > 0 && h > 0 && x < target->w && y < target->h) {
+        SDL_Rect src = {(Sint16)srcX, (Sint16)srcY, (Uint16)w, (Uint16)h};
+        SDL_Rect dst = {(Sint16)x, (Sint16)y, 0, 0};
+        SDL_BlitSurface(line, &src, target, &dst);
+    }
+    SDL_FreeSurface(line);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+SFontElem* CSDLRaster::FindFont(unsigned handle) const {
+    if (!(handle & FONT_TAG)) return nullptr;
+    int index = (int)(handle & INDEX_MASK);
+    return FontVector.Is(index) ? FontVector.Lista[index] : nullptr;
+}
+
+int CSDLRaster::FindFontEntry(const std::string& fileName, const RASTER_SFontData& data) const {
+    for (int i = 0; i < FontVector.Count; i++) {
+        if (!FontVector.Is(i)) continue;
+        const SFontElem& font = FontVector[i];
+        if (font.FileName == fileName.c_str() && font.Size == data.Size && font.IndBold == data.IndBold &&
+            font.IndItalic == data.IndItalic)
+            return i;
+    }
+    return -1;
+}
+
+bool CSDLRaster::CreateFontFromFile(const char* spec, unsigned& handle, RASTER_SFontData& data) {
+    SFontSpec parsed = ParseFontSpec(spec);
+    handle = 0;
+    int existing = FindFontEntry(parsed.FileName, data);
+    if (existing >= 0) {
+        FontVector[existing].NumRefs++;
+        handle = (unsigned)existing | FONT_TAG;
+        return true;
+    }
+    SDL_RWops* stream = OpenResource(parsed.FileName.c_str());
+    if (!stream) return false;
+    SFontElem* font = new SFontElem(stream, data.Size, data.IndBold, data.IndItalic, parsed.FileName.c_str(),
+                                    parsed.ExtraAdvance, parsed.ExtraHeight);
+    if (!font->IsOpen()) {
+        delete font;
+        return false;
+    }
+    handle = (unsigned)FontVector.Add(font) | FONT_TAG;
+    return true;
+}
+
+bool CSDLRaster::Delete_Font(unsigned handle) {
+    SFontElem* font = FindFont(handle);
+    if (!font) return false;
+    if (--font->NumRefs <= 0) FontVector.Delete((int)(handle & INDEX_MASK));
+    return true;
+}
+
+namespace {
+
+int FirstLineY(const RASTER_SBlitTextData& data, int blockHeight, int extraHeight) {
+    switch (data.AlingV) {
+        case BLITTEXT_ALING::CENTER: return data.Y + data.Height / 2 - blockHeight / 2;
+        case BLITTEXT_ALING::BOTTOM: return data.Y + data.Height - blockHeight - extraHeight;
+        default: return data.Y;
+    }
+}
+
+// A line never starts left of the box.
+int LineX(const RASTER_SBlitTextData& data, int lineWidth) {
+    int x = data.X;
+    if (data.AlingH == BLITTEXT_ALING::CENTER)
+        x = data.X + data.Width / 2 - lineWidth / 2;
+    else if (data.AlingH == BLITTEXT_ALING::RIGHT)
+        x = data.X + data.Width - lineWidth;
+    return x > data.X ? x : data.X;
+}
+
+}  // namespace
+
+int CSDLRaster::BlitText(unsigned fontHandle, const RASTER_SBlitTextData& data, bool draw) {
+    if (IndPausa) return 10;
+    SFontElem* font = FindFont(fontHandle);
+    if (!font) return 0;
+    font->SetStyle(data.IndBold, data.IndItalic);
+    TextLayout.Layout(data.Texto.c_str(), data.Width, [font](const char* text) { return font->TextWidth(text); });
+
+    const int lines = TextLayout.NumLines();
+    const int step = font->LineStep();
+    const int blockHeight = lines * step;
+    if (draw) {
+        int y = FirstLineY(data, blockHeight, font->ExtraHeight);
+        for (int i = 0; i < lines; i++, y += step)
+            font->Draw(pScreen, TextLayout.LineText(i), LineX(data, TextLayout.LineWidth(i)), y, data.Color);
+    }
+    return blockHeight - font->ExtraHeight;
+}

@@ -1,0 +1,38 @@
+// The frame timer: duration of the last frame and game time, in seconds.
+#pragma once
+
+#include <SDL/SDL.h>
+
+class CSDLTimer {
+public:
+    // Where ticks (milliseconds) come from; SDL_GetTicks unless a test replaces it.
+    typedef Uint32 (*TickSource)();
+
+    CSDLTimer();
+    ~CSDLTimer();
+
+    bool Init();
+    bool Update();
+    void Release();
+
+    float GetElapsedTime() const { return (float)ElapsedTime; }
+    float GetTotalTime() const { return (float)TotalTime; }
+    float SetTotalTime(float t);
+
+    // nullptr restores SDL_GetTicks.
+    static void SetTickSource(TickSource source);
+
+    // Longest frame the game sees; time beyond it is dropped.
+    static constexpr Uint32 MaxFrameTicks = 200;
+
+private:
+    static Uint32 ReadTicks();
+
+    bool IndInicializado;
+    // Game time is summed in double from whole ticks, so it does not drift over a long session.
+    double TotalTime;
+    double ElapsedTime;
+    Uint32 LastTicks;
+
+    static TickSource pTickSource;
+};
