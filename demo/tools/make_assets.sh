@@ -47,11 +47,11 @@ save_rgb()  { local out="${*: -1}"; save "${@:1:$#-1}" -background white -alpha 
 
 main_background() {
   save_rgb -size 800x600 gradient:'#6EC3F5'-'#E6F6FF' \
-    -fill '#FFE15A' -stroke '#FFB703' -strokewidth 4 -draw "circle 690,105 690,52" \
+    -fill '#FFE15A' -stroke '#FFB703' -strokewidth 4 -draw "circle 730,80 730,35" \
     -stroke '#FFB703' -strokewidth 5 \
-    -draw "line 690,25 690,40" -draw "line 690,170 690,185" -draw "line 610,105 625,105" \
-    -draw "line 755,105 770,105" -draw "line 633,48 644,59" -draw "line 736,151 747,162" \
-    -draw "line 747,48 736,59" -draw "line 644,151 633,162" \
+    -draw "line 730,10 730,23" -draw "line 730,137 730,150" -draw "line 660,80 673,80" \
+    -draw "line 787,80 799,80" -draw "line 690,40 681,31" -draw "line 770,120 779,129" \
+    -draw "line 770,40 779,31" -draw "line 690,120 681,129" \
     -stroke none -fill white \
     -draw "circle 120,110 120,78" -draw "circle 160,95 160,55" -draw "circle 205,112 205,82" \
     -draw "roundrectangle 90,100 235,140 20,20" \
@@ -219,15 +219,16 @@ textentry_frame() {  # 320x48: the text sits 4 pixels inside on every side
 }
 
 # Saved-game slots: a frame round the 121x73 picture box (at 40,20 inside the frame), a number
-# badge, and a white strip under the box where the level label and the date are written.
+# badge, and a white strip under the box where the level label (from y 93) and the date (15
+# pixels lower) are written.
 slot_frame() {  # number
   local k="$1"
-  save_rgba -size 200x170 xc:none \
-    -fill '#F4A261' -stroke "$NAVY" -strokewidth 4 -draw "roundrectangle 2,2 197,167 20,20" \
+  save_rgba -size 200x140 xc:none \
+    -fill '#F4A261' -stroke "$NAVY" -strokewidth 4 -draw "roundrectangle 2,2 197,137 20,20" \
     -fill '#DDEBFF' -stroke "$NAVY" -strokewidth 2 -draw "rectangle 38,18 162,94" \
     -fill none -stroke '#9DB4E0' -strokewidth 2 -draw "circle 100,56 100,40" \
     -draw "line 100,44 100,68" -draw "line 88,56 112,56" \
-    -fill white -stroke none -draw "roundrectangle 30,98 170,160 10,10" \
+    -fill white -stroke none -draw "roundrectangle 30,97 170,128 8,8" \
     -fill "$SUN" -stroke "$NAVY" -strokewidth 3 -draw "circle 22,22 22,5" \
     -stroke none -fill "$NAVY" -font "$BOLD" -pointsize 22 -gravity northwest -annotate +15+7 "$k" \
     "$COMMON/slot_frame${k}.png"

@@ -1,0 +1,159 @@
+#include "App.h"
+
+#include <SDL/SDL_mixer.h>
+#include <cstring>
+
+#include "ActividadesMgr.h"
+#include "Audio.h"
+#include "GameCfg.h"
+#include "IniFile.h"
+#include "Log.h"
+#include "SDLRaster.h"
+#include "SDLTimer.h"
+
+namespace {
+bool SdlAppIsActive() { return (SDL_GetAppState() & SDL_APPACTIVE) != 0; }
+}  // namespace
+
+bool (*CApp::IsAppActive)() = SdlAppIsActive;
+CApp* CApp::pCurrent = nullptr;
+
+CApp::CApp() : IndAudio(false), pActividadesMgr(nullptr), LogLevel(5), RunState(2), IndMixerOpen(false) {
+    memset(&System, 0, sizeof(System));
+    LogFile[0] = '\0';
+    IndAudio = SDL_Init(SDL_INIT_AUDIO | SDL_INIT_CDROM) == 0;
+    System.pGameCfg = new SGameCfg();
+    System.pInput = new SInputInfo();
+    memset(System.pInput, 0, sizeof(SInputInfo));
+    StartLog();
+    SetLogLevel((ELogType)LogLevel);
+    pCurrent = this;
+}
+
+CApp::~CApp() {
+    Release();
+    delete System.pGameCfg;
+    delete System.pInput;
+    System.pGameCfg = nullptr;
+    System.pInput = nullptr;
+    SDL_Quit();
+    EndLog();
+    if (pCurrent == this) pCurrent = nullptr;
+}
+
+std::string CApp::GameDirectoryFromProgramPath(const char* programPath) {
+    std::string path = programPath ? programPath : "";
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return "./";
+    return path.substr(0, slash);
+}
+
+bool CApp::Init(const char* directory, const char* second, const char* startFile) {
+    StartErrorText.clear();
+    MgrRecursos.Init(directory, second);
+    CAudio::SetEntorno(&IndAudio, &MgrRecursos);
+    {
+        // Registers the resource manager with every later reader and writer.
+        CIniFile reader(&MgrRecursos);
+        COutputIniFile writer(&MgrRecursos);
+    }
+    LoadFromFile();
+
+    System.pRaster = new CSDLRaster(&MgrRecursos);
+    if (!IndMixerOpen && IndAudio) {
+        IndMixerOpen = Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 2048) == 0;
+        IndAudio = IndMixerOpen;
+    }
+    System.MasterVolume = 100;
+    if (!System.pRaster->Init(800, 600, 16, true)) {
+        StartErrorText = std::string("cannot set a video mode: ") + SDL_GetError();
+        return false;
+    }
+    SDL_ShowCursor(0);
+
+    System.pTimer = new CSDLTimer();
+    System.pTimer->Init();
+
+    pActividadesMgr = new CActividadesMgr();
+    if (!pActividadesMgr->Init(&System, startFile)) {
+        StartErrorText = pActividadesMgr->FailureReason();
+        if (StartErrorText.empty()) StartErrorText = std::string("cannot start ") + startFile;
+        return false;
+    }
+    RunState = 2;
+    return true;
+}
+
+void CApp::Release() {
+    if (pActividadesMgr) {
+        pActividadesMgr->Release();
+        delete pActividadesMgr;
+        pActividadesMgr = nullptr;
+    }
+    if (IndMixerOpen) {
+        Mix_CloseAudio();
+        IndMixerOpen = false;
+    }
+    if (System.pRaster) {
+        System.pRaster->Release();
+        delete System.pRaster;
+        System.pRaster = nullptr;
+    }
+    if (System.pTimer) {
+        System.pTimer->Release();
+        delete System.pTimer;
+        System.pTimer = nullptr;
+    }
+}
+
+bool CApp::LoadFromFile() {
+    return LoadGameCfg(*System.pGameCfg, LogLevel, LogFile, sizeof(LogFile));
+}
+
+bool CApp::ProcessSDLEvents() {
+    SInputInfo& input = *System.pInput;
+    memset(&input, 0, sizeof(input));
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_KEYDOWN:
+            input.IndKeyDown = true;
+            input.KeySym = event.key.keysym;
+            break;
+        case SDL_KEYUP:
+            input.IndKeyUp = true;
+            input.KeySym = event.key.keysym;
+            break;
+        case SDL_MOUSEMOTION:
+            input.MouseX = event.motion.x;
+            input.MouseY = event.motion.y;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) input.IndLeftDown = true;
+            if (event.button.button == SDL_BUTTON_RIGHT) input.IndRightDown = true;
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) input.IndLeftUp = true;
+            if (event.button.button == SDL_BUTTON_RIGHT) input.IndRightUp = true;
+            break;
+        case SDL_QUIT:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+bool CApp::IdleApplication() {
+    if (!ProcessSDLEvents()) {
+        Release();
+        return false;
+    }
+    if (System.pTimer) System.pTimer->Update();
+    if (!IsAppActive() || RunState != 2 || !pActividadesMgr) return true;
+    float elapsed = System.pTimer ? System.pTimer->GetElapsedTime() : 0.0f;
+    if (pActividadesMgr->Update(elapsed, System.pInput) == 1) return false;
+    pActividadesMgr->Render();
+    return true;
+}

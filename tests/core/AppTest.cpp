@@ -1,0 +1,84 @@
+#include "App.h"
+
+#include <gtest/gtest.h>
+
+#include "EndToEnd.h"
+#include "SDLTimer.h"
+
+namespace {
+
+TEST(App, GameDirectoryFromProgramPath) {
+    EXPECT_EQ(CApp::GameDirectoryFromProgramPath("/opt/game/engine"), "/opt/game");
+    EXPECT_EQ(CApp::GameDirectoryFromProgramPath("engine"), "./");
+    EXPECT_EQ(CApp::GameDirectoryFromProgramPath(nullptr), "./");
+    std::string longPath(5000, 'a');
+    EXPECT_EQ(CApp::GameDirectoryFromProgramPath((longPath + "/engine").c_str()), longPath);
+}
+
+// Events pushed into SDL's queue land in the per-frame input record, which starts from zero.
+TEST(App, ProcessSDLEventsFillsTheInputRecord) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    ASSERT_NE(SDL_SetVideoMode(80, 60, 16, 0), nullptr);
+    CApp app;
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&event);
+    event.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&event);
+    event.button.button = SDL_BUTTON_MIDDLE;
+    event.type = SDL_MOUSEBUTTONDOWN;
+    SDL_PushEvent(&event);
+    event = SDL_Event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_a;
+    SDL_PushEvent(&event);
+    event.type = SDL_KEYUP;
+    event.key.keysym.sym = SDLK_b;
+    SDL_PushEvent(&event);
+    event = SDL_Event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = 12;
+    event.motion.y = 34;
+    SDL_PushEvent(&event);
+
+    ASSERT_TRUE(app.ProcessSDLEvents());
+    const SInputInfo& input = *app.System.pInput;
+    EXPECT_TRUE(input.IndLeftDown);
+    EXPECT_TRUE(input.IndLeftUp);
+    EXPECT_FALSE(input.IndRightDown);
+    EXPECT_TRUE(input.IndKeyDown);
+    EXPECT_TRUE(input.IndKeyUp);
+    EXPECT_EQ(input.KeySym.sym, SDLK_b);
+    EXPECT_EQ(input.MouseX, 12);
+    EXPECT_EQ(input.MouseY, 34);
+
+    ASSERT_TRUE(app.ProcessSDLEvents());  // a quiet frame starts from zero
+    EXPECT_FALSE(input.IndLeftDown);
+    EXPECT_EQ(input.MouseX, 0);
+
+    event = SDL_Event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+    EXPECT_FALSE(app.ProcessSDLEvents());
+}
+
+TEST(AppEndToEnd, StartUpFailuresNameTheirCause) {
+    struct Case { const char* name; const char* startFile; const char* message; };
+    const Case cases[] = {
+        {"no_start_file", nullptr, "start file not found: Init.TRAMOVELA"},
+        {"no_main", "[FILEINFO]\nOther=x\n", "no \"Main\""},
+        {"no_ctrl", "[FILEINFO]\nMain=MAIN\n[MAIN]\nScene=x\n", "no \"Ctrl\""},
+    };
+    for (const Case& c : cases) {
+        FixtureGame game(c.name);
+        if (c.startFile) game.Write("Init.TRAMOVELA", c.startFile);
+        EngineRun run = game.Run();
+        EXPECT_FALSE(run.TimedOut) << c.name;
+        EXPECT_EQ(run.Status, 1) << c.name;
+        EXPECT_NE(run.Stderr.find(c.message), std::string::npos) << c.name << ": " << run.Stderr;
+        EXPECT_EQ(std::count(run.Stderr.begin(), run.Stderr.end(), '\n'), 1) << run.Stderr;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "EndToEnd.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+FixtureGame::FixtureGame(const std::string& name) {
+    Root = std::string(ENGINE_TEST_WORK_DIR) + "/" + name;
+    fs::remove_all(Root);
+    fs::create_directories(Root);
+}
+
+void FixtureGame::Write(const std::string& relative, const std::string& content) const {
+    fs::path path = PathOf(relative);
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+void FixtureGame::Copy(const std::string& source, const std::string& relative) const {
+    fs::path target = PathOf(relative);
+    fs::create_directories(fs::is_directory(source) ? target : target.parent_path());
+    fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+bool FixtureGame::Exists(const std::string& relative) const { return fs::exists(PathOf(relative)); }
+
+std::string FixtureGame::Read(const std::string& relative) const {
+    std::ifstream in(PathOf(relative), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+EngineRun FixtureGame::Run(double timeoutSeconds, const char* extraEnv) const {
+    EngineRun run;
+#ifdef ENGINE_PROGRAM
+    std::string program = PathOf("engine");
+    fs::remove(program);
+    fs::create_symlink(ENGINE_PROGRAM, program);
+    std::string errPath = PathOf("stderr.txt");
+    pid_t child = fork();
+    if (child == 0) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (extraEnv) putenv(const_cast<char*>(extraEnv));
+        FILE* err = freopen(errPath.c_str(), "w", stderr);
+        (void)err;
+        if (chdir("/") != 0) _exit(126);  // the game folder must come from the program path
+        execl(program.c_str(), program.c_str(), (char*)nullptr);
+        _exit(127);
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    int status = 0;
+    for (;;) {
+        pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            run.TimedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!run.TimedOut && WIFEXITED(status)) run.Status = WEXITSTATUS(status);
+    run.Stderr = Read("stderr.txt");
+#else
+    (void)timeoutSeconds;
+    (void)extraEnv;
+    ADD_FAILURE() << "the engine program is not built";
+#endif
+    return run;
+}

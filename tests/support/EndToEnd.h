@@ -1,0 +1,32 @@
+// End-to-end runs of the real engine program on small fixture game folders.
+#pragma once
+
+#include <string>
+
+struct EngineRun {
+    int Status = -1;        // exit status; -1 when killed or not run
+    bool TimedOut = false;
+    std::string Stderr;
+};
+
+// A game folder under the build tree, made afresh for each test. The engine program is linked
+// into it, so the folder is the program's own folder and so the game folder.
+class FixtureGame {
+public:
+    explicit FixtureGame(const std::string& name);
+
+    const std::string& Dir() const { return Root; }
+    std::string PathOf(const std::string& relative) const { return Root + "/" + relative; }
+
+    void Write(const std::string& relative, const std::string& content) const;
+    // Copies a file or folder tree into the game (relative target).
+    void Copy(const std::string& source, const std::string& relative) const;
+    bool Exists(const std::string& relative) const;
+    std::string Read(const std::string& relative) const;
+
+    // Runs the engine with the dummy video and audio drivers, killed after timeoutSeconds.
+    EngineRun Run(double timeoutSeconds = 20.0, const char* extraEnv = nullptr) const;
+
+private:
+    std::string Root;
+};
