@@ -12,7 +12,7 @@ struct SLanguajeElement {
 };
 
 struct SGameCfg {
-    static const int MAX_LANGUAJES = 64;  // language entries read at most
+    static constexpr int MAX_LANGUAJES = 64;  // language entries read at most
 
     int NumLanguajes;
     CLst<SLanguajeElement> Languajes;

@@ -11,9 +11,9 @@
 
 class CIniFile {
 public:
-    static const int MAX_LINE = 999;          // bytes per read; longer lines are split
-    static const int MAX_INCLUDE_DEPTH = 16;  // deeper includes (and cycles) are ignored
-    static const int MAX_MEM_SIZE = 1 << 20;  // largest binary value ReadMem accepts
+    static constexpr int MAX_LINE = 999;          // bytes per read; longer lines are split
+    static constexpr int MAX_INCLUDE_DEPTH = 16;  // deeper includes (and cycles) are ignored
+    static constexpr int MAX_MEM_SIZE = 1 << 20;  // largest binary value ReadMem accepts
 
     struct SIdent {
         CString Nombre;

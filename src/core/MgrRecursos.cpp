@@ -1,5 +1,7 @@
 #include "MgrRecursos.h"
 
+#include "Pak.h"
+
 #include <SDL/SDL.h>
 #include <sys/stat.h>
 
@@ -64,12 +66,16 @@ char* CopiaMalloc(const std::string& text) {
 
 }  // namespace
 
-CMgrRecursos::CMgrRecursos() : DirBase(nullptr), Pak(nullptr) {}
+CMgrRecursos::CMgrRecursos() : DirBase(nullptr), Pak(new PAK) {}
 
-CMgrRecursos::~CMgrRecursos() { Release(); }
+CMgrRecursos::~CMgrRecursos() {
+    Release();
+    delete Pak;
+}
 
 bool CMgrRecursos::Init(const char* dirBase, const char* segundo) {
     free(DirBase);
+    Pak->Init(dirBase);
     std::string dir = dirBase ? dirBase : "";
     if (dir.empty() || !EsSeparador(dir.back())) dir += '/';
     DirBase = CopiaMalloc(dir);
@@ -215,19 +221,10 @@ bool CMgrRecursos::CrearCarpetaGuardado() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Pak archives: the index is not built in yet, so nothing is registered and no member is found.
+// Pak archives
 
-bool CMgrRecursos::RegistrarArchivoPak(const char* name) {
-    (void)name;
-    return false;
-}
+bool CMgrRecursos::RegistrarArchivoPak(const char* name) { return Pak->RegistrarArchivo(name); }
 
-FILE* CMgrRecursos::PakFopen(const std::string& member) {
-    (void)member;
-    return nullptr;
-}
+FILE* CMgrRecursos::PakFopen(const std::string& member) { return Pak->fopen(member.c_str(), "rb"); }
 
-SDL_RWops* CMgrRecursos::PakRWFromFile(const std::string& member) {
-    (void)member;
-    return nullptr;
-}
+SDL_RWops* CMgrRecursos::PakRWFromFile(const std::string& member) { return Pak->RWFromFile(member.c_str(), "rb"); }

@@ -18,12 +18,12 @@ enum ETipoDeArchivo {
 
 class CMgrRecursos {
 public:
-    static const int NUM_IDIOMAS = 2;  // language slots 0 and 1
-    static const int MAX_PATH_LEN = 1023;
+    static constexpr int NUM_IDIOMAS = 2;  // language slots 0 and 1
+    static constexpr int MAX_PATH_LEN = 1023;
 
     char* DirBase;  // game directory, ends in a separator after Init (malloc)
     CLst<CString> Idiomas[NUM_IDIOMAS];
-    PAK* Pak;  // pak index; null until pak archives are built in
+    PAK* Pak;  // pak index, owned
 
     CMgrRecursos();
     ~CMgrRecursos();

@@ -1,0 +1,71 @@
+// A compiled script: its tokens, its hot area, the attributes a scene reads for hotspots, and the
+// run state (program counter, wait list) that each running copy carries.
+#pragma once
+
+#include "GeneralFuntions.h"
+#include "HotArea.h"
+#include "Token.h"
+
+class CIniFile;
+class CLstVariables;
+class CControlador;
+
+// Controllers one running script can wait for at once.
+constexpr int MAXCTRLESPERA = 5;
+
+class CScript {
+public:
+    CHotArea HotArea;             // (0, 0, 0, 0) until set
+    CString Name;                 // section, "." and the script's name for a named script
+    CLst<CToken> LstTokens;       // in program order
+    CLstVariables* pVariables;    // not owned; null when none is attached
+    CString Id;                   // FileInfo/Main, ".", Name: prefix of the lasting attributes
+    bool ModExeCountFlag;         // a run of this script read "ExeCount"
+    CString IsTransparentExpr;    // expression
+    CString FileName;             // definition file the script was compiled from
+    CString DefaultObject;
+    CString Enabled;              // expression
+    CString AcceptObjectsExpr;    // expression
+    CString Cursor;               // cursor image over the hot area
+    int ExeCount;
+    CScript* OnCancel;            // owned; run when the script is cancelled while it waits
+    int PC;                       // index of the next token
+    CControlador* LstEspera[MAXCTRLESPERA];  // identities only, never called through
+    int NumEspera;
+    bool IndEsperaTodos;          // wait for all, not for the first
+
+    CScript();
+    // Compiles the section's unnamed script (and its "OnCancel") and attaches the table.
+    CScript(CIniFile& file, const char* section, CLstVariables* table, CHotArea* area);
+    // The copy a run works on: tokens, OnCancel and run state included, the wait-all flag not.
+    CScript(const CScript& other);
+    CScript& operator=(const CScript&) = delete;
+    ~CScript();
+
+    // The compiler: appends the tokens of script `name` (null: the unnamed one) of the section.
+    void Init(CIniFile& file, const char* section, const char* name, bool withOnCancel);
+    // Attaches the variable table (also null) and refreshes the lasting attributes from it.
+    void Init(CLstVariables* table);
+
+    bool IsInside(int x, int y);  // enabled and inside the hot area, edges included
+    bool AcceptObjects();         // enabled and accepting objects
+    bool IsTransparent();
+    bool IsScript() const { return LstTokens.Count > 0; }
+
+    // "key=value" for the keys enabled, cursor, AcceptObjects and defaultobject.
+    void Set(const char* assignment);
+    void IncExeCount();
+    void IndModExeCount(bool value);
+
+    // Wait list kept by the script manager.
+    void AddEspera(CControlador* ctrl);
+    void RemoveEspera(int index);
+
+private:
+    void Defaults();
+    void StoreText(const char* suffix, const CString& value);
+    void StoreNumber(const char* suffix, int value);
+    void Restore();
+    void CountRun();
+    void ReadAttributes(CIniFile& file, const char* section);
+};

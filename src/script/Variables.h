@@ -1,0 +1,52 @@
+// The one table of script variables. Every variable holds an integer and, optionally, a text;
+// which of the two a reader sees depends on the operation. Names ignore ASCII case.
+#pragma once
+
+#include "GeneralFuntions.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class CIniFile;
+class COutputIniFile;
+
+enum ETipoVariable { TIPOVAR_GLOBAL = 0, TIPOVAR_LOCAL = 1 };
+
+struct SVariable {
+    ETipoVariable Tipo;
+    std::string Nombre;                // as written when the variable was created
+    int Valor;
+    std::optional<std::string> Texto;  // no text differs from the empty text
+};
+
+class CLstVariables {
+public:
+    // Creates the variable when missing (with `kind`); then, either way, stores value and text
+    // (no text for null). An existing variable keeps its kind and its first spelling.
+    // Returns the stored text, null when none; valid until the table changes.
+    const char* Add(const char* name, int value, const char* text, ETipoVariable kind);
+    int Set(const char* name, int value);                       // drops the text
+    const char* Set(const char* name, const char* text);        // integer becomes -1
+    int Inc(const char* name, int amount);                      // a missing variable counts from 1
+    int Get(const char* name) const;                            // 1 when missing
+    CString GetString(const char* name) const;                  // text, else integer; "" when missing
+    bool Is(const char* name) const;
+    void Delete(const char* name);
+    void Clear();                                               // removes the local variables
+
+    // Section "VARIABLES": a text when the variable has a non-empty one, else the integer.
+    // Loading adds and overwrites (kinds kept), giving every loaded variable its text and the
+    // integer of its leading decimal digits.
+    void Save(COutputIniFile& file) const;
+    void Load(const CIniFile& file);
+
+    // Null when missing; valid until the table changes.
+    const SVariable* Buscar(const char* name) const;
+    int Count() const { return (int)Variables.size(); }
+
+private:
+    int Indice(const char* name) const;
+
+    std::vector<SVariable> Variables;  // in creation order
+};

@@ -1,0 +1,221 @@
+#include "Audio.h"
+#include "GameDirFixture.h"
+#include "PakTestTools.h"
+#include "System.h"
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
+
+#include <climits>
+#include <cstdint>
+
+namespace {
+
+// A 16-bit stereo PCM wave at 22050 Hz of the given length, as the mixer is opened below.
+std::string Wave(double seconds) {
+    uint32_t frames = (uint32_t)(22050 * seconds), data = frames * 4;
+    std::string out;
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) out += (char)(v >> (8 * i)); };
+    auto put16 = [&](uint16_t v) { out += (char)v; out += (char)(v >> 8); };
+    out += "RIFF";
+    put32(36 + data);
+    out += "WAVEfmt ";
+    put32(16);
+    put16(1);
+    put16(2);
+    put32(22050);
+    put32(22050 * 4);
+    put16(4);
+    put16(16);
+    out += "data";
+    put32(data);
+    for (uint32_t i = 0; i < frames; i++) put32((i % 50) * 400);
+    return out;
+}
+
+class AudioTest : public GameDirFixture {
+protected:
+    void SetUp() override {
+        GameDirFixture::SetUp();
+        Write("resources/es/long.wav", Wave(5));
+        Write("resources/es/other.wav", Wave(5));
+        Write("resources/es/short.wav", Wave(0.05));
+        Write("resources/es/broken.wav", "RIFF....not a wave");
+        Mgr.SetIdioma(0, "'es'");
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0);
+        ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 2048), 0) << Mix_GetError();
+        memset(&System, 0, sizeof System);
+        System.MasterVolume = 100;
+        CAudio::SetEntorno(&IndAudio, &Mgr);
+    }
+    void TearDown() override {
+        CAudio::SetEntorno(nullptr, nullptr);
+        Mix_CloseAudio();
+        SDL_Quit();
+    }
+
+    static bool WaitUntilSilent(int channel) {
+        for (int i = 0; i < 400 && Mix_Playing(channel); i++) SDL_Delay(10);
+        return !Mix_Playing(channel);
+    }
+
+    bool IndAudio = true;
+    SSystem System;
+};
+
+TEST_F(AudioTest, DefaultsAndVolumeArithmetic) {
+    CAudio blank;
+    EXPECT_FALSE(blank.IndLoop);
+    EXPECT_EQ(blank.Canal, -1);
+    EXPECT_EQ(blank.Volumen, 90);
+    EXPECT_EQ(blank.Idioma, -1);
+    EXPECT_EQ(blank.VolumenRelativo, 100);
+
+    CAudio sound(&System, "long.wav", -1);
+    ASSERT_TRUE(sound.pChunk);
+    EXPECT_EQ(sound.GetVolume(), 100);
+    struct Case { int master, percent, volume; };
+    const Case cases[] = {{100, 50, 50}, {70, 50, 35}, {70, 33, 23}, {100, 0, 0}, {100, INT_MAX, INT_MAX}};
+    for (const Case& c : cases) {
+        System.MasterVolume = c.master;
+        sound.SetVolumenRelativo(c.percent);
+        EXPECT_EQ(sound.GetVolume(), c.volume) << c.master << " " << c.percent;
+        EXPECT_EQ(sound.VolumenRelativo, c.percent);
+    }
+    sound.SetVolume(40);
+    EXPECT_EQ(Mix_VolumeChunk(sound.pChunk, -1), 40);
+    sound.Play(false);
+    EXPECT_EQ(Mix_VolumeChunk(sound.pChunk, -1), 40);
+}
+
+TEST_F(AudioTest, PlayDoesNotRestartAndSoundsTakeFreeChannels) {
+    CAudio a(&System, "long.wav", 0), b(&System, "other.wav", 0);
+    a.Play(true);
+    int channel = a.Canal;
+    ASSERT_GE(channel, 0);
+    EXPECT_TRUE(a.IsPlaying());
+    EXPECT_TRUE(a.IndLoop);
+    a.Play(false);
+    EXPECT_EQ(a.Canal, channel);
+    EXPECT_FALSE(a.IndLoop);
+    b.Play(false);
+    EXPECT_GE(b.Canal, 0);
+    EXPECT_NE(b.Canal, channel);
+    EXPECT_TRUE(a.Stop());
+    EXPECT_FALSE(a.IsPlaying());
+    EXPECT_EQ(a.Canal, -1);
+    EXPECT_TRUE(b.IsPlaying());
+}
+
+TEST_F(AudioTest, ASoundWhoseChannelWasTakenLeavesTheNewSoundAlone) {
+    Mix_AllocateChannels(1);
+    CAudio a(&System, "long.wav", 0), b(&System, "other.wav", 0);
+    a.Play(false);
+    ASSERT_EQ(a.Canal, 0);
+    Mix_HaltChannel(0);
+    b.Play(false);
+    ASSERT_EQ(b.Canal, 0);
+    EXPECT_FALSE(a.EnSuCanal());
+    EXPECT_FALSE(a.IsPlaying());
+    a.Stop();
+    EXPECT_TRUE(b.IsPlaying());
+    // No free channel: the sound is simply not heard.
+    a.Play(false);
+    EXPECT_EQ(a.Canal, -1);
+    EXPECT_FALSE(a.IsPlaying());
+}
+
+TEST_F(AudioTest, PlayAfterTheEndStartsAgain) {
+    CAudio sound(&System, "short.wav", 0);
+    sound.Play(false);
+    int channel = sound.Canal;
+    ASSERT_GE(channel, 0);
+    ASSERT_TRUE(WaitUntilSilent(channel));
+    EXPECT_FALSE(sound.IsPlaying());
+    sound.Play(false);
+    EXPECT_TRUE(sound.IsPlaying());
+}
+
+TEST_F(AudioTest, MuteStopsAndUnmuteRestartsTheLoop) {
+    CAudio sound(&System, "long.wav", 0);
+    sound.Play(true);
+    int channel = sound.Canal;
+    ASSERT_GE(channel, 0);
+    sound.SetMute(true);
+    EXPECT_TRUE(sound.GetMute());
+    EXPECT_EQ(sound.Canal, -1);
+    EXPECT_FALSE(Mix_Playing(channel));
+    sound.Play(true);
+    EXPECT_FALSE(sound.IsPlaying());
+    sound.SetMute(false);
+    EXPECT_TRUE(sound.IsPlaying());
+    EXPECT_TRUE(sound.IndLoop);
+}
+
+TEST_F(AudioTest, LoadingKeepsTheSameFileAndStaysSilentWithoutOne) {
+    CAudio sound(&System, "long.wav", 0);
+    Mix_Chunk* chunk = sound.pChunk;
+    sound.Play(false);
+    sound.Init("LONG.WAV", 0);
+    EXPECT_EQ(sound.pChunk, chunk);
+    EXPECT_TRUE(sound.IsPlaying());
+    sound.Init("other.wav", 0);
+    EXPECT_TRUE(sound.pChunk);
+    EXPECT_FALSE(sound.IsPlaying());
+    EXPECT_STREQ(sound.FileName, "other.wav");
+
+    for (const char* name : {"", "missing.wav", "broken.wav", "../../game/resources/es/long.wav"}) {
+        CAudio silent(&System, name, 0);
+        EXPECT_FALSE(silent.pChunk) << name;
+        silent.Play(false);
+        EXPECT_FALSE(silent.IsPlaying()) << name;
+        EXPECT_EQ(silent.Canal, -1) << name;
+    }
+    IndAudio = false;
+    CAudio unavailable(&System, "long.wav", 0);
+    EXPECT_FALSE(unavailable.pChunk);
+    unavailable.Play(true);
+    EXPECT_FALSE(unavailable.IsPlaying());
+}
+
+TEST_F(AudioTest, LoadsASoundFromAPak) {
+    std::string tree = (Root / "tree").string() + "/";
+    paktest::WriteFile(tree + "resources/es/packed.wav", Wave(0.5));
+    paktest::MakePak(tree, (Dir / "Paks").string(), "sounds");
+    ASSERT_TRUE(Mgr.RegistrarArchivoPak("sounds"));
+    CAudio sound(&System, "packed.wav", 0);
+    ASSERT_TRUE(sound.pChunk);
+    EXPECT_EQ(sound.pChunk->alen, 22050u / 2 * 4);
+}
+
+TEST_F(AudioTest, GroupPausesResumesAndForgetsDeletedSounds) {
+    CMgrAudio group;
+    CAudio* a = new CAudio(&System, "long.wav", 0);
+    CAudio b(&System, "other.wav", 0);
+    a->Init(&group);
+    a->Init(&group);
+    b.Init(&group);
+    ASSERT_EQ(group.LstAudios.Count, 2);
+    a->Play(false);
+    group.Pause(true);
+    EXPECT_TRUE(a->IndPausa);
+    EXPECT_TRUE(b.IndPausa);
+    Mix_Pause(a->Canal);
+    group.Pause(false);
+    EXPECT_FALSE(a->IndPausa);
+    EXPECT_FALSE(Mix_Paused(a->Canal));
+    delete a;
+    ASSERT_EQ(group.LstAudios.Count, 1);
+    EXPECT_EQ(&group.LstAudios[0], &b);
+
+    // A sound that outlives its group leaves nothing dangling.
+    CAudio* c = new CAudio(&System, "short.wav", 0);
+    {
+        CMgrAudio shortLived;
+        c->Init(&shortLived);
+    }
+    EXPECT_EQ(c->pMgrAudio, nullptr);
+    delete c;
+}
+
+}  // namespace

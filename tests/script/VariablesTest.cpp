@@ -1,0 +1,153 @@
+#include "Variables.h"
+
+#include "IniFile.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+TEST(Variables, NamesIgnoreCaseAndKeepFirstSpelling) {
+    CLstVariables table;
+    table.Set("Score", 1);
+    table.Set("SCORE", 2);
+    ASSERT_EQ(table.Count(), 1);
+    EXPECT_EQ(table.Buscar("score")->Nombre, "Score");
+    EXPECT_EQ(table.Get("sCoRe"), 2);
+    EXPECT_TRUE(table.Is("score"));
+}
+
+TEST(Variables, MissingNamesAreNoError) {
+    CLstVariables table;
+    EXPECT_EQ(table.Get("none"), 1);
+    EXPECT_FALSE(table.Is("none"));
+    table.Delete("none");
+    EXPECT_EQ(table.Inc("none", 1), 2);  // counts from 1
+    EXPECT_EQ(table.Get("none"), 2);
+    EXPECT_EQ(table.Count(), 1);
+}
+
+TEST(Variables, TextAndIntegerDuality) {
+    CLstVariables table;
+    table.Set("word", "abc");
+    EXPECT_EQ(table.Get("word"), -1);
+    EXPECT_STREQ(table.GetString("word"), "abc");
+    EXPECT_EQ(table.Inc("word", 1), 0);  // -1 + 1, and the text is gone
+    EXPECT_STREQ(table.GetString("word"), "0");
+    EXPECT_FALSE(table.Buscar("word")->Texto.has_value());
+
+    table.Set("empty", "");
+    EXPECT_STREQ(table.GetString("empty"), "");  // the empty text is a text
+    EXPECT_TRUE(table.Buscar("empty")->Texto.has_value());
+
+    table.Set("number", -42);
+    EXPECT_STREQ(table.GetString("number"), "-42");
+}
+
+TEST(Variables, IncClampsTo32Bits) {
+    CLstVariables table;
+    table.Set("high", INT_MAX);
+    table.Set("low", INT_MIN);
+    EXPECT_EQ(table.Inc("high", 1), INT_MAX);
+    EXPECT_EQ(table.Inc("low", -1), INT_MIN);
+}
+
+TEST(Variables, ClearKeepsGlobalsAndDeleteKeepsOrder) {
+    CLstVariables table;
+    table.Set("a", 1);
+    table.Add("g", -1, nullptr, TIPOVAR_GLOBAL);
+    table.Set("b", 2);
+    table.Add("G", 5, "five", TIPOVAR_LOCAL);  // an existing variable keeps its kind
+    table.Set("c", 3);
+    table.Delete("b");
+    ASSERT_EQ(table.Count(), 3);
+    table.Clear();
+    ASSERT_EQ(table.Count(), 1);
+    EXPECT_EQ(table.Buscar("g")->Tipo, TIPOVAR_GLOBAL);
+    EXPECT_STREQ(table.GetString("g"), "five");
+}
+
+namespace {
+
+// Saves the table into a saved-games file and reads that file back, as a saved game does.
+class VariablesFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string dir = std::string(ENGINE_TEST_WORK_DIR) + "/variables_" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(dir);
+        Mgr.Init(dir.c_str(), "");
+        // Constructed with the manager, they register it for every later reader and writer.
+        Writer = std::make_unique<COutputIniFile>(&Mgr);
+        Reader = std::make_unique<CIniFile>(&Mgr);
+    }
+    std::unique_ptr<CIniFile> SaveAndReopen(const CLstVariables& table) {
+        COutputIniFile out;
+        table.Save(out);
+        EXPECT_TRUE(out.Save("vars.sav", TIPO_GUARDADO));
+        return std::make_unique<CIniFile>("vars.sav", TIPO_GUARDADO);
+    }
+
+    CMgrRecursos Mgr;
+    std::unique_ptr<COutputIniFile> Writer;
+    std::unique_ptr<CIniFile> Reader;
+};
+
+TEST_F(VariablesFileTest, SaveWritesTextsOrIntegersInTableOrder) {
+    CLstVariables table;
+    table.Set("first", 7);
+    table.Set("gone", 1);
+    table.Set("word", "hello");
+    table.Set("empty", "");  // the empty text saves its integer
+    table.Add("global", -5, nullptr, TIPOVAR_GLOBAL);
+    table.Delete("gone");
+    COutputIniFile out;
+    table.Save(out);
+    ASSERT_EQ(out.Secciones.Count, 1);
+    const auto& section = out.Secciones[0];
+    EXPECT_STREQ(section.Nombre, "VARIABLES");
+    std::vector<std::string> lines;
+    for (int i = 0; i < section.Idents.Count; i++)
+        lines.push_back(section.Idents[i].Nombre.str() + "=" + section.Idents[i].Valor.str());
+    EXPECT_EQ(lines, (std::vector<std::string>{"first=7", "word=hello", "empty=-1", "global=-5"}));
+}
+
+TEST_F(VariablesFileTest, LoadGivesTextsWithTheirLeadingIntegers) {
+    CLstVariables saved;
+    saved.Set("count", 12);
+    saved.Set("empty", "");
+    saved.Set("mixed", "42abc");
+    saved.Set("letters", "abc");
+    saved.Set("negative", " -8 ");  // the reader trims values
+    saved.Set("huge", "99999999999");
+    saved.Set("a=b", 3);  // would read back as "a": not written
+    std::unique_ptr<CIniFile> file = SaveAndReopen(saved);
+
+    CLstVariables table;
+    table.Add("COUNT", 0, nullptr, TIPOVAR_GLOBAL);
+    table.Set("untouched", 1);
+    table.Load(*file);
+    EXPECT_EQ(table.Count(), 7);
+    EXPECT_EQ(table.Buscar("count")->Tipo, TIPOVAR_GLOBAL);  // overwritten, still global
+    EXPECT_EQ(table.Buscar("count")->Nombre, "COUNT");
+    struct SExpected {
+        const char* Name;
+        const char* Text;
+        int Value;
+    };
+    for (const SExpected& e : {SExpected{"count", "12", 12}, SExpected{"empty", "-1", -1},
+                              SExpected{"mixed", "42abc", 42}, SExpected{"letters", "abc", 0},
+                              SExpected{"negative", "-8", -8},
+                              SExpected{"huge", "99999999999", INT_MAX}}) {
+        ASSERT_TRUE(table.Buscar(e.Name) && table.Buscar(e.Name)->Texto) << e.Name;
+        EXPECT_EQ(*table.Buscar(e.Name)->Texto, e.Text) << e.Name;
+        EXPECT_EQ(table.Get(e.Name), e.Value) << e.Name;
+    }
+    EXPECT_TRUE(table.Is("untouched"));
+    EXPECT_FALSE(table.Is("a"));
+    EXPECT_FALSE(table.Is("a=b"));
+}
+
+}  // namespace
