@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include "MgrRecursos.h"
+#include "Pak.h"
 
 namespace {
 
@@ -168,9 +169,15 @@ std::vector<std::string> CSDLRaster::CurrentFolders() const {
     return folders;
 }
 
+int CSDLRaster::NumPakMembers() const {
+    return pMgrRecursos && pMgrRecursos->Pak ? pMgrRecursos->Pak->Indice.Count : 0;
+}
+
+// A miss holds while the language folders of slot 0 and the pak index are as they were.
 bool CSDLRaster::IsKnownMissing(const char* name) const {
     auto found = MissingFiles.find(name);
     if (found == MissingFiles.end()) return false;
+    if (found->second.NumPakMembers != NumPakMembers()) return false;
     // Compared in place: this runs whenever a caller retries a missing name.
     const std::vector<std::string>& then = found->second.Folders;
     const CLst<CString>& now = pMgrRecursos->Idiomas[0];
@@ -183,7 +190,11 @@ bool CSDLRaster::IsKnownMissing(const char* name) const {
     return n == then.size();
 }
 
-void CSDLRaster::RememberMissing(const char* name) { MissingFiles[name].Folders = CurrentFolders(); }
+void CSDLRaster::RememberMissing(const char* name) {
+    SMissingFile& missing = MissingFiles[name];
+    missing.Folders = CurrentFolders();
+    missing.NumPakMembers = NumPakMembers();
+}
 
 SDL_RWops* CSDLRaster::OpenResource(const char* name) {
     if (!pMgrRecursos || !name || !*name) return nullptr;

@@ -170,13 +170,14 @@ public:
     // Lays out (and draws when asked) a text in its box; returns the height of the block.
     int BlitText(unsigned font, const RASTER_SBlitTextData& data, bool draw);
 
-    // Names that were not found are not looked up again until the language folders change; call
-    // this when resources may have appeared otherwise (a pak archive registered).
+    // Names that were not found are not looked up again until the language folders or the pak
+    // index change; this forgets them all at once.
     void ForgetMissingFiles() { MissingFiles.clear(); }
 
 private:
     struct SMissingFile {
         std::vector<std::string> Folders;  // language folders of slot 0 when it was missed
+        int NumPakMembers = 0;              // size of the pak index then
     };
     struct NoCaseLess {
         using is_transparent = void;
@@ -199,6 +200,7 @@ private:
     bool IsKnownMissing(const char* name) const;
     void RememberMissing(const char* name);
     std::vector<std::string> CurrentFolders() const;
+    int NumPakMembers() const;
 
     SFontElem* FindFont(unsigned handle) const;
     int FindFontEntry(const std::string& fileName, const RASTER_SFontData& data) const;
