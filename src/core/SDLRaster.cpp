@@ -116,8 +116,6 @@ CSDLRaster::SSurfElem::~SSurfElem() {
     if (pSurface) SDL_FreeSurface(pSurface);
 }
 
-bool CSDLRaster::NoCaseLess::Less(const char* a, const char* b) { return strcasecmp(a, b) < 0; }
-
 CSDLRaster::CSDLRaster(CMgrRecursos* mgrRecursos)
     : pScreen(nullptr),
       SurfaceVector(true, true),

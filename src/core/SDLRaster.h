@@ -6,6 +6,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_ttf.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -179,13 +180,6 @@ private:
         std::vector<std::string> Folders;  // language folders of slot 0 when it was missed
         int NumPakMembers = 0;              // size of the pak index then
     };
-    struct NoCaseLess {
-        using is_transparent = void;
-        bool operator()(const std::string& a, const std::string& b) const { return Less(a.c_str(), b.c_str()); }
-        bool operator()(const std::string& a, const char* b) const { return Less(a.c_str(), b); }
-        bool operator()(const char* a, const std::string& b) const { return Less(a, b.c_str()); }
-        static bool Less(const char* a, const char* b);
-    };
 
     SSurfElem* FindSurface(unsigned handle) const;
     int FindSurfaceByName(const char* name) const;
@@ -205,6 +199,8 @@ private:
     SFontElem* FindFont(unsigned handle) const;
     int FindFontEntry(const std::string& fileName, const RASTER_SFontData& data) const;
 
-    std::map<std::string, SMissingFile, NoCaseLess> MissingFiles;
+    // Keyed by the name as written: files on disk are opened that way, so a name missed in one
+    // letter case may still exist in another.
+    std::map<std::string, SMissingFile, std::less<>> MissingFiles;
     CTextLayout TextLayout;
 };

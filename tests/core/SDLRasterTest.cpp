@@ -125,6 +125,11 @@ TEST_F(SDLRasterSurfaces, MissingImagesAreNotLookedUpAgainUntilFoldersChange) {
     SaveSolid("later.png", 2, 2, Green);
     Raster->ForgetMissingFiles();
     EXPECT_NE(Load("later.png"), 0u);
+
+    // Files on disk go by the name as written: a miss in one letter case is no miss in another.
+    SaveSolid("lower.png", 2, 2, Green);
+    EXPECT_EQ(Load("LOWER.png"), 0u);
+    EXPECT_NE(Load("lower.png"), 0u);
 }
 
 TEST_F(SDLRasterSurfaces, BlitsTheSourceRectangleUnscaled) {
