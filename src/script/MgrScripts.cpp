@@ -6,11 +6,7 @@
 #include "ReceptorCambioVariable.h"
 #include "System.h"
 #include "Token.h"
-
-#if __has_include("Video.h")
 #include "Video.h"
-#define MGRSCRIPTS_CON_VIDEO 1
-#endif
 
 CCtrlMgrScripts::CCtrlMgrScripts()
     : CControlador("MgrScripts", nullptr),
@@ -333,24 +329,14 @@ void CCtrlMgrScripts::Cancelado(CControlador* sender) {
 // ---------------------------------------------------------------------------------------------
 // Video
 
-bool CCtrlMgrScripts::VideoSonando() const {
-#ifdef MGRSCRIPTS_CON_VIDEO
-    return pVideo && pVideo->IsPlaying();
-#else
-    return false;
-#endif
-}
+bool CCtrlMgrScripts::VideoSonando() const { return pVideo && pVideo->IsPlaying(); }
 
 void CCtrlMgrScripts::PararVideo() {
-#ifdef MGRSCRIPTS_CON_VIDEO
     if (pVideo) pVideo->Stop();
-#endif
 }
 
 void CCtrlMgrScripts::BorrarVideo() {
-#ifdef MGRSCRIPTS_CON_VIDEO
     delete pVideo;
-#endif
     pVideo = nullptr;
 }
 
