@@ -368,6 +368,4 @@ bool CCtrlImagen::SetFont(const CString& nombre) {
     return true;
 }
 
-void CCtrlImagen::SetText(const char* text) {
-    if (text != Text.c_str()) Text = text ? text : "";
-}
+void CCtrlImagen::SetText(const char* text) { Text = text; }
