@@ -178,12 +178,16 @@ bool SCommand::Is(const char* verb) const { return EqualsNoCase(Verb, verb); }
 SCommand SplitCommand(const char* text) {
     SCommand command;
     if (!text) return command;
+    while (IsSpace(*text)) text++;
     const char* slash = strchr(text, '/');
     if (!slash) {
         command.Verb = text;
     } else {
         command.Verb.assign(text, (size_t)(slash - text));
-        command.Args = slash + 1;
+        const char* args = slash + 1;
+        while (IsSpace(*args)) args++;
+        // Commands have always ended their arguments at the first ']'.
+        command.Args.assign(args, strcspn(args, "]"));
     }
     return command;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 // Broken invariants stop the program in every build type, naming the file, line and expression.
 [[noreturn]] void EngineAssertFail(const char* expr, const char* file, int line);
@@ -105,7 +106,8 @@ bool ScanInt(const char* text, size_t& pos, long long& value);
 // Whole-text convenience: the first integer of the text by %i rules, or fallback when none.
 int ParseIntPrefix(const char* text, int fallback = 0);
 
-// Splits "verb/arguments" at the first '/'. Without a '/', the whole text is the verb.
+// Splits "verb/arguments" at the first '/', skipping leading blanks of both; the arguments end at
+// the first ']'. Without a '/', the whole text is the verb.
 struct SCommand {
     std::string Verb;
     std::string Args;
@@ -238,7 +240,17 @@ private:
             // are copied.
             Count++;
             Ajustar();
-            Lista[Count - 1] = element && IndDestruir ? new T(*element) : element;
+            Lista[Count - 1] = element && IndDestruir ? Copia(*element) : element;
+        }
+    }
+
+    // Lists of non-copyable elements (controllers) can still be copied when they do not own them.
+    static T* Copia(const T& element) {
+        if constexpr (std::is_copy_constructible_v<T>) {
+            return new T(element);
+        } else {
+            ENGINE_ASSERT(!"owning copy of a non-copyable element");
+            return nullptr;
         }
     }
 };
