@@ -102,8 +102,9 @@ int HexDigit(char c) {
 
 class CIniFileParser {
 public:
-    CIniFileParser(CIniFile& ini, FILE* file, const char* fileName, ETipoDeArchivo tipo, int depth)
-        : Ini(ini), File(file), FileName(fileName), Tipo(tipo), Depth(depth) {}
+    CIniFileParser(CIniFile& ini, FILE* file, const char* fileName, ETipoDeArchivo tipo, int depth,
+                   int& filesLeft)
+        : Ini(ini), File(file), FileName(fileName), Tipo(tipo), Depth(depth), FilesLeft(filesLeft) {}
 
     void Run() {
         std::string header;
@@ -122,6 +123,7 @@ private:
     const char* FileName;
     ETipoDeArchivo Tipo;
     int Depth;
+    int& FilesLeft;
 
     // One read of at most MAX_LINE bytes. 'unterminated' tells a last line without a line end.
     bool NextLine(std::string& line, bool& unterminated) {
@@ -182,10 +184,12 @@ private:
     }
 
     void Include(const std::string& name) {
-        // Deeper nesting, and with it any include cycle, is ignored.
-        if (Depth + 1 > CIniFile::MAX_INCLUDE_DEPTH) return;
+        // Deeper nesting, and with it any include cycle, is ignored; so are includes beyond a
+        // total, which a file including itself several times would otherwise multiply.
+        if (Depth + 1 > CIniFile::MAX_INCLUDE_DEPTH || FilesLeft <= 0) return;
+        FilesLeft--;
         CString path = ComposeFileName(FolderOf(FileName).c_str(), name.c_str());
-        Ini.AddFileAt(path.c_str(), Tipo, Depth + 1);
+        Ini.AddFileAt(path.c_str(), Tipo, Depth + 1, FilesLeft);
     }
 
     static void Define(CIniFile::CSeccion& section, const std::string& key, const std::string& value) {
@@ -237,13 +241,16 @@ bool CIniFile::FileOpen(const char* fileName, ETipoDeArchivo tipo) {
     return AddFile(fileName, tipo);
 }
 
-bool CIniFile::AddFile(const char* fileName, ETipoDeArchivo tipo) { return AddFileAt(fileName, tipo, 0); }
+bool CIniFile::AddFile(const char* fileName, ETipoDeArchivo tipo) {
+    int filesLeft = MAX_INCLUDED_FILES;
+    return AddFileAt(fileName, tipo, 0, filesLeft);
+}
 
-bool CIniFile::AddFileAt(const char* fileName, ETipoDeArchivo tipo, int depth) {
+bool CIniFile::AddFileAt(const char* fileName, ETipoDeArchivo tipo, int depth, int& filesLeft) {
     if (!fileName || !pMgrRecursos) return false;
     FILE* file = pMgrRecursos->fopen(fileName, tipo);
     if (!file) return false;
-    CIniFileParser(*this, file, fileName, tipo, depth).Run();
+    CIniFileParser(*this, file, fileName, tipo, depth, filesLeft).Run();
     fclose(file);
     return true;
 }
@@ -476,8 +483,12 @@ bool COutputIniFile::Save(const char* fileName, ETipoDeArchivo tipo) const {
     for (int s = 0; s < Secciones.Count; s++) {
         const SSeccion& section = Secciones[s];
         fprintf(file, "[%s]\n", section.Nombre.c_str());
-        for (int k = 0; k < section.Idents.Count; k++)
-            fprintf(file, "%s=%s\n", section.Idents[k].Nombre.c_str(), section.Idents[k].Valor.c_str());
+        for (int k = 0; k < section.Idents.Count; k++) {
+            const char* key = section.Idents[k].Nombre.c_str();
+            // A blank keeps such a key from reading back as a comment or an include.
+            const char* lead = (key[0] == '#' || (key[0] == '/' && key[1] == '/')) ? " " : "";
+            fprintf(file, "%s%s=%s\n", lead, key, section.Idents[k].Valor.c_str());
+        }
         fputs("\n", file);
     }
     bool written = !ferror(file);

@@ -13,6 +13,7 @@ class CIniFile {
 public:
     static constexpr int MAX_LINE = 999;          // bytes per read; longer lines are split
     static constexpr int MAX_INCLUDE_DEPTH = 16;  // deeper includes (and cycles) are ignored
+    static constexpr int MAX_INCLUDED_FILES = 256;  // files one read may pull in through includes
     static constexpr int MAX_MEM_SIZE = 1 << 20;  // largest binary value ReadMem accepts
 
     struct SIdent {
@@ -91,7 +92,7 @@ private:
     int Id;
 
     void Register();
-    bool AddFileAt(const char* fileName, ETipoDeArchivo tipo, int depth);
+    bool AddFileAt(const char* fileName, ETipoDeArchivo tipo, int depth, int& filesLeft);
     CSeccion* SeccionParaCabecera(const std::string& name);
 };
 

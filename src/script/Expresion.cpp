@@ -1,5 +1,6 @@
 #include "Expresion.h"
 
+#include "ComandoYArgumentos.h"
 #include "Random.h"
 #include "System.h"
 #include "Variables.h"
@@ -74,26 +75,6 @@ std::string ScanWord(const std::string& text, size_t start) {
     size_t end = start;
     while (end < text.size() && !isspace((unsigned char)text[end])) end++;
     return text.substr(start, end - start);
-}
-
-// Splits "method(arguments)" the way script calls are split: the method is the text before the
-// first "(", the arguments lose one balanced outer pair of parentheses and whatever follows it;
-// with unbalanced parentheses only a final ")" goes.
-void SplitMethod(const std::string& text, std::string& method, std::string& arguments) {
-    method.clear();
-    arguments.clear();
-    if (text.empty() || text[0] == '(') return;
-    size_t open = text.find('(');
-    method = text.substr(0, open);
-    if (open == npos) return;
-    std::string rest = text.substr(open, text.find('\n', open) - open);
-    size_t end = 1;
-    for (int depth = 1; end < rest.size() && depth > 0; end++) {
-        if (rest[end] == '(') depth++;
-        else if (rest[end] == ')') depth--;
-    }
-    if (end >= 2 && rest[end - 1] == ')') end--;
-    arguments = rest.substr(1, end - 1);
 }
 
 int KeyDown(const std::string& key) {
@@ -292,7 +273,7 @@ bool CEvaluador::Method(const std::string& text, int& value) {
         else if (c == ']') c = ')';
     }
     std::string method, arguments;
-    SplitMethod(call, method, arguments);
+    GetComandoYArgumentos(call.c_str(), method, arguments);
 
     const SExpresionContext& context = CExpresion::Context;
     value = 0;

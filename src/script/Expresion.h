@@ -45,5 +45,5 @@ public:
     // expression, long chains of nested parts, or variables that double the work at every level.
     static const int MaxVariableDepth = 64;
     static const int MaxNesting = 1000;
-    static const long MaxSteps = 200000;
+    static const long MaxSteps = 10000;
 };

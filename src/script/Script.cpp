@@ -138,6 +138,22 @@ void CScript::IncExeCount() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Jumps
+
+void CScript::JumpTo(const char* label) {
+    if (!label) label = "";
+    int start = label[0] == '$' ? (PC < 0 ? 0 : PC) : 0;
+    for (int i = start; i < LstTokens.Count; i++) {
+        SLabel* target = LstTokens[i].GetLabel();
+        if (target && strcasecmp(target->Nombre.c_str(), label) == 0) {
+            PC = i;
+            return;
+        }
+    }
+    PC = LstTokens.Count;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Wait list
 
 void CScript::AddEspera(CControlador* ctrl) {

@@ -57,6 +57,11 @@ public:
     void IncExeCount();
     void IndModExeCount(bool value);
 
+    // Moves PC to the label named (ignoring case): a "$" label is looked for from PC onward (the
+    // compiler's block labels, local and forward), any other from the first token. Without such a
+    // label PC goes to the end, which ends the script.
+    void JumpTo(const char* label);
+
     // Wait list kept by the script manager.
     void AddEspera(CControlador* ctrl);
     void RemoveEspera(int index);

@@ -44,6 +44,10 @@ public:
     // Null when missing; valid until the table changes.
     const SVariable* Buscar(const char* name) const;
     int Count() const { return (int)Variables.size(); }
+    // In creation order; null out of range.
+    const SVariable* GetVariable(int index) const {
+        return index >= 0 && index < Count() ? &Variables[(size_t)index] : nullptr;
+    }
 
 private:
     int Indice(const char* name) const;

@@ -87,6 +87,11 @@ TEST_F(IniFileTest, IncludeDepthIsLimited) {
     Write("self", "[A]\nx=1\n#include \"self\"\ny=2\n");
     CIniFile self("self", TIPO_RECURSO);
     EXPECT_EQ(Dump(self), "[A]x=1;y=2");
+
+    // Including itself twice would read 2^17 files; a total of included files stops it.
+    Write("twice", "[A]\n#include \"twice\"\n#include \"twice\"\nn=1\n");
+    CIniFile twice("twice", TIPO_RECURSO);
+    EXPECT_EQ(Dump(twice), "[A]n=1");
 }
 
 TEST_F(IniFileTest, LookupsAndDefaults) {
@@ -187,6 +192,8 @@ TEST_F(IniFileTest, WriterRoundTrip) {
     out.WriteMem("IMAGES", "Image1", bytes, 130);
     out.WriteString("Long", "k", std::string(2000, 'v').c_str());
     out.WriteString("Long", "after", "1");
+    out.WriteString("Odd", "//c", "comment-like");
+    out.WriteString("Odd", "#include \"x\"", "include-like");
 
     ASSERT_TRUE(out.Save("match.sav", TIPO_GUARDADO));
     std::string text = Read("saved/match.sav");
@@ -205,6 +212,8 @@ TEST_F(IniFileTest, WriterRoundTrip) {
     EXPECT_EQ(in.ReadInteger("Other", "N", 0), -12);
     EXPECT_EQ(in.GetString("Long", "k").size(), 997u);
     EXPECT_EQ(in.GetString("Long", "after"), "1");
+    EXPECT_EQ(in.GetString("Odd", "//c"), "comment-like");
+    EXPECT_EQ(in.GetString("Odd", "#include \"x\""), "include-like");
     int size = 0;
     char* block = in.ReadMem("IMAGES", "Image1", size);
     ASSERT_NE(block, nullptr);

@@ -31,6 +31,7 @@ std::string Describe(const CScript& script) {
         if (SFunc* f = token.GetFunc()) text += std::string(f->Objeto.c_str()) + "." + f->Verbo.c_str() + "(" + f->Argumentos.c_str() + ")";
         else if (SIf* c = token.GetIf()) text += std::string("if ") + c->Condicion.c_str() + " " + c->Label.c_str();
         else if (SLabel* l = token.GetLabel()) text += std::string(":") + l->Nombre.c_str();
+        else if (SGoTo* g = token.GetGoTo()) text += std::string("goto ") + g->Label.c_str();
         text += ";";
     }
     return text;
@@ -227,6 +228,26 @@ TEST_F(ScriptTest, CopiesAreDeepAndCarryRunState) {
     stack.Add(new CScript(original));
     CLst<CScript> stackCopy(stack);
     EXPECT_EQ(stackCopy[0].LstTokens.Count, 1);
+}
+
+TEST_F(ScriptTest, JumpsFindLocalLabelsForwardAndUserLabelsFromTheTop) {
+    WriteGame(
+        "[S]\nScript(0)=\":Arriba\"\nScript(1)=\"IF(a)\"\nScript(2)=\"}\"\nScript(3)=\"IF(b)\"\n"
+        "Script(4)=\"}\"\nScript(5)=\"GotoLabel(arriba)\"\nScript(6)=\"BreakScript\"\n");
+    CIniFile file("escena.TRAMOVELA", TIPO_RECURSO);
+    CScript script(file, "S", nullptr, nullptr);
+    ASSERT_EQ(Describe(script), ":Arriba;if a $1;:$1;if b $1;:$1;goto arriba;goto EndScript;");
+    script.PC = 4;  // after the second IF: its own closing label, not the first one
+    script.JumpTo("$1");
+    EXPECT_EQ(script.PC, 4);
+    script.PC = 5;  // a "$" label behind the jump is not found
+    script.JumpTo("$1");
+    EXPECT_EQ(script.PC, script.LstTokens.Count);
+    script.PC = 6;
+    script.JumpTo("ARRIBA");
+    EXPECT_EQ(script.PC, 0);
+    script.JumpTo("EndScript");  // need not exist
+    EXPECT_EQ(script.PC, script.LstTokens.Count);
 }
 
 TEST(ScriptDeath, WaitListHoldsFive) {
