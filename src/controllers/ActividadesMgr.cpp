@@ -3,6 +3,8 @@
 #include "Expresion.h"
 #include "GameCfg.h"
 #include "IniFile.h"
+#include "Menus.h"
+#include "MgrScripts.h"
 #include "SDLRaster.h"
 
 namespace {
@@ -32,7 +34,11 @@ bool ExisteRecurso(const CString& nombre) {
 
 }  // namespace
 
-CActividadesMgr::SFabricas CActividadesMgr::Fabricas;
+CActividadesMgr::SFabricas CActividadesMgr::Fabricas = {
+    [](const char* fichero, const char* seccion) -> CControlador* { return new CCtrlMenu(fichero, seccion); },
+    nullptr,
+    nullptr,
+};
 
 // ---------------------------------------------------------------------------------------------
 
@@ -135,7 +141,9 @@ void CActividadesMgr::AbrirFuenteDefecto() {
 }
 
 bool CActividadesMgr::CrearMgrScripts() {
-    if (CLstControladores::MgrScriptsHooks.Crear) CLstControladores::MgrScriptsHooks.Crear(LstControladores);
+    // Tests may have put their own maker in place.
+    if (!CLstControladores::MgrScriptsHooks.Crear) CCtrlMgrScripts::RegistrarFabrica();
+    CLstControladores::MgrScriptsHooks.Crear(LstControladores);
     if (LstControladores.pMgrScripts) return true;
     Failure = "the script manager could not be made";
     return false;

@@ -17,6 +17,7 @@ class ActividadesMgrTest : public GameDirFixture {
 protected:
     SSystem System{};
     std::vector<std::string> Hechos;
+    CActividadesMgr::SFabricas Originales = CActividadesMgr::Fabricas;
 
     void SetUp() override {
         GameDirFixture::SetUp();
@@ -39,7 +40,7 @@ protected:
     }
     void TearDown() override {
         CLstControladores::MgrScriptsHooks = {};
-        CActividadesMgr::Fabricas = {};
+        CActividadesMgr::Fabricas = Originales;
     }
 
     CControlador* Hecho(const std::string& what) {
