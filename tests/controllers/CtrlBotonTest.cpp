@@ -67,6 +67,11 @@ TEST_F(CtrlBotonTest, OnlyTheInnerEightyPercentOfTheImageCounts) {
         {210, 125, false}, {290, 125, false}, {250, 105, false}, {250, 145, false},  // the boundary
         {205, 125, false}, {295, 140, false}, {250, 102, false},                     // the outer tenth
     };
+    // Placed by data at the end of the int range: nothing is over it, and nothing overflows.
+    CCtrlBoton far(Def("[F]\nPOS=(2147483647,2147483647)", "far.TRAMOVELA"), "F");
+    far.Ancho = 100;
+    far.Alto = 50;
+    EXPECT_FALSE(far.Dentro(250, 125));
     for (const Case& c : cases) {
         EXPECT_EQ(Boton->Dentro(c.x, c.y), c.inside) << c.x << "," << c.y;
         FrameAt(0, 0);  // leave, so each click starts from the idle state
