@@ -26,7 +26,8 @@ bool CCtrlBoton::Dentro(int x, int y) const {
 }
 
 EControladorResult CCtrlBoton::Update() {
-    if (CExpresion::Evaluate(Enabled) == 0) {
+    // "true", the default, is 1 whatever the variables: no evaluation in every frame.
+    if (!EqualsNoCase("true", Enabled) && CExpresion::Evaluate(Enabled) == 0) {
         if (Estado != DESACTIVADO) {
             Estado = DESACTIVADO;
             Muestra("Disabled");

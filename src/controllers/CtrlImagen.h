@@ -200,6 +200,7 @@ private:
         int NumLinks = -1;
     };
 
+    void SeleccionarFuente(const char* nombre);
     void DefinirFuentePorDefecto(CIniFile* file, const char* section, const CString& carpeta);
     void DefinirFuente(const char* key, const char* valor, const CString& carpeta);
     void DefinirAnimacionDesdeClave(CIniFile* file, const char* nombre, const char* valor, const CString& carpeta,

@@ -1,6 +1,8 @@
 // The moving image and the cursor.
 #include <SDL/SDL.h>
 
+#include <cstring>
+
 #include "CtrlImagen.h"
 #include "CtrlImagenDefs.h"
 #include "SDLTimer.h"
@@ -38,7 +40,8 @@ CCtrlCursor::CCtrlCursor(CIniFile* file, const char* section) : CCtrlImagen(file
 
 EControladorResult CCtrlCursor::Update() {
     SetImagen(ImagenPedida, false, true);
-    ImagenPedida = "HandPoint";
+    // Assigned only when it differs: the cursor's every update makes no copy.
+    if (strcmp(ImagenPedida, "HandPoint") != 0) ImagenPedida = "HandPoint";
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
     X = x;
@@ -48,6 +51,7 @@ EControladorResult CCtrlCursor::Update() {
 
 // The request lasts for one cursor update; the last one before it wins.
 bool CCtrlCursor::PedirCursor(const char* nombre) {
-    ImagenPedida = nombre ? nombre : "";
+    if (!nombre) nombre = "";
+    if (strcmp(ImagenPedida, nombre) != 0) ImagenPedida = nombre;
     return true;
 }

@@ -163,4 +163,19 @@ TEST_F(CtrlBotonTest, HoveringWithoutSelImagesKeepsTheDefaultAnimationRunning) {
     EXPECT_EQ(Boton->ImagenAct, 1);  // 375 ms into 200 ms cycles
 }
 
+// Hovering frame after frame under a real cursor, with the default "Enabled", makes no strings:
+// "true" needs no evaluation and choosing the image's font copies no name.
+TEST_F(CtrlBotonTest, SteadyHoverMakesNoStrings) {
+    MakeBoton();
+    CCtrlCursor* arrow =
+        Insert(new CCtrlCursor(Def("[Arrow]\nImg(HandPoint)=s(0)\nImg(click)=s(1)", "arrow.TRAMOVELA"), "Arrow"));
+    Lst->NombreCursor = "Arrow";
+    for (int i = 0; i < 3; i++) FrameAt(250, 125);
+    const int antes = CString::NumCreadas;
+    for (int i = 0; i < 5; i++) FrameAt(250, 125);
+    EXPECT_EQ(CString::NumCreadas, antes);
+    EXPECT_EQ(arrow->NombreImagen, "click");
+    EXPECT_EQ(Boton->NombreImagen, "Sel");
+}
+
 }  // namespace
