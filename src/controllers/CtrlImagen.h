@@ -258,4 +258,8 @@ public:
 
     EControladorResult Update() override;
     bool PedirCursor(const char* nombre) override;
+
+private:
+    std::string UltimaPedida;    // the request last shown
+    std::string UltimaResuelta;  // the image name it led to
 };

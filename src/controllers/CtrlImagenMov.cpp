@@ -39,7 +39,13 @@ CCtrlCursor::CCtrlCursor(CIniFile* file, const char* section) : CCtrlImagen(file
 }
 
 EControladorResult CCtrlCursor::Update() {
-    SetImagen(ImagenPedida, false, true);
+    // A request repeated while the image it led to is still shown changes nothing: a name the
+    // cursor lacks would otherwise restart its "default" animation in every update.
+    if (!(ImagenPedida == UltimaPedida.c_str() && EqualsNoCase(UltimaResuelta, NombreImagen.c_str()))) {
+        SetImagen(ImagenPedida, false, true);
+        UltimaPedida = ImagenPedida.c_str();
+        UltimaResuelta = NombreImagen;
+    }
     // Assigned only when it differs: the cursor's every update makes no copy.
     if (strcmp(ImagenPedida, "HandPoint") != 0) ImagenPedida = "HandPoint";
     int x = 0, y = 0;
