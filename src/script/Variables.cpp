@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -39,14 +41,29 @@ bool ReadsBackAsItself(const std::string& name) {
 
 char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
 }  // namespace
+// Eight bytes a step, each with bit 0x20 set: that folds the ASCII capitals onto the small
+// letters, and names equal but for case hash alike.
 size_t CLstVariables::SHashNoCase::operator()(std::string_view name) const {
-    size_t hash = 14695981039346656037ull;  // FNV-1a
-    for (char c : name) hash = (hash ^ (unsigned char)FoldCase(c)) * 1099511628211ull;
-    return hash;
+    const uint64_t kFold = 0x2020202020202020ull;
+    const uint64_t kMul = 0xff51afd7ed558ccdull;
+    uint64_t hash = name.size() * 0x9e3779b97f4a7c15ull;
+    size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        uint64_t word;
+        memcpy(&word, name.data() + i, 8);
+        hash = (hash ^ (word | kFold)) * kMul;
+        hash ^= hash >> 32;
+    }
+    uint64_t tail = 0;
+    memcpy(&tail, name.data() + i, name.size() - i);
+    hash = (hash ^ (tail | kFold)) * kMul;
+    hash ^= hash >> 29;
+    return (size_t)hash;
 }
 
 bool CLstVariables::SEqualNoCase::operator()(std::string_view a, std::string_view b) const {
     if (a.size() != b.size()) return false;
+    if (a == b) return true;  // mostly written the same way
     for (size_t i = 0; i < a.size(); i++)
         if (FoldCase(a[i]) != FoldCase(b[i])) return false;
     return true;
