@@ -41,6 +41,7 @@ bool ReadsBackAsItself(const std::string& name) {
 
 char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
 }  // namespace
+
 // Eight bytes a step, each with bit 0x20 set: that folds the ASCII capitals onto the small
 // letters, and names equal but for case hash alike.
 size_t CLstVariables::SHashNoCase::operator()(std::string_view name) const {

@@ -129,7 +129,8 @@ TEST(Variables, LookupAgreesWithAnOrderedScan) {
             break;
         case 1:
             table.Clear();
-            modelo.erase(std::remove_if(modelo.begin(), modelo.end(), [](const SModelo& m) { return !m.Global; }),
+            modelo.erase(std::remove_if(modelo.begin(), modelo.end(),
+                                        [](const SModelo& m) { return !m.Global; }),
                          modelo.end());
             break;
         default: {
