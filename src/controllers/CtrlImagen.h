@@ -37,6 +37,13 @@ public:
         int OffsetX = 0;
     };
 
+    // Where resources were looked for: the language folders of slot 0 and the size of the pak
+    // index. A bank that came out empty is looked for again only once these change.
+    struct SEstadoRecursos {
+        std::vector<std::string> Carpetas;
+        int NumPak = -1;
+    };
+
     struct SElemBanco {
         CString Fichero;  // file spec "pattern[,pieces][;first-last]"; empty for embedded data
         CString Nombre;
@@ -46,8 +53,10 @@ public:
         int Numero = 0;  // the name read as a decimal number
         CLst<SElemLstImagenes> LstImagenes;
         // Its images were looked for and none was found: not looked for again until the bank is
-        // emptied as a freeable bank or the controller is released.
+        // emptied as a freeable bank, the controller is released, or the language folders or the
+        // paks change (EstadoAusente).
         bool IndAusente = false;
+        SEstadoRecursos EstadoAusente;
 
         SElemBanco() = default;
         ~SElemBanco() { free(Datos); }
@@ -216,6 +225,9 @@ private:
     void FaseAleatoria();
 
     void VaciarBanco(SElemBanco& bank);
+    // Whether the bank is to be filled now: not known to be missing under the current resources.
+    bool PorLlenar(const SElemBanco& bank) const;
+    void MarcarAusencia(SElemBanco& bank);
     void LlenarBanco(SElemBanco& bank, bool cargar);
     bool AnadirFichero(SElemBanco& bank, const std::string& name, bool cargar, int piezas, bool& medido,
                        int& anchoMedido, int& altoMedido);

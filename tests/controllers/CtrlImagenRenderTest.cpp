@@ -253,6 +253,22 @@ TEST_F(CtrlImagenRenderTest, MissingImageIsNotLookedUpAgainWhileShown) {
     EXPECT_EQ(ScreenRGB(1, 1), White);
 }
 
+// Images missed before the language folders were set are looked for again once they change, also
+// while they stay shown: a kept animation's bank and a freeable still image alike.
+TEST_F(CtrlImagenRenderTest, MissingImageLookedForAgainWhenTheLanguageFoldersChange) {
+    CIniFile* a = Def("[A]\nImg=walk\nImg(walk)=f(red.png), s(0)\nPOS=(0,0,0)", "a.TRAMOVELA");
+    CIniFile* b = Def("[B]\nBanco(pic)=white.png\nImg=pic\nPOS=(100,0,0)", "b.TRAMOVELA");
+    Mgr.SetIdioma(0, "");
+    Insert(new CCtrlImagen(a, "A", 0, 0, 0));
+    Insert(new CCtrlImagen(b, "B", 0, 0, 0));
+    for (int i = 0; i < 2; i++) Frame();
+    EXPECT_FALSE(InkBox(0).Any());
+    Mgr.SetIdioma(0, "'es'");
+    Frame();
+    EXPECT_EQ(ScreenRGB(1, 1), Red);
+    EXPECT_EQ(ScreenRGB(101, 1), White);
+}
+
 TEST_F(CtrlImagenRenderTest, EmbeddedImageData) {
     Image("emb.png", 4, 4, Red);
     std::ifstream in(ResourcePath("defs/emb.png"), std::ios::binary);
