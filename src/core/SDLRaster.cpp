@@ -399,20 +399,38 @@ bool CSDLRaster::SetPause(bool pause) {
     return true;
 }
 
+// Nearest-pixel copy of the whole screen at exactly w x h, in the screen's pixel format. The
+// screen is locked until the copy is made.
+SDL_Surface* CSDLRaster::ScaledScreenCopy(int w, int h) {
+    const SDL_PixelFormat* f = pScreen->format;
+    SDL_Surface* copy =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, f->Amask);
+    if (!copy) return nullptr;
+    if (f->palette && copy->format->palette) SDL_SetColors(copy, f->palette->colors, 0, f->palette->ncolors);
+    if (SDL_MUSTLOCK(pScreen) && SDL_LockSurface(pScreen) < 0) {
+        SDL_FreeSurface(copy);
+        return nullptr;
+    }
+    const int bytes = f->BytesPerPixel;
+    for (int y = 0; y < h; y++) {
+        int sy = (int)(((long long)y * 2 + 1) * pScreen->h / (2LL * h));
+        const Uint8* srcRow = (const Uint8*)pScreen->pixels + sy * pScreen->pitch;
+        Uint8* dstRow = (Uint8*)copy->pixels + y * copy->pitch;
+        for (int x = 0; x < w; x++) {
+            int sx = (int)(((long long)x * 2 + 1) * pScreen->w / (2LL * w));
+            memcpy(dstRow + x * bytes, srcRow + sx * bytes, (size_t)bytes);
+        }
+    }
+    if (SDL_MUSTLOCK(pScreen)) SDL_UnlockSurface(pScreen);
+    return copy;
+}
+
 void CSDLRaster::SaveScene(void* buffer, int size, int w, int h) {
     if (!buffer || size <= 0) return;
     memset(buffer, 0, (size_t)size);
     if (!pScreen || w <= 0 || h <= 0 || w > MaxScaledSide || h > MaxScaledSide) return;
-
-    // The screen stays locked until the scaled copy is made.
-    if (SDL_MUSTLOCK(pScreen) && SDL_LockSurface(pScreen) < 0) return;
-    SDL_Surface* view = ViewOf(pScreen, 0, 0, pScreen->w, pScreen->h);
-    SDL_Surface* scaled =
-        view ? sge_transform_surface(view, 0, 0.0f, (float)w / pScreen->w, (float)h / pScreen->h, SGE_TSAFE) : nullptr;
-    if (SDL_MUSTLOCK(pScreen)) SDL_UnlockSurface(pScreen);
-    if (view) SDL_FreeSurface(view);
+    SDL_Surface* scaled = ScaledScreenCopy(w, h);
     if (!scaled) return;
-
     // The stream stops at the end of the buffer; SDL closes it.
     SDL_RWops* out = SDL_RWFromMem(buffer, size);
     if (out) SDL_SaveBMP_RW(scaled, out, 1);

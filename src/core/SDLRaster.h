@@ -81,8 +81,8 @@ SFontSpec ParseFontSpec(const char* spec);
 
 // One entry of the font table: a TrueType font (Tipo 0) or a bitmap font from a PNG (Tipo 1).
 struct SFontElem {
-    static const int TIPO_TTF = 0;
-    static const int TIPO_BITMAP = 1;
+    static constexpr int TIPO_TTF = 0;
+    static constexpr int TIPO_BITMAP = 1;
 
     int Tipo;
     int NumRefs;
@@ -122,9 +122,9 @@ public:
         SSurfElem& operator=(const SSurfElem&) = delete;
     };
 
-    static const unsigned SURFACE_TAG = 0x400000;
-    static const unsigned FONT_TAG = 0x800000;
-    static const unsigned INDEX_MASK = 0xFFFFF;
+    static constexpr unsigned SURFACE_TAG = 0x400000;
+    static constexpr unsigned FONT_TAG = 0x800000;
+    static constexpr unsigned INDEX_MASK = 0xFFFFF;
 
     SDL_Surface* pScreen;
     CLst<SSurfElem> SurfaceVector;
@@ -192,6 +192,7 @@ private:
     bool BlitScaled(SDL_Surface* source, const RASTER_SBlitData& d, float light);
     bool BlitToScreen(SDL_Surface* source, int srcX, int srcY, int w, int h, int dstX, int dstY);
     void ClearScreen();
+    SDL_Surface* ScaledScreenCopy(int w, int h);
 
     SDL_RWops* OpenResource(const char* name);
     bool IsKnownMissing(const char* name) const;

@@ -42,6 +42,7 @@ SFontSpec ParseFontSpec(const char* spec) {
     size_t pos = SkipWhite(spec, 0);
     size_t end = pos;
     while (spec[end] && spec[end] != ',') end++;
+    if (end == pos) return parsed;  // no name: nothing else is read either
     parsed.FileName.assign(spec + pos, end - pos);
     // Blanks before the comma are not part of the file name.
     while (!parsed.FileName.empty() && isspace((unsigned char)parsed.FileName.back())) parsed.FileName.pop_back();

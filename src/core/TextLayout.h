@@ -13,7 +13,7 @@ public:
 
     // Text before this character is shown; the text after it is the complete text, used only to
     // align the last shown line as it will stand when everything is shown.
-    static const char RevealMark = '\x01';
+    static constexpr char RevealMark = '\x01';
 
     void Layout(const char* text, int boxWidth, const MeasureFn& measure);
 

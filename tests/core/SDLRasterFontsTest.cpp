@@ -1,0 +1,222 @@
+#include "SDLRaster.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "RasterTestSupport.h"
+
+namespace {
+
+const Uint32 Black = 0, White = 0xFFFFFF, Green = 0x00FF00;
+
+TEST(FontSpec, ParsesNameAndBothExtras) {
+    struct Case {
+        const char* spec;
+        const char* name;
+        int advance, height;
+    };
+    const Case cases[] = {
+        {nullptr, "", -5, -5},
+        {"", "", -5, -5},
+        {"Arial.ttf", "Arial.ttf", -5, -5},
+        {"  fonts/a b.png , 2 , 3 ", "fonts/a b.png", 2, 3},
+        {"f.png,0x10,010", "f.png", 16, 8},  // numbers read as %i
+        {"f.png, -4", "f.png", -4, -5},
+        {"f.png, x, 3", "f.png", -5, -5},
+        {"f.png,,3", "f.png", -5, -5},
+        {",1,2", "", -5, -5},
+        {"ab", "ab", -5, -5},
+    };
+    for (const Case& c : cases) {
+        SFontSpec spec = ParseFontSpec(c.spec);
+        EXPECT_EQ(spec.FileName, c.name) << (c.spec ? c.spec : "null");
+        EXPECT_EQ(spec.ExtraAdvance, c.advance) << (c.spec ? c.spec : "null");
+        EXPECT_EQ(spec.ExtraHeight, c.height) << (c.spec ? c.spec : "null");
+    }
+}
+
+class SDLRasterFonts : public RasterTest {
+protected:
+    void SetUp() override {
+        RasterTest::SetUp();
+        std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", ResourcePath("fonts/DejaVuSans.ttf"));
+        SaveBitmapFont();
+    }
+
+    // The marker layout of the bitmap-font renderer's tests: "!" has ink in source column 3 and
+    // '"' in column 8, rows 2 to 4.
+    void SaveBitmapFont() {
+        SDL_Surface* image = NewRGB(12, 21);
+        SDL_FillRect(image, nullptr, 0x0000FF);
+        for (int x : {0, 1, 5, 6, 9, 10}) Put(image, x, 0, 0xFF0000);
+        for (int y = 2; y <= 4; y++) {
+            Put(image, 3, y, Green);
+            Put(image, 8, y, Green);
+        }
+        SaveImage(image, "fonts/bm.png");
+        SDL_FreeSurface(image);
+    }
+
+    unsigned Font(const char* spec, int size, bool bold = false) {
+        RASTER_SFontData data;
+        data.Size = size;
+        data.IndBold = bold;
+        unsigned handle = 777;
+        bool ok = Raster->CreateFontFromFile(spec, handle, data);
+        EXPECT_EQ(ok, handle != 0) << spec;
+        return handle;
+    }
+
+    RASTER_SBlitTextData Box(const char* text, int alignH, int alignV) {
+        RASTER_SBlitTextData d;
+        d.X = 100;
+        d.Y = 100;
+        d.Width = 300;
+        d.Height = 200;
+        d.Texto = text;
+        d.Color = {255, 255, 255, 0};
+        d.AlingH = alignH;
+        d.AlingV = alignV;
+        return d;
+    }
+
+    // Draws on a black screen and returns where the ink landed.
+    SInk Draw(unsigned font, const RASTER_SBlitTextData& d) {
+        FillScreen(Black);
+        Raster->BlitText(font, d, true);
+        return InkBox(Black);
+    }
+};
+
+TEST_F(SDLRasterFonts, SharesFontsByNameSizeAndStyle) {
+    unsigned font = Font("fonts/DejaVuSans.ttf", 20);
+    ASSERT_NE(font, 0u);
+    EXPECT_EQ(font & 0xC00000, CSDLRaster::FONT_TAG);
+    EXPECT_EQ(Font("FONTS/dejavusans.TTF", 20), font);
+    EXPECT_NE(Font("fonts/DejaVuSans.ttf", 21), font);
+    EXPECT_NE(Font("fonts/DejaVuSans.ttf", 20, true), font);
+
+    EXPECT_TRUE(Raster->Delete_Font(font));
+    EXPECT_NE(Raster->BlitText(font, Box("x", 1, 4), false), 0);  // one reference left
+    EXPECT_TRUE(Raster->Delete_Font(font));
+    EXPECT_EQ(Raster->BlitText(font, Box("x", 1, 4), false), 0);
+    EXPECT_FALSE(Raster->Delete_Font(font));
+    EXPECT_FALSE(Raster->Delete_Font(0));
+
+    unsigned bitmap = Font(" fonts/bm.png , 2 , 3 ", 10);
+    ASSERT_NE(bitmap, 0u);
+    const SFontElem& entry = Raster->FontVector[(int)(bitmap & CSDLRaster::INDEX_MASK)];
+    EXPECT_EQ(entry.Tipo, SFontElem::TIPO_BITMAP);
+    EXPECT_EQ(entry.ExtraAdvance, 2);
+    EXPECT_EQ(entry.ExtraHeight, 3);
+    EXPECT_STREQ(entry.FileName.c_str(), "fonts/bm.png");
+}
+
+TEST_F(SDLRasterFonts, RefusesWhatIsNoFont) {
+    std::ofstream(ResourcePath("fonts/odd.otf")) << "not a font";
+    std::ofstream(ResourcePath("fonts/bad.ttf")) << "not a font";
+    for (const char* spec : {"fonts/missing.ttf", "fonts/odd.otf", "fonts/bad.ttf", "ab", "", ","})
+        EXPECT_EQ(Font(spec, 12), 0u) << spec;
+    EXPECT_EQ(Font(nullptr, 12), 0u);
+    EXPECT_EQ(Font("fonts/DejaVuSans.ttf", 0), 0u);
+    EXPECT_EQ(Font("fonts/DejaVuSans.ttf", 100000), 0u);
+}
+
+TEST_F(SDLRasterFonts, AlignsLinesInTheBox) {
+    unsigned font = Font("fonts/DejaVuSans.ttf", 20);
+    using A = BLITTEXT_ALING;
+    const int step = Raster->BlitText(font, Box("Hello", A::LEFT, A::TOP), false);
+    ASSERT_GT(step, 10);
+
+    SInk top = Draw(font, Box("Hello", A::LEFT, A::TOP));
+    ASSERT_TRUE(top.Any());
+    EXPECT_GE(top.MinX, 100);
+    EXPECT_LE(top.MinX, 103);
+    EXPECT_GE(top.MinY, 100);
+    EXPECT_LT(top.MaxY, 100 + step + 5);
+
+    SInk right = Draw(font, Box("Hello", A::RIGHT, A::TOP));
+    EXPECT_LE(right.MaxX, 400);
+    EXPECT_GE(right.MaxX, 397);
+    EXPECT_EQ(right.MinY, top.MinY);
+
+    SInk centre = Draw(font, Box("Hello", A::CENTER, A::CENTER));
+    EXPECT_NEAR((centre.MinX + centre.MaxX) / 2.0, 250, 3);
+    EXPECT_EQ(centre.MinY - top.MinY, 200 / 2 - step / 2);
+
+    // Bottom: the last line's step ends at the bottom of the box.
+    SInk bottom = Draw(font, Box("Hello", A::LEFT, A::BOTTOM));
+    EXPECT_EQ(bottom.MinY - top.MinY, 200 - step);
+
+    // Anything else is left and top.
+    SInk other = Draw(font, Box("Hello", 7, 7));
+    EXPECT_EQ(other.MinX, top.MinX);
+    EXPECT_EQ(other.MinY, top.MinY);
+}
+
+TEST_F(SDLRasterFonts, WrapsIntoLinesOneStepApart) {
+    unsigned font = Font("fonts/DejaVuSans.ttf", 20);
+    using A = BLITTEXT_ALING;
+    const int step = Raster->BlitText(font, Box("Hello", A::LEFT, A::TOP), false);
+    SInk one = Draw(font, Box("Hello", A::LEFT, A::TOP));
+
+    RASTER_SBlitTextData three = Box("Hello Hello Hello", A::LEFT, A::TOP);
+    three.Width = (one.MaxX - one.MinX) + 20;  // room for one word only
+    EXPECT_EQ(Raster->BlitText(font, three, false), 3 * step);
+    SInk ink = Draw(font, three);
+    EXPECT_EQ(ink.MinY, one.MinY);
+    EXPECT_EQ(ink.MaxY, one.MaxY + 2 * step);
+    EXPECT_EQ(ink.MaxX, one.MaxX);
+
+    // An empty text is one empty line.
+    EXPECT_EQ(Raster->BlitText(font, Box("", A::LEFT, A::TOP), false), step);
+
+    // A centred word wider than its box starts at the box's left edge.
+    RASTER_SBlitTextData narrow = Box("Hello", A::CENTER, A::TOP);
+    narrow.Width = 10;
+    EXPECT_EQ(Draw(font, narrow).MinX, one.MinX);
+}
+
+TEST_F(SDLRasterFonts, RevealKeepsTheShownPartWhereTheWholeTextWillStand) {
+    unsigned font = Font("fonts/DejaVuSans.ttf", 20);
+    using A = BLITTEXT_ALING;
+    SInk whole = Draw(font, Box("Hello world again", A::CENTER, A::TOP));
+    SInk part = Draw(font, Box("Hello world\x01Hello world again", A::CENTER, A::TOP));
+    EXPECT_EQ(part.MinX, whole.MinX);
+    EXPECT_LT(part.MaxX, whole.MaxX - 20);
+    SInk plain = Draw(font, Box("Hello world", A::CENTER, A::TOP));
+    EXPECT_GT(plain.MinX, part.MinX);  // without the tail it would be centred on its own
+}
+
+TEST_F(SDLRasterFonts, PausedTextDrawsNothingAndMeasuresTen) {
+    unsigned font = Font("fonts/DejaVuSans.ttf", 20);
+    Raster->SetPause(true);
+    FillScreen(Black);
+    EXPECT_EQ(Raster->BlitText(font, Box("Hello", 1, 4), true), 10);
+    EXPECT_FALSE(InkBox(Black).Any());
+}
+
+TEST_F(SDLRasterFonts, BitmapFontsDrawTheirGlyphsWithExtras) {
+    unsigned font = Font("fonts/bm.png, 1, -5", 10);
+    ASSERT_NE(font, 0u);
+    RASTER_SBlitTextData d = Box("!!", BLITTEXT_ALING::LEFT, BLITTEXT_ALING::TOP);
+    d.X = 50;
+    d.Y = 60;
+    // Step: glyph height 20 - 5 - 2 = 13; the block reports 13 + 5.
+    EXPECT_EQ(Raster->BlitText(font, d, false), 18);
+    SInk ink = Draw(font, d);
+    // "!" at pen 50 draws at 49 with its ink column 3 at 51; the pen moves 3 + 1.
+    EXPECT_EQ(ink.MinX, 51);
+    EXPECT_EQ(ink.MaxX, 55);
+    EXPECT_EQ(ink.MinY, 61);
+    EXPECT_EQ(ink.MaxY, 63);
+    EXPECT_PRED2(Near, ScreenRGB(51, 61), Green);  // bitmap fonts keep their own colours
+    EXPECT_PRED2(Near, ScreenRGB(53, 61), Black);
+
+    d.AlingV = BLITTEXT_ALING::BOTTOM;  // y = 60 + 200 - 13 + 5
+    EXPECT_EQ(Draw(font, d).MinY, 252 + 1);
+}
+
+}  // namespace
