@@ -428,6 +428,8 @@ SDL_Surface* CSDLRaster::ScaledScreenCopy(int w, int h) {
 void CSDLRaster::SaveScene(void* buffer, int size, int w, int h) {
     if (!buffer || size <= 0) return;
     memset(buffer, 0, (size_t)size);
+    // While paused a video thread is drawing on the screen: no picture rather than a torn one.
+    if (IndPausa) return;
     if (!pScreen || w <= 0 || h <= 0 || w > MaxScaledSide || h > MaxScaledSide) return;
     SDL_Surface* scaled = ScaledScreenCopy(w, h);
     if (!scaled) return;

@@ -161,6 +161,7 @@ public:
     bool SetPause(bool pause);
     SDL_Surface* GetScreenSurface() { return pScreen; }
     // The screen scaled to w x h as a BMP image at the start of the buffer; the rest is zero.
+    // While paused (a video owns the screen) the buffer is only zeroed.
     void SaveScene(void* buffer, int size, int w, int h);
 
     // Fonts. The spec is "file[, extra advance[, extra height]]".

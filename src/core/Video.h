@@ -1,0 +1,39 @@
+// Full-screen MPEG video drawn by smpeg straight onto the screen, with its sound track played as
+// an ordinary sound through the mixer. While a video is open the raster is paused.
+#pragma once
+
+#include <smpeg.h>
+
+#include "Audio.h"
+
+struct SSystem;
+
+class CVideo : public CAudio {
+public:
+    SSystem* pSystem;
+    SMPEG* pMPEG;  // null when the video could not be opened
+    bool IndLoopVideo;
+
+    // `sound` may be null: the video then plays silently. `slot` is the sound track's language.
+    CVideo(SSystem* system, const char* video, const char* sound, int slot);
+    ~CVideo() override;
+    CVideo(const CVideo&) = delete;
+    CVideo& operator=(const CVideo&) = delete;
+
+    // Starts the video and its sound track; without a video nothing starts. Always true.
+    bool Play(int);
+    bool IsPlaying();
+    // Stops the picture only; the sound track goes on until the object is deleted.
+    bool Stop();
+    void SetLoop(bool loop);
+
+    // Videos open at this moment; the first one pauses the raster, the last one resumes it.
+    static int NumVideosAbiertos() { return NumAbiertos; }
+
+private:
+    static int NumAbiertos;
+
+    bool Abrir(const char* video);
+    void TomarPantalla();
+    void SoltarPantalla();
+};

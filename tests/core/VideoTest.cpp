@@ -1,0 +1,157 @@
+#include "Video.h"
+
+#include "RasterTestSupport.h"
+#include "System.h"
+
+#include <SDL/SDL_mixer.h>
+
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+const std::filesystem::path Fixtures = std::filesystem::path(ENGINE_SOURCE_DIR) / "tests" / "fixtures" / "media";
+
+class VideoTest : public RasterTest {
+protected:
+    void SetUp() override {
+        RasterTest::SetUp();
+        std::filesystem::copy_file(Fixtures / "tiny.mpg", ResourcePath("tiny.mpg"));
+        std::filesystem::copy_file(Fixtures / "tone_1s.wav", ResourcePath("tone.wav"));
+        std::filesystem::copy_file(Fixtures / "tiny.mpg", GameDir.parent_path() / (GameDir.filename().string() + ".mpg"));
+        std::ofstream(ResourcePath("junk.mpg")) << "not a video at all";
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
+        ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 2048), 0) << Mix_GetError();
+        memset(&System, 0, sizeof System);
+        System.pRaster = Raster;
+        System.MasterVolume = 100;
+        CAudio::SetEntorno(&IndAudio, &Mgr);
+    }
+    void TearDown() override {
+        CAudio::SetEntorno(nullptr, nullptr);
+        Mix_CloseAudio();
+        std::filesystem::remove(GameDir.parent_path() / (GameDir.filename().string() + ".mpg"));
+        RasterTest::TearDown();
+    }
+
+    template <class Pred>
+    static bool WaitFor(Pred pred, int ms = 5000) {
+        for (int t = 0; t < ms && !pred(); t += 10) SDL_Delay(10);
+        return pred();
+    }
+    static bool SoundTrackPlaying(CVideo& video) { return video.CAudio::IsPlaying(); }
+
+    SSystem System;
+    bool IndAudio = true;
+};
+
+TEST_F(VideoTest, AVideoThatDoesNotOpenLeavesTheScreenAlone) {
+    std::string outside = "../../../" + GameDir.filename().string() + ".mpg";
+    const char* names[] = {nullptr, "missing.mpg", "junk.mpg", outside.c_str()};
+    for (const char* name : names) {
+        FillScreen(0x102030);
+        Raster->FramesToClear = 0;
+        CVideo* video = new CVideo(&System, name, "tone.wav", -1);
+        EXPECT_EQ(video->pMPEG, nullptr) << (name ? name : "null");
+        EXPECT_FALSE(Raster->IndPausa);
+        EXPECT_EQ(CVideo::NumVideosAbiertos(), 0);
+        EXPECT_TRUE(video->Play(100));
+        EXPECT_FALSE(video->IsPlaying());
+        EXPECT_FALSE(SoundTrackPlaying(*video)) << "no video, no sound track";
+        EXPECT_FALSE(video->Stop());
+        video->SetLoop(true);
+        delete video;
+        EXPECT_EQ(Raster->FramesToClear, 0) << "the screen is not cleared";
+        EXPECT_EQ(ScreenRGB(400, 300), 0x102030u);
+    }
+}
+
+TEST_F(VideoTest, TheClipPlaysOnThePausedScreenAndEnds) {
+    FillScreen(0x102030);
+    CVideo* video = new CVideo(&System, "tiny.mpg", "tone.wav", -1);
+    ASSERT_NE(video->pMPEG, nullptr);
+    EXPECT_TRUE(Raster->IndPausa);
+    EXPECT_EQ(ScreenRGB(400, 300), 0u) << "cleared before the video draws";
+    video->Play(100);
+    EXPECT_TRUE(video->IsPlaying());
+    EXPECT_TRUE(SoundTrackPlaying(*video));
+
+    // The engine's frame brackets and the saved-game thumbnail keep off the screen meanwhile.
+    Raster->BeginScene();
+    Raster->EndScene();
+    std::vector<Uint8> thumbnail(32768, 0xAA);
+    Raster->SaveScene(thumbnail.data(), (int)thumbnail.size(), 121, 73);
+    EXPECT_EQ(thumbnail[0], 0);
+
+    ASSERT_TRUE(WaitFor([&] { return !video->IsPlaying(); })) << "the clip ends by itself";
+    SInk ink = InkBox(0);
+    EXPECT_TRUE(ink.Any() && ink.MinX < 100 && ink.MaxX > 700 && ink.MaxY > 500) << "drawn over the whole screen";
+    delete video;
+    EXPECT_FALSE(Raster->IndPausa);
+    EXPECT_EQ(Raster->FramesToClear, 3);
+    EXPECT_EQ(CVideo::NumVideosAbiertos(), 0);
+}
+
+TEST_F(VideoTest, StopLeavesTheSoundTrackUntilDeleted) {
+    CVideo* video = new CVideo(&System, "tiny.mpg", "tone.wav", -1);
+    video->Play(100);
+    SDL_Delay(100);
+    EXPECT_TRUE(video->Stop());
+    EXPECT_TRUE(WaitFor([&] { return !video->IsPlaying(); }, 1000));
+    EXPECT_TRUE(SoundTrackPlaying(*video));
+    int channel = video->Canal;
+    delete video;
+    EXPECT_FALSE(Mix_Playing(channel)) << "deleting halts the sound track";
+    EXPECT_FALSE(Raster->IndPausa);
+}
+
+TEST_F(VideoTest, ALoopingVideoPlaysOnUntilStopped) {
+    CVideo video(&System, "tiny.mpg", nullptr, -1);
+    video.SetLoop(true);
+    EXPECT_TRUE(video.IndLoopVideo);
+    video.Play(100);
+    SDL_Delay(1300);  // the clip lasts 0.8 s
+    EXPECT_TRUE(video.IsPlaying());
+    EXPECT_TRUE(video.Stop());
+    EXPECT_TRUE(WaitFor([&] { return !video.IsPlaying(); }, 1000));
+}
+
+TEST_F(VideoTest, ASecondVideoDoesNotTakeTheScreenFromTheFirst) {
+    CVideo* first = new CVideo(&System, "tiny.mpg", nullptr, -1);
+    FillScreen(0x102030);  // stands for the first video's picture
+    CVideo* second = new CVideo(&System, "tiny.mpg", nullptr, -1);
+    ASSERT_NE(second->pMPEG, nullptr);
+    EXPECT_EQ(ScreenRGB(400, 300), 0x102030u) << "not cleared under the first video";
+    EXPECT_EQ(CVideo::NumVideosAbiertos(), 2);
+    delete first;
+    EXPECT_TRUE(Raster->IndPausa) << "the second video still owns the screen";
+    delete second;
+    EXPECT_FALSE(Raster->IndPausa);
+}
+
+// The video hands its stream to smpeg and never closes it itself: smpeg closes it exactly once
+// when deleted, also when it found no picture in it.
+int g_Closes = 0;
+int (*g_RealClose)(SDL_RWops*) = nullptr;
+int CountingClose(SDL_RWops* rw) {
+    g_Closes++;
+    return g_RealClose(rw);
+}
+
+TEST_F(VideoTest, SmpegClosesTheStreamItWasGivenOnce) {
+    for (const char* name : {"tiny.mpg", "junk.mpg"}) {
+        g_Closes = 0;
+        SDL_RWops* rw = Mgr.RWFromFile(name, -1, TIPO_RECURSO);
+        ASSERT_NE(rw, nullptr);
+        g_RealClose = rw->close;
+        rw->close = CountingClose;
+        SMPEG* mpeg = SMPEG_new_rwops(rw, nullptr, 0);
+        ASSERT_NE(mpeg, nullptr);
+        EXPECT_EQ(g_Closes, 0) << name;
+        SMPEG_delete(mpeg);
+        EXPECT_EQ(g_Closes, 1) << name;
+    }
+}
+
+}  // namespace
