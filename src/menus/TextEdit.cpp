@@ -57,12 +57,19 @@ void CCtrlTextEdit::CargarFuente() {
 EControladorResult CCtrlTextEdit::Init() {
     CargarFuente();
     EControladorResult result = CCtrlImagen::Init();
-    long long visibles = (20LL * Ancho - 160) * EditFontSize / 2700;
-    NumVisibles = (int)std::clamp(visibles, 0LL, (long long)MAX_TEXTO + 1);
+    // A still image is measured only when first drawn; the cells need its width now.
+    if (BancoAct >= 0) ActualizarBancos(BancoAct, false);
+    CalcularVisibles();
     if (!Lavel.IsEmpty() && pLstControladores && pLstControladores->LstVariables.Is(Lavel)) {
         Texto = pLstControladores->LstVariables.GetString(Lavel).str().substr(0, MAX_TEXTO);
     }
     return result;
+}
+
+// Cells of the field at the font size; none for a field no wider than its margins.
+void CCtrlTextEdit::CalcularVisibles() {
+    long long visibles = (20LL * Ancho - 160) * EditFontSize / 2700;
+    NumVisibles = (int)std::clamp(visibles, 0LL, (long long)MAX_TEXTO + 1);
 }
 
 void CCtrlTextEdit::AtenderRaton() {
@@ -80,6 +87,7 @@ void CCtrlTextEdit::AtenderRaton() {
 }
 
 EControladorResult CCtrlTextEdit::Update() {
+    CalcularVisibles();  // follows the image, should it change
     if (pSystem && pSystem->pInput) {
         IndFoco = pLstControladores && Nombre == pLstControladores->NombreCtrlPulsado;
         AtenderRaton();
@@ -143,14 +151,15 @@ std::string CCtrlTextEdit::LineaMostrada(char marca) const {
     return linea.substr(desde, (size_t)std::max(NumVisibles, 0));
 }
 
+char CCtrlTextEdit::MarcaCaret() const {
+    if (!IndFoco) return 0;
+    long long ms = pSystem && pSystem->pTimer ? (long long)(pSystem->pTimer->GetTotalTime() * 1000) : 0;
+    return ms % 800 > 400 ? '_' : ' ';
+}
+
 int CCtrlTextEdit::Render(int render) {
     CCtrlImagen::Render(render);
     if (render != 0 || !pSystem || !pSystem->pRaster || Ancho <= 8 || Alto <= 8) return 0;
-    char marca = 0;
-    if (IndFoco) {
-        long long ms = pSystem->pTimer ? (long long)(pSystem->pTimer->GetTotalTime() * 1000) : 0;
-        marca = ms % 800 > 400 ? '_' : ' ';
-    }
     RASTER_SBlitTextData data;
     data.X = X + 4;
     data.Y = Y + 4;
@@ -158,7 +167,7 @@ int CCtrlTextEdit::Render(int render) {
     data.Height = Alto - 8;
     data.AlingH = BLITTEXT_ALING::LEFT;
     data.AlingV = BLITTEXT_ALING::BOTTOM;
-    data.Texto = LineaMostrada(marca);
+    data.Texto = LineaMostrada(MarcaCaret());
     pSystem->pRaster->BlitText(EditFontId, data, true);
     return 0;
 }

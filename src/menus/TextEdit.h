@@ -39,12 +39,15 @@ public:
     void Teclear(int sym, int unicode);
     // The line drawn: the caret mark inserted, from PrimerVisible on, at most NumVisibles long.
     std::string LineaMostrada(char marca) const;
+    // "_" and " " in turn every 0.4 s of game time while focused; 0 without the focus.
+    char MarcaCaret() const;
 
     // Live text entries; SDL's Unicode translation is on while there is one.
     static int NumEntradas;
 
 private:
     void CargarFuente();
+    void CalcularVisibles();
     void AtenderRaton();
     void Desplazar();
     void Insertar(int unicode);
