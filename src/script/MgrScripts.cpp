@@ -1,0 +1,350 @@
+#include "MgrScripts.h"
+
+#include "CLstControladores.h"
+#include "Expresion.h"
+#include "PuntoDeControl.h"
+#include "ReceptorCambioVariable.h"
+#include "System.h"
+#include "Token.h"
+#include "Video.h"
+
+CCtrlMgrScripts::CCtrlMgrScripts()
+    : CControlador("MgrScripts", nullptr),
+      LstScripts(true),
+      Estado(ESTADO_EJECUTANDO),
+      pVideo(nullptr),
+      LstSonidos(true),
+      Ejecutando(0) {}
+
+CCtrlMgrScripts::~CCtrlMgrScripts() {
+    BorrarVideo();
+    LstSonidos.Clear();
+    LiberarRetirados();
+}
+
+void CCtrlMgrScripts::RegistrarFabrica() {
+    CLstControladores::MgrScriptsHooks.Crear = [](CLstControladores& lst) {
+        auto* mgr = new CCtrlMgrScripts();
+        lst.pMgrScripts = mgr;
+        lst.InsertarCtrl(mgr);
+    };
+    CLstControladores::MgrScriptsHooks.Ejecutar = [](CLstControladores& lst, CScript& script) {
+        if (lst.pMgrScripts) lst.pMgrScripts->ExeScript(script);
+    };
+}
+
+EControladorResult CCtrlMgrScripts::Init() {
+    if (!CLstControladores::MgrScriptsHooks.Crear) RegistrarFabrica();
+    if (pLstControladores) pLstControladores->NombreMgrScripts = Nombre;
+    VaciarPila();
+    return CControlador::Init();
+}
+
+int CCtrlMgrScripts::Release() {
+    BorrarVideo();
+    LstSonidos.Clear();
+    return CControlador::Release();
+}
+
+void CCtrlMgrScripts::Save(COutputIniFile&) {}
+void CCtrlMgrScripts::Load(CIniFile&) {}
+
+// ---------------------------------------------------------------------------------------------
+// The stack
+
+int CCtrlMgrScripts::ExeScript(CScript& script) {
+    script.IncExeCount();
+    LstScripts.Add(new CScript(script));
+    return 1;
+}
+
+bool CCtrlMgrScripts::EstaLibre() const { return Estado == ESTADO_EJECUTANDO && LstScripts.Count == 0; }
+
+CString CCtrlMgrScripts::ScriptAct() const {
+    CScript* cima = Cima();
+    return cima ? cima->Name : CString();
+}
+
+void CCtrlMgrScripts::Clear() {
+    EliminarHijos();
+    Estado = ESTADO_EJECUTANDO;
+    BorrarVideo();
+    VaciarPila();
+}
+
+CScript* CCtrlMgrScripts::Cima() const {
+    return LstScripts.Count > 0 ? LstScripts.Lista[LstScripts.Count - 1] : nullptr;
+}
+
+void CCtrlMgrScripts::QuitarCima() { LstScripts.Delete(LstScripts.Count - 1); }
+
+void CCtrlMgrScripts::VaciarPila() {
+    if (Ejecutando > 0) {
+        // The script running the current call is among them: keep them until the call is over.
+        for (int i = 0; i < LstScripts.Count; i++) {
+            if (LstScripts.Lista[i]) Retirados.push_back(LstScripts.Lista[i]);
+            LstScripts.Lista[i] = nullptr;
+        }
+    }
+    LstScripts.Clear();
+}
+
+void CCtrlMgrScripts::LiberarRetirados() {
+    std::vector<CScript*> retirados;
+    retirados.swap(Retirados);
+    for (CScript* script : retirados) delete script;
+}
+
+bool CCtrlMgrScripts::EnPila(const CScript* script) const {
+    for (int i = 0; i < LstScripts.Count; i++)
+        if (LstScripts.Lista[i] == script) return true;
+    return false;
+}
+
+// The list only detaches a controller removed during its pass and frees it afterwards; a manager
+// removed by one of its own calls must stop running at once.
+bool CCtrlMgrScripts::EnLaLista() const {
+    const CLstControladores* lst = pLstControladores;
+    for (int i = 0; i < lst->NumControladores; i++)
+        if (lst->Controladores[i] == this) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The interpreter
+
+EControladorResult CCtrlMgrScripts::Update() {
+    if (!pLstControladores) return CTRL_CONTINUAR;
+    AtenderEscape();
+    if (Estado == ESTADO_SUSPENDIDO) {
+        if (pVideo && VideoSonando()) return CTRL_CONTINUAR;
+        Estado = ESTADO_EJECUTANDO;
+        // After a command answered 0 this frame only wakes the manager; after a video the
+        // script goes on at once.
+        if (!pVideo) return CTRL_CONTINUAR;
+        BorrarVideo();
+    }
+    ++Ejecutando;
+    EControladorResult result = Ejecutar();
+    if (--Ejecutando == 0) LiberarRetirados();
+    return result;
+}
+
+EControladorResult CCtrlMgrScripts::Ejecutar() {
+    CLstVariables& variables = pLstControladores->LstVariables;
+    int tokens = 0;
+    while (Estado == ESTADO_EJECUTANDO) {
+        CScript* script = Cima();
+        if (!script || script->NumEspera != 0) return CTRL_CONTINUAR;
+        if (tokens >= MAX_TOKENS_POR_FRAME) return CTRL_CONTINUAR;
+        if (script->PC == 0 && script->Name == "autorun") TomarPuntoDeControl(*pLstControladores, RelojPuntoDeControl());
+        if (script->PC < 0 || script->PC >= script->LstTokens.Count) {
+            QuitarCima();
+            continue;
+        }
+        const CToken& token = script->LstTokens[script->PC++];
+        tokens++;
+        PublicarExeCount(*script);
+        int retorno = -1;
+        switch (token.Tipo) {
+        case TOKEN_IF:
+            if (CExpresion::Evaluate(token.GetIf()->Condicion.c_str()) == 0) Saltar(*script, token.GetIf()->Label);
+            break;
+        case TOKEN_GOTO:
+            Saltar(*script, token.GetGoTo()->Label);
+            break;
+        case TOKEN_FUNC:
+            retorno = EjecutarLlamada(*script, *token.GetFunc());
+            break;
+        default:
+            break;  // labels and the types the compiler never emits
+        }
+        if (retorno >= 0) return (EControladorResult)retorno;
+        if (!EnLaLista()) return CTRL_CONTINUAR;
+        // The call may have cleared the stack: only a script still on it is flagged.
+        if (EnPila(script) && variables.Get("zzzIndModExeCount") != 0) script->IndModExeCount(true);
+    }
+    return CTRL_CONTINUAR;
+}
+
+void CCtrlMgrScripts::PublicarExeCount(const CScript& script) {
+    CLstVariables& variables = pLstControladores->LstVariables;
+    variables.Add("zzzIndModExeCount", 0, nullptr, TIPOVAR_LOCAL);
+    variables.Add("ExeCount", script.ExeCount, nullptr, TIPOVAR_LOCAL);
+}
+
+// Labels beginning with "$" are the compiler's own and only looked for forward; author labels
+// from the top. A missing label ends the script.
+void CCtrlMgrScripts::Saltar(CScript& script, const CString& label) {
+    int inicio = label.c_str()[0] == '$' ? script.PC : 0;
+    for (int i = inicio < 0 ? 0 : inicio; i < script.LstTokens.Count; i++) {
+        const SLabel* destino = script.LstTokens[i].GetLabel();
+        if (destino && destino->Nombre == label) {
+            script.PC = i;
+            return;
+        }
+    }
+    script.PC = script.LstTokens.Count;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Calls
+
+std::string CCtrlMgrScripts::ResolverAlias(const CString& objeto) const {
+    const CLstControladores& lst = *pLstControladores;
+    if (objeto == "Player") return lst.NombrePlayer.str();
+    if (objeto == "Scene") return lst.NombreEscena.str();
+    if (objeto == "Helper") return lst.NombreAyudante.str();
+    if (objeto == "Chapter") return lst.NombreCapitulo.str();
+    return objeto.str();
+}
+
+int CCtrlMgrScripts::EjecutarLlamada(CScript& script, const SFunc& func) {
+    if (func.Objeto == "Scene" && func.Verbo == "Goto") LstSonidos.Clear();
+    SLlamada llamada{script, ResolverAlias(func.Objeto), func.Verbo.str(), func.Argumentos.str(), -1};
+    if (EjecutarIntegrado(llamada) == INTEGRADO) return llamada.Retorno;
+    EnviarAControlador(llamada);
+    return -1;
+}
+
+CCtrlMgrScripts::EIntegrado CCtrlMgrScripts::EjecutarIntegrado(SLlamada& llamada) {
+    const char* objeto = nullptr;
+    for (int i = 0; ObjetosIntegrados[i] && !objeto; i++)
+        if (EqualsNoCase(llamada.Objeto, ObjetosIntegrados[i])) objeto = ObjetosIntegrados[i];
+    if (!objeto) return NO_INTEGRADO;
+    for (const SVerboIntegrado* v = VerbosIntegrados; v->Objeto; v++) {
+        if (strcmp(v->Objeto, objeto) != 0 || !EqualsNoCase(llamada.Verbo, v->Verbo)) continue;
+        (this->*v->Ejecutar)(llamada);
+        // The new dialogue also gets the command, and the scene the notice.
+        bool sigue = !strcmp(objeto, "Dialogo") && EqualsNoCase(llamada.Verbo, "new");
+        return sigue ? INTEGRADO_Y_ENVIADO : INTEGRADO;
+    }
+    // The other verbs of these two reach the dialogue and fade controllers, which bear the names.
+    if (!strcmp(objeto, "Dialogo") || !strcmp(objeto, "Fade")) return NO_INTEGRADO;
+    return INTEGRADO;  // an unknown verb of a built-in object does nothing
+}
+
+void CCtrlMgrScripts::EnviarAControlador(SLlamada& llamada) {
+    CLstControladores& lst = *pLstControladores;
+    CControlador* receptor = lst.BuscarCtrl(llamada.Objeto.c_str());
+    if (receptor) {
+        std::string texto = llamada.Verbo + "/" + llamada.Args;
+        if (receptor->Mensajes(MSG_COMANDO, TextoAParam(texto.c_str()), this) == 0) {
+            Estado = ESTADO_SUSPENDIDO;
+            llamada.Script.AddEspera(receptor);
+        }
+    }
+    if (!receptor || lst.LstVariables.Is(llamada.Objeto.c_str())) CambiarVariable(llamada);
+    AvisarEscena(llamada);
+}
+
+void CCtrlMgrScripts::CambiarVariable(SLlamada& llamada) {
+    CLstControladores& lst = *pLstControladores;
+    int valor = CExpresion::Evaluate(llamada.Args.c_str());
+    const char* nombre = llamada.Objeto.c_str();
+    if (EqualsNoCase(llamada.Verbo, "Set"))
+        lst.LstVariables.Set(nombre, valor);
+    else if (EqualsNoCase(llamada.Verbo, "Add"))
+        lst.LstVariables.Inc(nombre, valor);
+    auto* receptor = dynamic_cast<CReceptorCambioVariable*>(lst.BuscarCtrl("Inventario"));
+    if (!receptor) return;
+    long long cx, cy;
+    CentroDe(llamada.Script, cx, cy);
+    receptor->CambiaVariable(CString(nombre), valor, (int)cx, (int)cy);
+}
+
+void CCtrlMgrScripts::AvisarEscena(const SLlamada& llamada) {
+    CControlador* escena = pLstControladores->BuscarCtrl(pLstControladores->NombreEscena);
+    if (!escena) return;
+    std::string aviso = "CheckScript/" + llamada.Objeto + "/" + llamada.Verbo + "(" + llamada.Args + ")";
+    escena->Mensajes(MSG_COMANDO, TextoAParam(aviso.c_str()), this);
+}
+
+void CCtrlMgrScripts::CentroDe(const CScript& script, long long& cx, long long& cy) {
+    cx = script.HotArea.CenterX();
+    cy = script.HotArea.CenterY();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reports
+
+intptr_t CCtrlMgrScripts::Mensajes(int code, intptr_t param, CControlador* sender) {
+    switch (code) {
+    case MSG_FINALIZADO:
+        Finalizado(sender);
+        return 0;
+    case MSG_CANCELADO:
+        Cancelado(sender);
+        return 0;
+    case MSG_COMANDO: {
+        CScript* cima = Cima();
+        if (!cima || !EqualsNoCase(ParamATexto(param), "GetCenter")) return 0;
+        long long cx, cy;
+        CentroDe(*cima, cx, cy);
+        return (intptr_t)(cx * 4096 + cy);
+    }
+    default:
+        return 0;
+    }
+}
+
+// A wait-one script (or a plain wait) goes on when any waited controller finishes, a wait-all
+// script when all have.
+void CCtrlMgrScripts::Finalizado(CControlador* sender) {
+    // A playing video keeps the manager suspended until it ends.
+    if (Estado == ESTADO_SUSPENDIDO && !pVideo) Estado = ESTADO_EJECUTANDO;
+    for (int i = 0; i < LstScripts.Count; i++) {
+        CScript& script = LstScripts[i];
+        for (int j = script.NumEspera - 1; j >= 0 && j < script.NumEspera; j--) {
+            if (script.LstEspera[j] != sender) continue;
+            if (script.IndEsperaTodos) {
+                script.RemoveEspera(j);
+            } else {
+                while (script.NumEspera > 0) script.RemoveEspera(script.NumEspera - 1);
+                break;
+            }
+        }
+    }
+}
+
+// Every script waiting for the sender ends; its OnCancel script, when it has tokens, is pushed
+// and runs at the next update.
+void CCtrlMgrScripts::Cancelado(CControlador* sender) {
+    if (Estado == ESTADO_SUSPENDIDO && !pVideo) Estado = ESTADO_EJECUTANDO;
+    int count = LstScripts.Count;
+    for (int i = 0; i < count; i++) {
+        CScript& script = LstScripts[i];
+        bool espera = false;
+        for (int j = 0; j < script.NumEspera; j++) espera = espera || script.LstEspera[j] == sender;
+        if (!espera) continue;
+        while (script.NumEspera > 0) script.RemoveEspera(script.NumEspera - 1);
+        script.PC = script.LstTokens.Count;
+        if (script.OnCancel && script.OnCancel->IsScript()) {
+            script.OnCancel->IncExeCount();
+            LstScripts.Add(new CScript(*script.OnCancel));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Video
+
+bool CCtrlMgrScripts::VideoSonando() const { return pVideo && pVideo->IsPlaying(); }
+
+void CCtrlMgrScripts::PararVideo() {
+    if (pVideo) pVideo->Stop();
+}
+
+void CCtrlMgrScripts::BorrarVideo() {
+    delete pVideo;
+    pVideo = nullptr;
+}
+
+void CCtrlMgrScripts::AtenderEscape() {
+    if (!pVideo || !pSystem || !pSystem->pInput) return;
+    SInputInfo& input = *pSystem->pInput;
+    if (input.IndKeyDown && input.KeySym.sym == SDLK_ESCAPE) {
+        input.IndKeyDown = false;
+        PararVideo();
+    }
+}
