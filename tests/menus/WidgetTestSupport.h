@@ -23,6 +23,7 @@ protected:
         ImagenTest::SetUp();
         snprintf(Cfg.Fonts, sizeof Cfg.Fonts, "%s", "/fonts/");
         System.pGameCfg = &Cfg;
+        COutputIniFile registerWriter(&Mgr);
         for (const char* font : {"cour.ttf", "comic.ttf"})
             std::filesystem::copy_file(std::filesystem::path(ENGINE_SOURCE_DIR) / "demo/resources/common/fonts" / font,
                                        ResourcePath(std::string("fonts/") + font));
