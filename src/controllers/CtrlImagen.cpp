@@ -242,7 +242,7 @@ void CCtrlImagen::LeerPosicionYAspecto(CIniFile* file, const char* section) {
 
 bool CCtrlImagen::DefineAnimacion(const char* nombre, const SListasAnim& listas, int tiempo, int desplX, int desplY,
                                   int random, bool loop, bool oculta, const char* banco, int peso, TIPOCARGA carga) {
-    if (NumAnimaciones >= MAXNUMANIMACIONES) return false;
+    if ((int)Animaciones.size() >= MAXNUMANIMACIONES) return false;
     SAnimacion a;
     a.Nombre = nombre ? nombre : "";
     if (peso > 0) {
@@ -317,7 +317,7 @@ EControladorResult CCtrlImagen::Init() {
 
 // Controllers of the same definition start their random animations out of step.
 void CCtrlImagen::FaseAleatoria() {
-    if (IndAnimacion != 1 || AnimacionAct < 0 || AnimacionAct >= NumAnimaciones) return;
+    if (IndAnimacion != 1 || AnimacionAct < 0 || AnimacionAct >= (int)Animaciones.size()) return;
     const SAnimacion& a = Animaciones[AnimacionAct];
     if (Random < 0 || !IndLoop || a.NumFrames < 1) return;
     long long r = Random;
@@ -368,6 +368,4 @@ bool CCtrlImagen::SetFont(const CString& nombre) {
     return true;
 }
 
-void CCtrlImagen::SetText(const char* text) {
-    if (text != Text.c_str()) Text = text ? text : "";
-}
+void CCtrlImagen::SetText(const char* text) { Text = text; }

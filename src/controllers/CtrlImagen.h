@@ -107,7 +107,8 @@ public:
     int BancoAct;
     int ImagenAct;
     int NumAnimaciones;
-    std::vector<SAnimacion> Animaciones;  // NumAnimaciones entries, at most MAXNUMANIMACIONES
+    // Define animations with DefineAnimacion, which keeps NumAnimaciones equal to the size.
+    std::vector<SAnimacion> Animaciones;  // at most MAXNUMANIMACIONES
     int IndAnimacion;
     int AnimacionAct;
     int FrameAct;

@@ -12,7 +12,7 @@
 using namespace CtrlImagenDefs;
 
 int CCtrlImagen::BuscarAnimacion(const char* nombre) const {
-    for (int i = 0; i < NumAnimaciones; i++)
+    for (int i = 0; i < (int)Animaciones.size(); i++)
         if (EqualsNoCase(Animaciones[i].Nombre, nombre)) return i;
     return -1;
 }
@@ -74,7 +74,7 @@ bool CCtrlImagen::SetImagen(const char* nombreArg, bool force, bool propagate) {
 void CCtrlImagen::MostrarAnimacion(int anim, const char* nombre) {
     if (Animaciones[anim].Peso > 0) {
         int elegida = SelectAnimacion(nombre);
-        if (elegida >= 0 && elegida < NumAnimaciones) anim = elegida;
+        if (elegida >= 0 && elegida < (int)Animaciones.size()) anim = elegida;
     }
     const SAnimacion& a = Animaciones[anim];
     AnimacionAct = anim;
@@ -119,7 +119,7 @@ int CCtrlImagen::SelectAnimacion(const char* nombre) {
     long long r = suma > 0 ? EngineRandom(0, Saturar(suma)) : 0;
     int elegida = -1;
     // r may equal the sum: the last variant wins one value more than its weight.
-    for (int i = 0; i < NumAnimaciones && r >= 0; i++) {
+    for (int i = 0; i < (int)Animaciones.size() && r >= 0; i++) {
         const SAnimacion& a = Animaciones[i];
         if (a.Peso > 0 && EqualsNoCase(a.Nombre, nombre)) {
             elegida = i;
@@ -163,7 +163,7 @@ EControladorResult CCtrlImagen::Update() {
 
 void CCtrlImagen::PasoImagen() {
     if (IndOculta) return;
-    if (IndAnimacion == 1 && AnimacionAct >= 0 && AnimacionAct < NumAnimaciones) PasoAnimacion();
+    if (IndAnimacion == 1 && AnimacionAct >= 0 && AnimacionAct < (int)Animaciones.size()) PasoAnimacion();
 
     // Linked controllers move and sort with this one, at their own definitions' offsets.
     if (LstImagesLink.Count > 0) {
@@ -184,7 +184,7 @@ void CCtrlImagen::PasoAnimacion() {
             // A weighted animation picks a new variant at the end of each cycle.
             std::string nombre = Animaciones[AnimacionAct].Nombre;
             SetImagen(nombre.c_str(), true, true);
-            if (IndAnimacion != 1 || AnimacionAct < 0 || AnimacionAct >= NumAnimaciones) return;
+            if (IndAnimacion != 1 || AnimacionAct < 0 || AnimacionAct >= (int)Animaciones.size()) return;
         }
         long long inicio = ahora;
         if (Random >= 0) inicio += 100LL * Random + EngineRandom(0, Saturar(200LL * Random));
