@@ -4,6 +4,7 @@
 
 #include "CLstControladores.h"
 #include "CtrlImagen.h"
+#include "Script.h"
 
 void PosicionRaton(int& x, int& y) {
     x = 0;

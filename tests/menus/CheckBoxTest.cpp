@@ -1,5 +1,6 @@
 #include "CheckBox.h"
 
+#include "MgrScripts.h"
 #include "WidgetTestSupport.h"
 
 namespace {
@@ -48,6 +49,25 @@ TEST_F(CheckBoxTest, ShowsTheExpressionAndRunsTheScriptThatFlipsIt) {
     EXPECT_TRUE(Near(ScreenRGB(120, 120), OFF));
     ClickAt(120, 120);
     EXPECT_EQ(Scripts.back(), "Music.Enabled");
+}
+
+TEST_F(CheckBoxTest, WithTheScriptManagerAClickFlipsTheVariable) {
+    CCtrlMgrScripts::RegistrarFabrica();
+    auto* mgr = new CCtrlMgrScripts();
+    Lst->pMgrScripts = mgr;
+    Lst->InsertarCtrl(mgr);
+    Lst->LstVariables.Set("MusicOn", 1);
+    Step();  // the image's size is known once it was drawn
+    for (int expected : {0, 1}) {
+        // The manager, later in the list, runs the script in the same pass; the image follows
+        // in the next update.
+        ClickAt(120, 120);
+        ASSERT_EQ(Var("MusicOn"), expected);
+        EXPECT_EQ(Box->NombreImagen, expected ? "Disabled" : "Enabled");
+        Pointer(0, 0);
+        Step();
+        EXPECT_EQ(Box->NombreImagen, expected ? "Enabled" : "Disabled");
+    }
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ protected:
     }
 
     void TearDown() override {
-        CLstControladores::MgrScriptsHooks.Ejecutar = nullptr;
+        CLstControladores::MgrScriptsHooks = {};
         ImagenTest::TearDown();
     }
 
