@@ -5,6 +5,7 @@
 // script wait for that controller's report (code 2 finished, code 3 cancelled).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "Controlador.h"
 #include "Script.h"
 
+class CMgrRecursos;
 class CVideo;
 struct SFunc;
 
@@ -51,6 +53,18 @@ public:
     // Lets the controller list make the manager of a fresh set and hand it pending scripts.
     // Init does it when the list has no factory yet.
     static void RegistrarFabrica();
+
+    // The activities this.InsertarCtrlFromIniFile makes, filled in by the menu and chapter
+    // controllers. A maker left empty makes nothing.
+    struct SFabricasActividad {
+        // (definition file, main section)
+        std::function<CControlador*(const char* fichero, const char* seccion)> Menu;
+        // (definition file, main section, main-scene override or null, saved-game file or null)
+        std::function<CControlador*(const char* fichero, const char* seccion, const char* escena,
+                                    const char* partida)>
+            Capitulo;
+    };
+    static SFabricasActividad FabricasActividad;
 
     // The last address System.HttpShell built; nothing else is done with it.
     const std::string& UltimaDireccionWeb() const { return DireccionWeb; }
@@ -110,10 +124,32 @@ private:
     void AtenderEscape();
 
     // Built-in verbs
+    static CMgrRecursos* Recursos();
+    static CString Relativo(const CScript& script, const std::string& nombre);
+    void VerboNada(SLlamada& llamada);
+    void VerboFadeNew(SLlamada& llamada);
+    void VerboDefine(SLlamada& llamada);
+    void VerboClearVariables(SLlamada& llamada);
+    void VerboHttpShell(SLlamada& llamada);
+    void VerboClearKeyDown(SLlamada& llamada);
+    void VerboPlaySound(SLlamada& llamada);
+    void VerboStopAll(SLlamada& llamada);
+    void VerboSetVolume(SLlamada& llamada);
+    void VerboPlayVideo(SLlamada& llamada);
+    void VerboSetMusic(SLlamada& llamada);
+    void VerboSetMusicVolume(SLlamada& llamada);
+    void VerboSetMusicMute(SLlamada& llamada);
+    void VerboSetIdioma(SLlamada& llamada);
+    void VerboRegistrarPak(SLlamada& llamada);
+    void VerboAddLocuciones(SLlamada& llamada);
+    void VerboSetTblLocuciones(SLlamada& llamada);
+    void VerboAceptaRamas(SLlamada& llamada);
     void VerboReturn(SLlamada& llamada);
+    void VerboEliminarCtrl(SLlamada& llamada);
+    void VerboInsertarCtrl(SLlamada& llamada);
     void VerboEsperar(SLlamada& llamada);
     void VerboDelay(SLlamada& llamada);
-    void VerboEliminarCtrl(SLlamada& llamada);
-    void VerboFadeNew(SLlamada& llamada);
-    void VerboNada(SLlamada& llamada);
+    void VerboMatchSave(SLlamada& llamada);
+    void VerboConfigSave(SLlamada& llamada);
+    void VerboConfigLoad(SLlamada& llamada);
 };

@@ -1,0 +1,69 @@
+#include "CtrlBoton.h"
+
+#include <SDL/SDL.h>
+
+#include "CLstControladores.h"
+#include "MgrScripts.h"
+#include "Expresion.h"
+#include "IniFile.h"
+#include "System.h"
+
+CCtrlBoton::CCtrlBoton(CIniFile* file, const char* section)
+    : CCtrlImagen(file, section, 0, 0, 300), Estado(REPOSO), Enabled("true"), Cursor("click") {
+    if (!file || !section) return;
+    ScriptSel.Init(*file, section, "Sel", true);
+    ScriptUnSel.Init(*file, section, "UnSel", true);
+    ScriptClick.Init(*file, section, "Click", true);
+    file->ReadString(section, "Enabled", Enabled);
+    file->ReadString(section, "Cursor", Cursor);
+}
+
+bool CCtrlBoton::Dentro(int x, int y) const {
+    return X + Ancho / 10 < x && x < X + 9 * Ancho / 10 && Y + Alto / 10 < y && y < Y + 9 * Alto / 10;
+}
+
+EControladorResult CCtrlBoton::Update() {
+    if (CExpresion::Evaluate(Enabled) == 0) {
+        if (Estado != DESACTIVADO) {
+            Estado = DESACTIVADO;
+            Muestra("Disabled");
+        }
+        return CCtrlImagen::Update();
+    }
+    int mouseX = 0, mouseY = 0;
+    SDL_GetMouseState(&mouseX, &mouseY);
+    if (Dentro(mouseX, mouseY)) {
+        SetCursor(Cursor);
+        SInputInfo* input = pSystem ? pSystem->pInput : nullptr;
+        if (input && input->IndLeftDown) {
+            if (pLstControladores) pLstControladores->NombreCtrlPulsado = Nombre;
+            // A click in the very next frame finds the button still pressed: no script, and the
+            // click is left to the others.
+            if (Estado != PULSADO) {
+                input->IndLeftDown = false;
+                Ejecuta(ScriptClick);
+            }
+            Estado = PULSADO;
+        } else {
+            if (Estado != SOBRE) Ejecuta(ScriptSel);
+            Estado = SOBRE;
+            Muestra("Sel");
+        }
+    } else {
+        if (Estado == SOBRE) Ejecuta(ScriptUnSel);
+        Muestra("default");
+        Estado = REPOSO;
+    }
+    return CCtrlImagen::Update();
+}
+
+void CCtrlBoton::Muestra(const char* imagen) {
+    if (ImagenPedida == imagen && ImagenResuelta == NombreImagen.c_str()) return;
+    SetImagen(imagen, false, true);
+    ImagenPedida = imagen;
+    ImagenResuelta = NombreImagen;
+}
+
+void CCtrlBoton::Ejecuta(CScript& script) {
+    if (pLstControladores && pLstControladores->pMgrScripts) pLstControladores->pMgrScripts->ExeScript(script);
+}

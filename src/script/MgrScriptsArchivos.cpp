@@ -1,0 +1,96 @@
+// The script manager's verbs that read or write files: inserting the activity a definition file
+// describes, saving the saved-game checkpoint, and the settings file. Saved games and settings
+// files are bare file names in the saved-files folder; any other name reads and writes nothing.
+#include "MgrScripts.h"
+
+#include "CLstControladores.h"
+#include "IniFile.h"
+#include "MgrRecursos.h"
+#include "PatternScan.h"
+#include "System.h"
+
+namespace {
+
+struct SDescripcionActividad {
+    std::string Main;
+    std::string Ctrl;
+    std::string Scene;
+    std::string Chapter;
+};
+
+SDescripcionActividad LeerDescripcion(const char* fichero, ETipoDeArchivo tipo) {
+    SDescripcionActividad d;
+    CIniFile file(fichero, tipo);
+    d.Main = file.GetString("FILEINFO", "Main");
+    if (d.Main.empty()) return d;
+    d.Ctrl = file.GetString(d.Main.c_str(), "Ctrl");
+    d.Scene = file.GetString(d.Main.c_str(), "Scene");
+    d.Chapter = file.GetString(d.Main.c_str(), "Chapter");
+    return d;
+}
+
+}  // namespace
+
+// A menu, a chapter, or a chapter that resumes a saved game; inserted into the list itself.
+void CCtrlMgrScripts::VerboInsertarCtrl(SLlamada& llamada) {
+    std::vector<SScanField> campos = ScanPattern(llamada.Args, "%[^,] , %[^\n]");
+    std::string fichero = ScanText(campos, 0);
+    bool guardado = EqualsNoCase(ScanText(campos, 1, "ResourceFile"), "SavedFile");
+    if (guardado && !IsBareFileName(fichero.c_str())) return;
+    CString ruta = guardado ? CString(fichero) : Relativo(llamada.Script, fichero);
+    SDescripcionActividad d = LeerDescripcion(ruta.c_str(), guardado ? TIPO_GUARDADO : TIPO_RECURSO);
+    if (d.Main.empty() || d.Ctrl.empty()) return;
+
+    const SFabricasActividad& fabricas = FabricasActividad;
+    CControlador* actividad = nullptr;
+    if (EqualsNoCase(d.Ctrl, "MENU")) {
+        if (fabricas.Menu) actividad = fabricas.Menu(ruta.c_str(), d.Main.c_str());
+    } else if (EqualsNoCase(d.Ctrl, "CAPITULO")) {
+        if (fabricas.Capitulo) actividad = fabricas.Capitulo(ruta.c_str(), d.Main.c_str(), nullptr, nullptr);
+    } else if (EqualsNoCase(d.Ctrl, "SAVEDMATCH")) {
+        if (fabricas.Capitulo)
+            actividad = fabricas.Capitulo(d.Chapter.c_str(), d.Chapter.c_str(), d.Scene.c_str(), ruta.c_str());
+    }
+    pLstControladores->InsertarCtrl(actividad);
+}
+
+// Writes the checkpoint; before the first checkpoint, or when the write fails, the file on disk
+// stays as it was.
+void CCtrlMgrScripts::VerboMatchSave(SLlamada& llamada) {
+    const COutputIniFile& match = pLstControladores->MatchGuardado;
+    if (!IsBareFileName(llamada.Args.c_str()) || match.Secciones.Count == 0) return;
+    match.Save(llamada.Args.c_str(), TIPO_GUARDADO);
+}
+
+void CCtrlMgrScripts::VerboConfigSave(SLlamada& llamada) {
+    std::string fichero = ScanText(ScanPattern(llamada.Args, "%[^,] , %[^\n]"), 0);
+    CMgrRecursos* recursos = Recursos();
+    if (!IsBareFileName(fichero.c_str()) || !recursos || !pSystem) return;
+    const CAudio& musica = pLstControladores->Musica;
+    COutputIniFile ajustes;
+    ajustes.WriteInteger("Music", "Volume", musica.GetVolume());
+    ajustes.WriteInteger("Music", "Mute", musica.GetMute() ? 1 : 0);
+    ajustes.WriteInteger("Sound", "Volume", pSystem->MasterVolume);
+    ajustes.WriteString("Idioma", "0", recursos->GetIdioma(0).c_str());
+    ajustes.WriteString("Idioma", "1", recursos->GetIdioma(1).c_str());
+    ajustes.Save(fichero.c_str(), TIPO_GUARDADO);
+}
+
+// Only with the second word "General"; every value missing from the file keeps its current one.
+void CCtrlMgrScripts::VerboConfigLoad(SLlamada& llamada) {
+    std::vector<SScanField> campos = ScanPattern(llamada.Args, "%[^,] , %[^\n]");
+    std::string fichero = ScanText(campos, 0);
+    CMgrRecursos* recursos = Recursos();
+    if (!EqualsNoCase(ScanText(campos, 1, "ResourceFile"), "General")) return;
+    if (!IsBareFileName(fichero.c_str()) || !recursos || !pSystem) return;
+    CIniFile ajustes;
+    if (!ajustes.FileOpen(fichero.c_str(), TIPO_GUARDADO)) return;
+    CAudio& musica = pLstControladores->Musica;
+    musica.SetVolume(ajustes.ReadInteger("Music", "Volume", musica.GetVolume()));
+    musica.SetMute(ajustes.ReadInteger("Music", "Mute", musica.GetMute() ? 1 : 0) != 0);
+    pSystem->MasterVolume = ajustes.ReadInteger("Sound", "Volume", pSystem->MasterVolume);
+    std::string idioma0 = ajustes.GetString("Idioma", "0", recursos->GetIdioma(0).c_str());
+    std::string idioma1 = ajustes.GetString("Idioma", "1", recursos->GetIdioma(1).c_str());
+    recursos->SetIdioma(0, idioma0.c_str());
+    recursos->SetIdioma(1, idioma1.c_str());
+}

@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EndToEnd.h"
+
+namespace {
+
+// The engine starts a menu from the start file; its AutoRun works out variables, waits for a
+// SCRIPT section to fire once and ends the program, which exits cleanly only when all of that
+// came out right (otherwise it runs on until it is killed).
+TEST(MenuEndToEnd, AMenuWhoseAutoRunExitsEndsTheProgram) {
+    FixtureGame game("menu_exit");
+    game.Copy(std::string(ENGINE_TEST_GAMES_DIR) + "/menu_exit", ".");
+    EngineRun run = game.Run(20.0);
+    EXPECT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.Status, 0) << run.Stderr;
+    EXPECT_EQ(run.Stderr, "");
+}
+
+TEST(MenuEndToEnd, AStartFileWithAKindNotBuiltYetSaysSo) {
+    FixtureGame game("scene_start");
+    game.Write("Init.TRAMOVELA", "[FILEINFO]\nMain=Room\n[Room]\nCtrl=ESCENA\n");
+    EngineRun run = game.Run(20.0);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Stderr, "engine: scenes are not built into this engine yet (Init.TRAMOVELA)\n");
+}
+
+}  // namespace

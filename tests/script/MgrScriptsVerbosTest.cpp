@@ -1,0 +1,297 @@
+#include "MgrScripts.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL/SDL_mixer.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "CtrlSound.h"
+#include "GameDirFixture.h"
+#include "ListaDePrueba.h"
+#include "PuntoDeControl.h"
+#include "ScriptCompiler.h"
+
+namespace {
+
+std::string Onda(double segundos) {
+    uint32_t frames = (uint32_t)(22050 * segundos), datos = frames * 4;
+    std::string out;
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) out += (char)(v >> (8 * i)); };
+    auto put16 = [&](uint16_t v) {
+        out += (char)v;
+        out += (char)(v >> 8);
+    };
+    out += "RIFF";
+    put32(36 + datos);
+    out += "WAVEfmt ";
+    put32(16);
+    put16(1);
+    put16(2);
+    put32(22050);
+    put32(22050 * 4);
+    put16(4);
+    put16(16);
+    out += "data";
+    put32(datos);
+    for (uint32_t i = 0; i < frames; i++) put32((i % 50) * 400);
+    return out;
+}
+
+// A controller that writes a key of its own into saved games.
+class Guardable : public ProbeControlador {
+public:
+    using ProbeControlador::ProbeControlador;
+    void Save(COutputIniFile& file) override { file.WriteString(Nombre.c_str(), "POS", "(1,2,3)"); }
+};
+
+class MgrScriptsVerbosTest : public GameDirFixture {
+protected:
+    bool IndAudio = true;
+    std::unique_ptr<ListaDePrueba> L;
+    std::vector<std::unique_ptr<CScript>> Originales;
+
+    void SetUp() override {
+        GameDirFixture::SetUp();
+        Mgr.SetIdioma(0, "'es'");
+        Write("resources/es/sub/largo.wav", Onda(3));
+        Write("resources/es/largo.wav", Onda(3));
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0);
+        ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 2048), 0) << Mix_GetError();
+        CAudio::SetEntorno(&IndAudio, &this->Mgr);
+        L = std::make_unique<ListaDePrueba>();
+        CCtrlMgrScripts::RegistrarFabrica();
+        CLstControladores::MgrScriptsHooks.Crear(L->Lst);
+        Mgr_ = L->Lst.pMgrScripts;
+    }
+    void TearDown() override {
+        L.reset();
+        CCtrlMgrScripts::FabricasActividad = {};
+        CAudio::SetEntorno(nullptr, nullptr);
+        Mix_CloseAudio();
+        SDL_Quit();
+    }
+
+    CCtrlMgrScripts* Mgr_ = nullptr;
+
+    // Runs the lines as a script compiled from `fichero` in one frame.
+    void Corre(const std::vector<std::string>& lineas, const char* fichero = "sub/escena.TRAMOVELA") {
+        auto script = std::make_unique<CScript>();
+        script->Name = "S";
+        script->FileName = fichero;
+        CScriptCompiler compilador(script->LstTokens);
+        for (const std::string& linea : lineas) compilador.CompileLine(linea);
+        Mgr_->ExeScript(*script);
+        Originales.push_back(std::move(script));
+        L->Frame();
+    }
+    CLstControladores& Lst() { return L->Lst; }
+    bool Existe(const std::string& relativo) { return std::filesystem::exists(Dir / relativo); }
+};
+
+TEST_F(MgrScriptsVerbosTest, OneShotAndDelayedSounds) {
+    Corre({"PlaySound(largo.wav)"});
+    ASSERT_EQ(Mgr_->LstSonidos.Count, 1);
+    CAudio& sonido = Mgr_->LstSonidos[0];
+    EXPECT_STREQ(sonido.FileName.c_str(), "sub/largo.wav");  // beside the script's file
+    EXPECT_TRUE(sonido.IsPlaying());
+    EXPECT_FALSE(sonido.IndLoop);
+    EXPECT_EQ(Lst().MgrAudio.LstAudios.Count, 1);  // paused with the live set
+
+    // A delay with the loop word "true" is ignored: at once, looped.
+    Corre({"SoundSystem.Play(/largo.wav,true,40,500)"});
+    ASSERT_EQ(Mgr_->LstSonidos.Count, 2);
+    EXPECT_STREQ(Mgr_->LstSonidos[1].FileName.c_str(), "largo.wav");
+    EXPECT_TRUE(Mgr_->LstSonidos[1].IndLoop);
+    EXPECT_EQ(Mgr_->LstSonidos[1].VolumenRelativo, 40);
+
+    // A delay alone makes a delayed sound controller, which StopAll leaves alone.
+    Corre({"SoundSystem.Play(largo.wav, false, 100, 500)"});
+    auto* retrasado = dynamic_cast<CCtrlSound*>(Lst().BuscarCtrl("GENERAL"));
+    ASSERT_NE(retrasado, nullptr);
+    EXPECT_EQ(retrasado->pPadre, Mgr_);
+    EXPECT_EQ(retrasado->Retardo, 500);
+    EXPECT_EQ(Mgr_->LstSonidos.Count, 2);
+    Corre({"SoundSystem.StopAll(all)"});
+    EXPECT_EQ(Mgr_->LstSonidos.Count, 0);
+    EXPECT_NE(Lst().BuscarCtrl("GENERAL"), nullptr);
+
+    // A scene change silences them even when no scene takes it.
+    Corre({"PlaySound(largo.wav)"});
+    Corre({"scene.GOTO(otra)"});
+    EXPECT_EQ(Mgr_->LstSonidos.Count, 0);
+}
+
+TEST_F(MgrScriptsVerbosTest, SimpleSettingsOfTheBuiltInObjects) {
+    ProbeControlador* escena = L->Probe("Escena");
+    Lst().NombreEscena = "Escena";
+    L->Input.IndKeyDown = true;
+    Lst().LstVariables.Set("Uno", 1);
+    Corre({"Variables.Define(Global1, GlobalInt)", "Variables.Define(Uno)", "Variables.Define(Local1, int)",
+           "KeySystem.ClearKeyDown(1)", "SoundSystem.SetVolume(40+2)", "MediaSystem.SetMusicVolume(77)",
+           "MediaSystem.SetMusicMute(2>1)", "MgrLocuciones.AceptaRamas(0)", "MgrRecursos.SetIdioma(1,'en','es')",
+           "Paks.RegistrarArchivo(nada)", "SoundSystem.Desconocido(1)", "this.Otro(2)"});
+    EXPECT_EQ(L->Var("Global1"), -1);
+    EXPECT_EQ(L->Var("Uno"), -1);
+    EXPECT_FALSE(L->Input.IndKeyDown);
+    EXPECT_EQ(L->System.MasterVolume, 42);
+    EXPECT_EQ(Lst().Musica.GetVolume(), 77);
+    EXPECT_TRUE(Lst().Musica.GetMute());
+    EXPECT_FALSE(Lst().MgrLocuciones.AceptaRamas);
+    EXPECT_STREQ(Mgr.GetIdioma(1).c_str(), "'en','es'");
+    // Built-in calls, known or not, notify nobody and set no variable.
+    EXPECT_TRUE(escena->Comandos().empty());
+    EXPECT_FALSE(L->Hay("Paks"));
+    EXPECT_FALSE(L->Hay("SoundSystem"));
+
+    Corre({"Variables.Clear(1)"});
+    EXPECT_TRUE(L->Hay("Global1"));
+    EXPECT_FALSE(L->Hay("Local1"));
+    EXPECT_FALSE(L->Hay("Uno"));
+}
+
+TEST_F(MgrScriptsVerbosTest, HttpShellBuildsTheAddressAndRunsNothing) {
+    Mgr.SetIdioma(1, "'en'");
+    Lst().LstVariables.Set("Nombre", "Ana & Bea=1?");
+    Lst().LstVariables.Set("Puntos", 12);
+    struct Caso {
+        const char* Linea;
+        const char* Direccion;
+    };
+    const Caso casos[] = {
+        {"System.HttpShell(ejemplo.org,juego/p.php,INFO,Nada)",
+         "http://ejemplo.org/juego/p.php?engine=0201&game=Tolbe2&idioma1=%27es%27,%27en%27"},
+        {"System.HttpShell(ejemplo.org,p,Nada,Puntos,Nombre)",
+         "http://ejemplo.org/p?Puntos=12&Nombre=Ana%20%26%20Bea%3D1%3F"},
+        {"System.HttpShell(ejemplo.org,p,Puntos)", "http://ejemplo.org/p?Puntos=12"},
+        {"System.HttpShell(ejemplo.org,p)", "http://ejemplo.org/p"},
+    };
+    for (const Caso& caso : casos) {
+        Corre({caso.Linea});
+        EXPECT_EQ(Mgr_->UltimaDireccionWeb(), caso.Direccion) << caso.Linea;
+    }
+}
+
+TEST_F(MgrScriptsVerbosTest, InsertarCtrlFromIniFileMakesTheActivityTheFileDescribes) {
+    std::vector<std::string> hechos;
+    CCtrlMgrScripts::FabricasActividad.Menu = [&](const char* fichero, const char* seccion) {
+        hechos.push_back(std::string("Menu ") + fichero + " " + seccion);
+        return new ProbeControlador("Menu");
+    };
+    CCtrlMgrScripts::FabricasActividad.Capitulo = [&](const char* fichero, const char* seccion, const char* escena,
+                                                      const char* partida) {
+        hechos.push_back(std::string("Capitulo ") + fichero + " " + seccion + " " + (escena ? escena : "-") + " " +
+                         (partida ? partida : "-"));
+        return new ProbeControlador("Capitulo");
+    };
+    Write("resources/es/sub/menu.TRAMOVELA", "[FILEINFO]\nMain=M\n[M]\nCtrl=menu\n");
+    Write("resources/es/cap.TRAMOVELA", "[FILEINFO]\nMain=C\n[C]\nCtrl=CAPITULO\n");
+    Write("resources/es/esc.TRAMOVELA", "[FILEINFO]\nMain=E\n[E]\nCtrl=ESCENA\n");
+    Write("resources/es/sinctrl.TRAMOVELA", "[FILEINFO]\nMain=E\n");
+    Write("saved/partida1", "[FILEINFO]\nMain=SAVED_MATCH\n[SAVED_MATCH]\nCtrl=SavedMatch\nChapter=aventura/c1.TRAMOVELA\n"
+                            "Scene=aventura/s1.TRAMOVELA\n");
+    Write("resources/es/partida1", "[FILEINFO]\nMain=X\n[X]\nCtrl=MENU\n");
+    struct Caso {
+        const char* Linea;
+        const char* Hecho;  // null: nothing made
+    };
+    const Caso casos[] = {
+        {"InsertCtrlFromIniFile(menu.TRAMOVELA)", "Menu sub/menu.TRAMOVELA M"},
+        {"InsertCtrlFromIniFile(/cap.TRAMOVELA)", "Capitulo cap.TRAMOVELA C - -"},
+        {"this.InsertarCtrlFromIniFile(partida1,savedfile)",
+         "Capitulo aventura/c1.TRAMOVELA aventura/c1.TRAMOVELA aventura/s1.TRAMOVELA partida1"},
+        {"InsertCtrlFromIniFile(/esc.TRAMOVELA)", nullptr},
+        {"InsertCtrlFromIniFile(/sinctrl.TRAMOVELA)", nullptr},
+        {"InsertCtrlFromIniFile(/nada.TRAMOVELA)", nullptr},
+        {"this.InsertarCtrlFromIniFile(../saved/partida1,SavedFile)", nullptr},
+    };
+    for (const Caso& caso : casos) {
+        hechos.clear();
+        Corre({caso.Linea});
+        if (caso.Hecho) {
+            EXPECT_EQ(hechos, std::vector<std::string>{caso.Hecho}) << caso.Linea;
+            CControlador* hecho = Lst().Controladores[Lst().NumControladores - 1];
+            EXPECT_TRUE(hecho->IndInicializado);  // inserted into the list, not as a child
+            EXPECT_EQ(hecho->pPadre, nullptr);
+            Lst().EliminarCtrl(hecho);
+        } else {
+            EXPECT_TRUE(hechos.empty()) << caso.Linea;
+        }
+    }
+}
+
+TEST_F(MgrScriptsVerbosTest, MatchSaveWritesTheCheckpointToASavedGame) {
+    Write("saved/previa", "[FILEINFO]\nMain=VIEJA\n");
+    Corre({"Match.Save(previa)"});  // no checkpoint yet: the file stays as it was
+    EXPECT_EQ(Read("saved/previa"), "[FILEINFO]\nMain=VIEJA\n");
+
+    Lst().InsertarCtrl(new Guardable("Pepe"));
+    Lst().LstVariables.Set("Puntos", 3);
+    Corre({"Otro=1"}, "x.TRAMOVELA");
+    auto autorun = std::make_unique<CScript>();
+    autorun->Name = "autorun";
+    Mgr_->ExeScript(*autorun);
+    L->Frame();
+    for (const char* nombre : {"../fuera", "sub/dentro", "", "..", "a\\b"}) {
+        Corre({std::string("Match.Save(") + nombre + ")"});
+        EXPECT_FALSE(Existe("fuera")) << nombre;
+    }
+    EXPECT_FALSE(Existe("saved/sub"));
+
+    Corre({"Match.Save(previa)"});
+    std::string guardada = Read("saved/previa");
+    EXPECT_EQ(guardada.find("VIEJA"), std::string::npos);
+    // Sections in the order of their first write; no level variable gives 1.
+    size_t info = guardada.find("[FILEINFO]"), match = guardada.find("[SAVED_MATCH]"), pepe = guardada.find("[Pepe]"),
+           vars = guardada.find("[VARIABLES]");
+    ASSERT_NE(vars, std::string::npos);
+    EXPECT_TRUE(info < match && match < pepe && pepe < vars) << guardada;
+    EXPECT_NE(guardada.find("LevelText=1\n"), std::string::npos);
+    EXPECT_NE(guardada.find("POS=(1,2,3)\n"), std::string::npos);
+    EXPECT_NE(guardada.find("Puntos=3\n"), std::string::npos);
+    EXPECT_NE(guardada.find("Otro=1\n"), std::string::npos);
+    Corre({"Match.Save(previa)"});
+    EXPECT_EQ(Read("saved/previa"), guardada);  // the same file twice without a new checkpoint
+
+    // A write that fails keeps the old file.
+    std::filesystem::create_directories(Dir / "saved" / "previa.tmp");
+    Lst().LstVariables.Set("Puntos", 99);
+    Mgr_->ExeScript(*autorun);
+    L->Frame();
+    Corre({"Match.Save(previa)"});
+    EXPECT_EQ(Read("saved/previa"), guardada);
+}
+
+TEST_F(MgrScriptsVerbosTest, SettingsFileRoundTrip) {
+    Mgr.SetIdioma(1, "'en'");
+    Lst().Musica.SetVolume(70);
+    Lst().Musica.SetMute(true);
+    L->System.MasterVolume = 55;
+    Corre({"Config.Save(ajustes)"});
+    EXPECT_TRUE(Existe("saved/ajustes"));
+
+    Lst().Musica.SetVolume(10);
+    Lst().Musica.SetMute(false);
+    L->System.MasterVolume = 100;
+    Mgr.SetIdioma(0, "'xx'");
+    Mgr.SetIdioma(1, "'yy'");
+    for (const char* linea : {"Config.Load(ajustes)", "Config.Load(ajustes,ResourceFile)", "Config.Load(../ajustes,General)",
+                              "Config.Load(nada,General)"}) {
+        Corre({linea});
+        EXPECT_EQ(Lst().Musica.GetVolume(), 10) << linea;
+        EXPECT_EQ(L->System.MasterVolume, 100) << linea;
+    }
+    Corre({"Config.Load(ajustes,general)"});
+    EXPECT_EQ(Lst().Musica.GetVolume(), 70);
+    EXPECT_TRUE(Lst().Musica.GetMute());
+    EXPECT_EQ(L->System.MasterVolume, 55);
+    EXPECT_STREQ(Mgr.GetIdioma(0).c_str(), "'es'");
+    EXPECT_STREQ(Mgr.GetIdioma(1).c_str(), "'en'");
+
+    for (const char* nombre : {"../fuera", "x/y", "..", ""}) Corre({std::string("Config.Save(") + nombre + ")"});
+    EXPECT_FALSE(Existe("fuera"));
+    EXPECT_FALSE(Existe("saved/x"));
+}
+
+}  // namespace
