@@ -53,6 +53,7 @@ bool CActividadesMgr::Init(SSystem* system, const char* startFile) {
     pSystem = system;
     LstControladores.Init(system);
     ApuntarExpresiones();
+    RegistrarActividadesDeScripts();
     AbrirFuenteDefecto();
 
     CIniFile file;
@@ -138,6 +139,15 @@ void CActividadesMgr::AbrirFuenteDefecto() {
     data.Size = 10;
     data.FontName = "Arial";
     if (!pSystem->pRaster->CreateFontFromFile(spec.c_str(), DefaultFont, data)) DefaultFont = 0;
+}
+
+// Scripts insert menus through the script manager's own makers.
+void CActividadesMgr::RegistrarActividadesDeScripts() {
+    CCtrlMgrScripts::SFabricasActividad& fabricas = CCtrlMgrScripts::FabricasActividad;
+    if (!fabricas.Menu)
+        fabricas.Menu = [](const char* fichero, const char* seccion) -> CControlador* {
+            return new CCtrlMenu(fichero, seccion);
+        };
 }
 
 bool CActividadesMgr::CrearMgrScripts() {

@@ -55,6 +55,7 @@ private:
     std::string Failure;
 
     void ApuntarExpresiones();
+    static void RegistrarActividadesDeScripts();
     void AbrirFuenteDefecto();
     bool CrearMgrScripts();
     CControlador* CrearActividad(const CIniFile& file, const char* startFile, const std::string& main,

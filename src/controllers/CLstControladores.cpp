@@ -44,6 +44,7 @@ CLstControladores::CLstControladores()
 
 CLstControladores::~CLstControladores() {
     Release();
+    Dormidos.Clear();  // a set suspended with nothing in it still holds its array
     BorrarScriptPendiente();
 }
 

@@ -25,12 +25,12 @@ std::string Position(int x, int y, int direction) {
     return Number(x) + "," + Number(y) + "," + Number((long long)direction - 1);
 }
 
-// "SiEsCiertoQue" spells its comparison in words.
+// "SiEsCiertoQue" spells its comparison in capital words; any other spelling stays as written.
 std::string ComparisonOperator(const std::string& op) {
-    if (IsWord(op, "MAYOR")) return ">";
-    if (IsWord(op, "MENOR")) return "<";
-    if (IsWord(op, "IGUAL")) return "==";
-    if (IsWord(op, "DISTINTO")) return "!=";
+    if (op == "MAYOR") return ">";
+    if (op == "MENOR") return "<";
+    if (op == "IGUAL") return "==";
+    if (op == "DISTINTO") return "!=";
     return op;
 }
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <climits>
 #include <strings.h>
+#include <utility>
 
 namespace {
 const char* const kSeccionVariables = "VARIABLES";
@@ -52,6 +53,9 @@ const SVariable* CLstVariables::Buscar(const char* name) const {
 
 const char* CLstVariables::Add(const char* name, int value, const char* text, ETipoVariable kind) {
     if (!name) return nullptr;
+    // Copied before the table can grow: the text may be one the table itself holds.
+    std::optional<std::string> copy;
+    if (text) copy.emplace(text);
     int i = Indice(name);
     if (i < 0) {
         Variables.push_back(SVariable{kind, name, 0, std::nullopt});
@@ -59,8 +63,7 @@ const char* CLstVariables::Add(const char* name, int value, const char* text, ET
     }
     SVariable& variable = Variables[(size_t)i];
     variable.Valor = value;
-    if (text) variable.Texto = std::string(text);
-    else variable.Texto.reset();
+    variable.Texto = std::move(copy);
     return variable.Texto ? variable.Texto->c_str() : nullptr;
 }
 

@@ -200,6 +200,15 @@ TEST_F(CLstControladoresTest, DormirTwiceDestroysTheFirstSetWithoutRelease) {
     EXPECT_EQ(Nombres(), (std::vector<std::string>{"Mgr2"}));
 }
 
+TEST_F(CLstControladoresTest, DormirWithNothingLeftToSuspendLeavesNoSetBehind) {
+    Lst.EliminarCtrl(Mgr());
+    ProbeControlador* a = Inserta("A", {CTRL_DORMIR});
+    a->AlUpdate = [](ProbeControlador& self) { self.pLstControladores->EliminarCtrl(&self); };
+    Lst.Update();
+    EXPECT_TRUE(Lst.Dormidos.Vacio());
+    EXPECT_EQ(Nombres(), (std::vector<std::string>{"Mgr1"}));
+}
+
 TEST_F(CLstControladoresTest, FinalizarTodoDestroysBothSetsAndStartsAfresh) {
     Inserta("A", {CTRL_DORMIR});
     Lst.Update();

@@ -401,6 +401,19 @@ TEST_F(MgrScriptsTest, ACallThatClearsTheStackDoesNotFreeTheRunningScript) {
     L.Frame();
     EXPECT_TRUE(Mgr->EstaLibre());
     EXPECT_EQ(Vars({"A", "B"}), "A=- B=-");
+
+    // The chapter then starts its own script: it runs at once, in place of the cleared ones.
+    CScript& propio = Script("Propio", {"Nuevo=1"});
+    capitulo->Respuestas.clear();
+    capitulo->AlMensaje = [this, &propio](ProbeControlador&, const ProbeControlador::SMensaje&) {
+        Mgr->Clear();
+        Mgr->ExeScript(propio);
+    };
+    Ejecuta("Abajo", {"B=1"});
+    Ejecuta("Arriba", {"Capitulo.Abre(1)", "A=1"});
+    L.Frame();
+    EXPECT_EQ(Vars({"A", "B", "Nuevo"}), "A=- B=- Nuevo=1");
+    EXPECT_TRUE(Mgr->EstaLibre());
 }
 
 TEST_F(MgrScriptsTest, AScriptThatRemovesTheManagerStopsAtOnce) {

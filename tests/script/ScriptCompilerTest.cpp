@@ -47,7 +47,8 @@ struct Row {
 const Row kRows[] = {
     // Conditions and labels of the keyword table.
     {{"SiEsCiertoQue(Puntos, MAYOR, 3, 7)"}, "I(Puntos>3|$7)"},
-    {{"SiEsCiertoQue(a,menor,b,1)"}, "I(a<b|$1)"},
+    {{"SiEsCiertoQue(a,MENOR,b,1)"}, "I(a<b|$1)"},
+    {{"SiEsCiertoQue(a,menor,b,1)"}, "I(amenorb|$1)"},  // the words are capitals only
     {{"SiEsCiertoQue(a,IGUAL,'x',2)"}, "I(a=='x'|$2)"},
     {{"SiEsCiertoQue(a,DISTINTO,b)"}, "I(a!=b|$0)"},
     {{"SiEsCiertoQue(a,>=,b,4)"}, "I(a>=b|$4)"},

@@ -44,6 +44,13 @@ TEST(Variables, TextAndIntegerDuality) {
 
     table.Set("number", -42);
     EXPECT_STREQ(table.GetString("number"), "-42");
+
+    // A text the table itself holds survives the table growing under it.
+    table.Set("copy", table.Buscar("empty")->Texto->c_str());
+    table.Set("word", "xyz");
+    table.Set("copy2", table.Add("copy3", 0, table.Buscar("word")->Texto->c_str(), TIPOVAR_LOCAL));
+    EXPECT_STREQ(table.GetString("copy"), "");
+    EXPECT_STREQ(table.GetString("copy2"), "xyz");
 }
 
 TEST(Variables, IncClampsTo32Bits) {
