@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
+#include <SDL/SDL_image.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -42,8 +43,11 @@ bool EnRuta(const char* programa) {
 void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 bool Esperar(const std::function<bool()>& condicion, int ms) {
-    for (int t = 0; t < ms; t += 100, Dormir(100))
+    auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < limite) {
         if (condicion()) return true;
+        Dormir(100);
+    }
     return condicion();
 }
 
@@ -138,7 +142,7 @@ protected:
         X("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
         Dormir(300);
         X("xdotool click 1");
-        Dormir(1500);
+        Dormir(500);
     }
 
     // The screen as a surface (the caller frees it), or null.
@@ -167,18 +171,30 @@ protected:
             }
         return n;
     }
-    bool PantallaDibujada() {
-        SDL_Surface* s = Captura();
-        if (!s) return false;
-        bool dibujada = Pixel(s, 400, 300) != 0 || Pixel(s, 20, 20) != 0;
-        SDL_FreeSurface(s);
-        return dibujada;
+    // Waits until the screen shows the background image of a menu at two corners, pressing
+    // Escape meanwhile when asked (it skips the intro video). A screen that shows its background
+    // has been drawn, so its widgets know their sizes and take clicks.
+    bool EsperarMenu(const char* fondo, bool escape = false) {
+        std::string png = std::string(ENGINE_SOURCE_DIR) + "/demo/resources/common/images/" + fondo;
+        SDL_Surface* esperado = IMG_Load(png.c_str());
+        if (!esperado) return false;
+        bool visto = Esperar(
+            [&] {
+                if (escape) X("xdotool key Escape");
+                SDL_Surface* s = Captura();
+                bool igual = s && Cerca(Pixel(s, 5, 5), Pixel(esperado, 5, 5)) &&
+                             Cerca(Pixel(s, 790, 590), Pixel(esperado, 790, 590));
+                if (s) SDL_FreeSurface(s);
+                return igual;
+            },
+            60000);
+        SDL_FreeSurface(esperado);
+        return visto;
     }
-    // Waits for the first menu, skipping the intro video with Escape.
-    void EsperarMenuPrincipal() {
-        ASSERT_TRUE(Esperar([&] { return PantallaDibujada(); }, 30000)) << Game->Read("engine.log");
-        X("xdotool mousemove 400 300 key Escape");
-        Dormir(2000);
+    static bool Cerca(Uint32 a, Uint32 b) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (abs((int)((a >> shift) & 0xFF) - (int)((b >> shift) & 0xFF)) > 8) return false;
+        return true;
     }
 };
 
@@ -186,13 +202,16 @@ TEST_F(SaveSlotWindowTest, ANameTypedIntoTheEntryIsSavedInSlotOneAndShownAfterAR
     {
         Proceso motor;
         IniciarMotor(motor);
-        EsperarMenuPrincipal();
+        X("xdotool mousemove 400 300");
+        ASSERT_TRUE(EsperarMenu("menu_bg.png", true)) << Game->Read("engine.log");
         Click(400, 382);  // Options
+        ASSERT_TRUE(EsperarMenu("panel_bg.png"));
         Click(500, 476);  // the name entry takes the focus
         X("xdotool type --delay 150 Lumo");
-        Dormir(1000);
         Click(400, 544);  // Back: saves the settings
+        ASSERT_TRUE(EsperarMenu("menu_bg.png"));
         Click(400, 302);  // Load: the saved-games screen takes a checkpoint
+        ASSERT_TRUE(EsperarMenu("loadsave_bg.png"));
         Click(170, 186);  // slot 1, empty
         Click(170, 362);  // Save
         ASSERT_TRUE(Esperar([&] { return Game->Exists("saved/slot1.sav"); }, 10000)) << Game->Read("engine.log");
@@ -204,9 +223,10 @@ TEST_F(SaveSlotWindowTest, ANameTypedIntoTheEntryIsSavedInSlotOneAndShownAfterAR
 
     Proceso motor;
     IniciarMotor(motor);
-    EsperarMenuPrincipal();
+    X("xdotool mousemove 400 300");
+    ASSERT_TRUE(EsperarMenu("menu_bg.png", true)) << Game->Read("engine.log");
     Click(400, 302);  // Load
-    Dormir(1000);
+    ASSERT_TRUE(EsperarMenu("loadsave_bg.png"));
     SDL_Surface* s = Captura();
     ASSERT_NE(s, nullptr);
     // Under slot 1 the level label and the date; under the empty slot 2 nothing of that colour.

@@ -200,6 +200,9 @@ TEST_F(SelMatchTest, DamagedSavedFilesShowNoPictureAndNeverCrash) {
         "Date=(99999999999,-5,400,-1,77)\n[IMAGES]\nImage1.Size=999999999\nImage1.Mem(0)=424D\n",
         "[SAVED_MATCH]\nCtrl=savedmatch\nImg(default)=INFILE(IMAGES,Image1)\nDate=(,,)\n[IMAGES]\n"
         "Image1.Size=64\nImage1.Mem(0)=424DFFFFFFFF00000000360000002800000010270000102700000100180000000000FFFFFF\n",
+        // 0x8001 bits per pixel: SDL keeps the low byte and makes a 1-bit surface without palette.
+        "[SAVED_MATCH]\nCtrl=SavedMatch\nImg(default)=INFILE(IMAGES,Image1)\n[IMAGES]\nImage1.Size=128\n"
+        "Image1.Mem(0)=424D5A00000000000000360000002800000004000000030000002010018000000000FF0000\n",
         "[SAVED_MATCH]\nCtrl=SavedMatch\nImg(default)=INFILE(NOPE,Image1)\nImg(x)=INFILE(IMAGES)\n[IMAGES]\n"
         "Image1.Size=-4\nImage1.Mem(64)=ZZ\n",
     };
