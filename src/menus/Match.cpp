@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "GameCfg.h"
 #include "IniFile.h"
 #include "SDLRaster.h"
 #include "System.h"
+#include "WidgetComun.h"
 #include "WidgetKeys.h"
 
 CCtrlMatch::CCtrlMatch(CIniFile* savedFile, const char* section, int x, int y, int z, int w, int h,
@@ -58,8 +58,7 @@ EControladorResult CCtrlMatch::Init() {
         RASTER_SFontData data;
         data.Size = 12;
         data.FontName = "comic";
-        std::string path = std::string(pSystem->pGameCfg ? pSystem->pGameCfg->Fonts : "") + "comic.ttf";
-        pSystem->pRaster->CreateFontFromFile(path.c_str(), FontHandle, data);
+        pSystem->pRaster->CreateFontFromFile(RutaFuente(pSystem, "comic.ttf").c_str(), FontHandle, data);
     }
     return CCtrlImagen::Init();
 }

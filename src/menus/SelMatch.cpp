@@ -37,7 +37,7 @@ void CCtrlSelMatch::LeerClaves(CIniFile& file, const char* section) {
         SElemSelMatch slot;
         std::string fichero;
         SElemLevelText level;
-        if (StartsWithNoCase(key, "Box") && LeerClaveNumerada(key, "Box", slot.Number)) {
+        if (LeerClaveNumerada(key, "Box", slot.Number)) {
             if (!LeerCajaConFichero(value, slot.X, slot.Y, slot.W, slot.H, fichero)) continue;
             slot.File = fichero;
             slot.IndNombreValido = IsBareFileName(fichero.c_str());

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "CLstControladores.h"
-#include "GameCfg.h"
 #include "IniFile.h"
 #include "PatternScan.h"
 #include "SDLRaster.h"
@@ -39,7 +38,7 @@ CCtrlTextEdit::CCtrlTextEdit(CIniFile* file, const char* section)
 CCtrlTextEdit::~CCtrlTextEdit() {
     if (EditFontId && pSystem && pSystem->pRaster) pSystem->pRaster->Delete_Font(EditFontId);
     EditFontId = 0;
-    // Another entry may still be typing into.
+    // Translation stays on while another entry lives.
     if (--NumEntradas == 0) SDL_EnableUNICODE(0);
 }
 
@@ -50,8 +49,7 @@ void CCtrlTextEdit::CargarFuente() {
     RASTER_SFontData data;
     data.Size = EditFontSize;
     data.FontName = EditFont;
-    std::string path = std::string(pSystem->pGameCfg ? pSystem->pGameCfg->Fonts : "") + EditFont.str();
-    pSystem->pRaster->CreateFontFromFile(path.c_str(), EditFontId, data);
+    pSystem->pRaster->CreateFontFromFile(RutaFuente(pSystem, EditFont).c_str(), EditFontId, data);
 }
 
 EControladorResult CCtrlTextEdit::Init() {
