@@ -176,7 +176,9 @@ void CCtrlSelMatch::SaveMatch(int n) {
     SElemSelMatch* slot = SlotNumero(n);
     if (!slot || !pLstControladores) return;
     const COutputIniFile& checkpoint = pLstControladores->MatchGuardado;
-    if (slot->IndNombreValido && checkpoint.Secciones.Count > 0) checkpoint.Save(slot->File, TIPO_GUARDADO);
+    // A picture taken before any checkpoint is no saved game.
+    bool hayPuntoDeControl = checkpoint.FindValue("FILEINFO", "Main") != nullptr;
+    if (slot->IndNombreValido && hayPuntoDeControl) checkpoint.Save(slot->File, TIPO_GUARDADO);
     QuitarDisplay(*slot);
     if (CrearDisplay(*slot)) InsertarCtrl(slot->pMatch);
     if (!slot->IndOcupado) Index = IndexDefault;

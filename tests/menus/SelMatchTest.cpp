@@ -153,7 +153,9 @@ TEST_F(SelMatchTest, SaveMatchWritesTheCheckpointOrKeepsTheOldFile) {
     CCtrlSelMatch* sel = Make(true);
     std::string old = ReadSaved("slot1.sav");
 
-    // No checkpoint yet: nothing is written, the old file and its display stay.
+    // No checkpoint yet (a picture alone is none): nothing is written, the old file and its
+    // display stay.
+    Lst->MatchGuardado.WriteString("IMAGES", "Image1.Size", "4");
     ClickAt(360, 130);
     Send(sel, "SaveMatch/2");
     EXPECT_FALSE(std::filesystem::exists(Saved() / "slot2.sav"));
@@ -166,6 +168,7 @@ TEST_F(SelMatchTest, SaveMatchWritesTheCheckpointOrKeepsTheOldFile) {
     EXPECT_TRUE(sel->LstSlots[0].IndOcupado);
 
     // With a checkpoint the slot gets the file and a display; the variables name the selection.
+    Lst->MatchGuardado.Clear();
     FillCheckpoint(Lst->MatchGuardado, "(2032,12,24,18,30)");
     ClickAt(360, 130);
     EXPECT_EQ(Send(sel, "SaveMatch/2"), 1);
