@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,8 +65,8 @@ public:
     // keepFd, when not -1, stays open in the child.
     void Lanzar(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& logPath,
                 int keepFd = -1) {
-        Pid = fork();
-        if (Pid != 0) return;
+        Id = fork();
+        if (Id != 0) return;
         for (const std::string& e : env) putenv(strdup(e.c_str()));
         int out = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out >= 0) {
@@ -81,16 +82,17 @@ public:
         execvp(args[0], args.data());
         _exit(127);
     }
-    bool Vivo() const { return Pid > 0 && waitpid(Pid, nullptr, WNOHANG) == 0; }
+    bool Vivo() const { return Id > 0 && waitpid(Id, nullptr, WNOHANG) == 0; }
+    pid_t Pid() const { return Id; }
     void Parar() {
-        if (Pid <= 0) return;
-        kill(Pid, SIGKILL);
-        waitpid(Pid, nullptr, 0);
-        Pid = -1;
+        if (Id <= 0) return;
+        kill(Id, SIGKILL);
+        waitpid(Id, nullptr, 0);
+        Id = -1;
     }
 
 private:
-    pid_t Pid = -1;
+    pid_t Id = -1;
 };
 
 class SaveSlotWindowTest : public ::testing::Test {
@@ -107,18 +109,27 @@ protected:
         Game = std::make_unique<FixtureGame>("save_slot_window");
         const std::string demo = std::string(ENGINE_SOURCE_DIR) + "/demo";
         for (const char* part : {"game.cfg", "Init.TRAMOVELA", "resources"}) Game->Copy(demo + "/" + part, part);
-        // The server picks a free display and writes its number once it accepts clients.
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        Xvfb.Lanzar({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"},
-                    {}, Game->PathOf("xvfb.log"), fds[1]);
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "the X server did not start";
-        Display = ":" + number;
+        // A display number of our own, away from the low numbers that servers choosing for
+        // themselves (-displayfd) race for: the server must hold the display's lock file itself.
+        for (int n = 400 + getpid() % 400, intento = 0; intento < 20; n++, intento++)
+            if (ArrancarServidor(n)) return;
+        FAIL() << "the X server did not start: " << Game->Read("xvfb.log");
+    }
+
+    bool ArrancarServidor(int n) {
+        std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        if (fs::exists(lock)) return false;
+        Display = ":" + std::to_string(n);
+        Xvfb.Lanzar({"Xvfb", Display, "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {}, Game->PathOf("xvfb.log"));
+        bool nuestro = Esperar(
+            [&] {
+                std::ifstream in(lock);
+                long pid = 0;
+                return Xvfb.Vivo() && (in >> pid) && pid == (long)Xvfb.Pid() && X("xdotool getmouselocation") == 0;
+            },
+            10000);
+        if (!nuestro) Xvfb.Parar();
+        return nuestro;
     }
 
     void IniciarMotor(Proceso& motor) {
