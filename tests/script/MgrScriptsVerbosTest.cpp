@@ -123,6 +123,29 @@ TEST_F(MgrScriptsVerbosTest, OneShotAndDelayedSounds) {
     EXPECT_EQ(Mgr_->LstSonidos.Count, 0);
 }
 
+TEST_F(MgrScriptsVerbosTest, MusicLoopsTheFileBesideTheScript) {
+    CAudio& musica = Lst().Musica;
+    Corre({"MediaSystem.SetMusic(largo.wav)"});
+    EXPECT_STREQ(musica.FileName.c_str(), "sub/largo.wav");
+    EXPECT_TRUE(musica.IsPlaying());
+    EXPECT_TRUE(musica.IndLoop);
+    int canal = musica.Canal;
+    Corre({"MediaSystem.SetMusic(largo.wav)"});  // the same music goes on
+    EXPECT_EQ(musica.Canal, canal);
+    EXPECT_TRUE(musica.IsPlaying());
+
+    Corre({"MediaSystem.SetMusicMute(1)"});
+    EXPECT_FALSE(musica.IsPlaying());
+    Corre({"MediaSystem.SetMusicMute(0)"});
+    EXPECT_TRUE(musica.IsPlaying());
+    EXPECT_TRUE(musica.IndLoop);
+
+    Corre({"MediaSystem.SetMusic(/largo.wav)"});  // another file takes its place
+    EXPECT_STREQ(musica.FileName.c_str(), "largo.wav");
+    EXPECT_TRUE(musica.IsPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
 TEST_F(MgrScriptsVerbosTest, SimpleSettingsOfTheBuiltInObjects) {
     ProbeControlador* escena = L->Probe("Escena");
     Lst().NombreEscena = "Escena";
