@@ -42,6 +42,14 @@ std::string FixtureGame::Read(const std::string& relative) const {
 }
 
 EngineRun FixtureGame::Run(double timeoutSeconds, const char* extraEnv) const {
+    return Launch(timeoutSeconds, extraEnv, -1);
+}
+
+EngineRun FixtureGame::RunThenQuit(double quitAfterSeconds, double timeoutSeconds) const {
+    return Launch(timeoutSeconds, nullptr, quitAfterSeconds);
+}
+
+EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv, double quitAfterSeconds) const {
     EngineRun run;
 #ifdef ENGINE_PROGRAM
     std::string program = PathOf("engine");
@@ -59,11 +67,17 @@ EngineRun FixtureGame::Run(double timeoutSeconds, const char* extraEnv) const {
         execl(program.c_str(), program.c_str(), (char*)nullptr);
         _exit(127);
     }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    auto start = std::chrono::steady_clock::now();
+    auto deadline = start + std::chrono::duration<double>(timeoutSeconds);
+    auto quitAt = start + std::chrono::duration<double>(quitAfterSeconds);
     int status = 0;
     for (;;) {
         pid_t done = waitpid(child, &status, WNOHANG);
         if (done == child) break;
+        if (quitAfterSeconds >= 0 && !run.QuitSent && std::chrono::steady_clock::now() > quitAt) {
+            kill(child, SIGTERM);
+            run.QuitSent = true;
+        }
         if (std::chrono::steady_clock::now() > deadline) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
@@ -77,6 +91,7 @@ EngineRun FixtureGame::Run(double timeoutSeconds, const char* extraEnv) const {
 #else
     (void)timeoutSeconds;
     (void)extraEnv;
+    (void)quitAfterSeconds;
     ADD_FAILURE() << "the engine program is not built";
 #endif
     return run;

@@ -6,6 +6,7 @@
 struct EngineRun {
     int Status = -1;        // exit status; -1 when killed or not run
     bool TimedOut = false;
+    bool QuitSent = false;  // RunThenQuit: the program was still running when it was told to quit
     std::string Stderr;
 };
 
@@ -26,7 +27,12 @@ public:
 
     // Runs the engine with the dummy video and audio drivers, killed after timeoutSeconds.
     EngineRun Run(double timeoutSeconds = 20.0, const char* extraEnv = nullptr) const;
+    // The same, but after quitAfterSeconds the program gets SIGTERM, which SDL turns into its
+    // quit event, as closing the window would.
+    EngineRun RunThenQuit(double quitAfterSeconds, double timeoutSeconds = 20.0) const;
 
 private:
     std::string Root;
+
+    EngineRun Launch(double timeoutSeconds, const char* extraEnv, double quitAfterSeconds) const;
 };
