@@ -146,6 +146,26 @@ TEST_F(MgrScriptsVerbosTest, MusicLoopsTheFileBesideTheScript) {
     EXPECT_EQ(Mix_Playing(-1), 1);
 }
 
+TEST_F(MgrScriptsVerbosTest, CatalogueVerbsTakeTheirFilesBesideTheScript) {
+    auto linea = [](const char* grupo, const char* codigo, const char* texto) {
+        return std::string("\"") + grupo + "\";\"" + codigo + "\";\"" + texto + "\";\"PEP\";\"\";\"\";\"\";\"v.wav\";\"\";\"\"\r\n";
+    };
+    Write("resources/es/sub/cat.txt", linea("G1", "G1_PEP_0100", "Hola") + linea("GX", "GX_PEP_0100", "Nuevo"));
+    Write("resources/es/sub/tabla.TRAMOVELA", "[DIALOGOS]\nG1:3=GX:1\n");
+    Mgr.SetIdioma(1, "'es'");
+    CMgrLocuciones& catalogo = Lst().MgrLocuciones;
+    Corre({"MgrLocuciones.AddFile(cat.txt)"});
+    EXPECT_STREQ(catalogo.GetText("G1_PEP_0100", 0).c_str(), "Hola");
+    EXPECT_STREQ(catalogo.GetAudio("G1_PEP_0100", 0).c_str(), "sub/v.wav");
+
+    Corre({"MgrLocuciones.SetTbl(G1,GX)"});  // three fields or nothing
+    EXPECT_NE(catalogo.BuscarCodigo("GX_PEP_0100", 0), nullptr);
+    Corre({"MgrLocuciones.SetTbl(G1,GX,tabla.TRAMOVELA)"});
+    EXPECT_EQ(catalogo.BuscarCodigo("GX_PEP_0100", 0), nullptr);
+    EXPECT_STREQ(catalogo.GetText("G1_PEP_0300", 0).c_str(), "Nuevo");
+    EXPECT_STREQ(catalogo.GetText("G1_PEP_0300", 1).c_str(), "Nuevo");
+}
+
 TEST_F(MgrScriptsVerbosTest, SimpleSettingsOfTheBuiltInObjects) {
     ProbeControlador* escena = L->Probe("Escena");
     Lst().NombreEscena = "Escena";
