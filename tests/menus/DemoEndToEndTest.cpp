@@ -19,15 +19,19 @@ void CopyDemo(const FixtureGame& game, bool withStartFile) {
     if (withStartFile) game.Copy(Demo + "/Init.TRAMOVELA", "Init.TRAMOVELA");
 }
 
-// Start-up, the intro clip, the main menu with its music, and the quit event of a closed window.
-TEST(DemoEndToEnd, RunsIntoItsMainMenuUntilTheWindowIsClosed) {
-    FixtureGame game("demo_dummy");
-    CopyDemo(game, true);
-    EngineRun run = game.RunThenQuit(7.0, 30.0);
-    EXPECT_TRUE(run.QuitSent) << "ended before it was told to quit: " << run.Stderr;
-    EXPECT_FALSE(run.TimedOut);
-    EXPECT_EQ(run.Status, 0) << run.Stderr;
-    EXPECT_EQ(run.Stderr, "");
+// Start-up, the intro clip, the main menu with its music, and the quit event of a closed window:
+// during the intro (it starts some tenths of a second after launch and lasts four seconds) and
+// in the main menu.
+TEST(DemoEndToEnd, RunsUntilTheWindowIsClosedDuringTheIntroOrInTheMainMenu) {
+    for (double quitAfter : {2.0, 7.0}) {
+        FixtureGame game("demo_dummy");
+        CopyDemo(game, true);
+        EngineRun run = game.RunThenQuit(quitAfter, 30.0);
+        EXPECT_TRUE(run.QuitSent) << quitAfter << ": ended before it was told to quit: " << run.Stderr;
+        EXPECT_FALSE(run.TimedOut) << quitAfter;
+        EXPECT_EQ(run.Status, 0) << quitAfter << ": " << run.Stderr;
+        EXPECT_EQ(run.Stderr, "") << quitAfter;
+    }
 }
 
 // A start file of the test's own opens the demo's main menu the way the demo's start file does.

@@ -184,4 +184,74 @@ TEST_F(DemoXvfbTest, ShowsTheMainMenuAndExitEndsTheProgram) {
 #endif
 }
 
+// Seconds into the intro clip that a screenshot shows, from the top of its rising sun: the clip
+// (320x240, scaled to the screen) draws a sun of radius 26 at (265, 200 - 22 t) and the sea over
+// it below y 170. Negative when the sun is not in sight (not the intro, or the sun still under the
+// sea or darkened by the closing fade).
+double IntroSeconds(SDL_Surface* shot) {
+    for (int y = 0; y < 425; y++) {
+        Uint32 c = Pixel(shot, 662, y);
+        if ((c >> 16) > 200 && (c & 0xFF) < 120) return (174 - y / 2.5) / 22;
+    }
+    return -1;
+}
+
+// Escape during the intro brings the main menu before the clip could have ended by itself.
+TEST_F(DemoXvfbTest, EscapeSkipsTheIntro) {
+#ifndef ENGINE_PROGRAM
+    GTEST_SKIP() << "the engine program is not built";
+#else
+    const std::string demo = std::string(ENGINE_SOURCE_DIR) + "/demo";
+    FixtureGame game("demo_xvfb_escape");
+    for (const char* part : {"game.cfg", "Init.TRAMOVELA", "resources"})
+        game.Copy(demo + "/" + part, part);
+    fs::create_symlink(ENGINE_PROGRAM, game.PathOf("engine"));
+    SDL_Surface* fondo = IMG_Load((demo + "/resources/common/images/menu_bg.png").c_str());
+    SDL_Surface* salir = IMG_Load((demo + "/resources/es/images/btn_exit.png").c_str());
+    ASSERT_TRUE(fondo && salir);
+    auto esMenu = [&](SDL_Surface* shot) {
+        return Cerca(Pixel(shot, 5, 5), Pixel(fondo, 5, 5)) && Cerca(Pixel(shot, 320, 462), Pixel(salir, 20, 32));
+    };
+
+    Engine = Lanzar({game.PathOf("engine")},
+                    {"DISPLAY=" + Display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}, game.PathOf("stderr.txt"));
+    X({"xdotool", "mousemove", "20", "580"});
+    // The clip cannot end by itself before this moment: four seconds after it began, and it began
+    // no later than the screenshot that saw it, less the time the screenshot shows, with a margin
+    // for reading the sun's height.
+    Clock::time_point finNatural{};
+    for (auto deadline = Clock::now() + std::chrono::seconds(30); Clock::now() < deadline;) {
+        ASSERT_EQ(waitpid(Engine, nullptr, WNOHANG), 0) << game.Read("stderr.txt");
+        Clock::time_point antes = Clock::now();
+        SDL_Surface* shot = Captura(game.PathOf("shot.png"));
+        if (!shot) continue;
+        bool menu = esMenu(shot);
+        double t = menu ? -1 : IntroSeconds(shot);
+        SDL_FreeSurface(shot);
+        ASSERT_FALSE(menu) << "the main menu showed before the intro was seen";
+        if (t < 0) continue;
+        if (t > 2.5) GTEST_SKIP() << "the intro was first seen " << t << " s in: too late to judge a skip";
+        finNatural = antes + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(4.0 - t - 0.25));
+        break;
+    }
+    ASSERT_NE(finNatural, Clock::time_point{}) << "the intro was never seen";
+
+    EXPECT_EQ(X({"xdotool", "key", "Escape"}), 0);
+    bool menu = false;
+    while (!menu && Clock::now() < finNatural) {
+        SDL_Surface* shot = Captura(game.PathOf("shot.png"));
+        menu = shot && esMenu(shot) && Clock::now() < finNatural;
+        if (shot) SDL_FreeSurface(shot);
+    }
+    SDL_FreeSurface(fondo);
+    SDL_FreeSurface(salir);
+    EXPECT_TRUE(menu) << "Escape did not stop the intro";
+
+    EXPECT_EQ(X({"xdotool", "mousemove", "400", "462", "click", "1"}), 0);
+    int status = Esperar(Engine, 20);
+    if (status != -1) Engine = -1;
+    EXPECT_EQ(status, 0) << game.Read("stderr.txt");
+#endif
+}
+
 }  // namespace
