@@ -12,8 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;
     int w = 1 + data[0] % 64;
     int h = 1 + data[1] % 32;
-    int extraAdvance = (int8_t)data[2];
-    int extraHeight = (int8_t)data[3];
+    // Small extras as fonts use them, and now and then one near the ends of the int range.
+    auto extra = [](uint8_t b) { return (b & 0x60) == 0x60 ? (int8_t)b * 16777216 : (int)(int8_t)b; };
+    int extraAdvance = extra(data[2]);
+    int extraHeight = extra(data[3]);
     data += 4;
     size -= 4;
 

@@ -32,6 +32,10 @@ CApp::CApp() : IndAudio(false), pActividadesMgr(nullptr), LogLevel(5), RunState(
 
 CApp::~CApp() {
     Release();
+    // Readers, writers and sounds made after the application is gone must not reach its manager.
+    if (CIniFile::pMgrRecursos == &MgrRecursos) CIniFile::pMgrRecursos = nullptr;
+    if (COutputIniFile::pMgrRecursos == &MgrRecursos) COutputIniFile::pMgrRecursos = nullptr;
+    if (CAudio::GetMgrRecursos() == &MgrRecursos) CAudio::SetEntorno(nullptr, nullptr);
     delete System.pGameCfg;
     delete System.pInput;
     System.pGameCfg = nullptr;

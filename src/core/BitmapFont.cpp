@@ -10,6 +10,11 @@ namespace {
 const int FirstGlyphCode = 33;
 const int MaxImageSide = SHRT_MAX;
 
+int ClampToInt(long long value) { return value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : (int)value; }
+
+// The extras come from font specs in definition files; a real font needs a few pixels at most.
+int ClampExtra(int value) { return value < -SHRT_MAX ? -SHRT_MAX : value > SHRT_MAX ? SHRT_MAX : value; }
+
 struct SMarker {
     int Start;
     int End;
@@ -65,8 +70,8 @@ SBitmapFont* CreateBitmapFont(SDL_Surface* image, int extraAdvance, int extraHei
     font->GlyphWidth = 0;
     font->GlyphHeight = (Sint16)(copy->h - 1);
     font->YOffset = 1;
-    font->ExtraAdvance = extraAdvance;
-    font->ExtraHeight = extraHeight;
+    font->ExtraAdvance = ClampExtra(extraAdvance);
+    font->ExtraHeight = ClampExtra(extraHeight);
 
     if (SDL_MUSTLOCK(copy) && SDL_LockSurface(copy) < 0) return font;
     ScanMarkers(font);
@@ -83,7 +88,8 @@ SBitmapTextRect BitmapTextOut(SDL_Surface* target, SBitmapFont* font, const char
 
     const SMarker first = Marker(font, 0);
     const int blankAdvance = Marker(font, 1).Start - first.End;
-    int pen = x;
+    // Wide: a long text with a large extra advance goes past the int range.
+    long long pen = x;
     for (const unsigned char* p = (const unsigned char*)text; *p; p++) {
         int k = (int)*p - FirstGlyphCode;
         // A glyph lies between marker k and marker k + 1; codes beyond the last one show as blanks.
@@ -96,10 +102,10 @@ SBitmapTextRect BitmapTextOut(SDL_Surface* target, SBitmapFont* font, const char
         int srcX = (before.Start + before.End) / 2;
         font->GlyphWidth = (Sint16)((after.Start + after.End) / 2 - srcX);
         float shift = (before.End - before.Start) / 2.0f;
-        if (target) DrawGlyph(target, font, srcX, (int)(pen - shift), y);
+        if (target) DrawGlyph(target, font, srcX, ClampToInt((long long)((double)pen - shift)), y);
         pen += after.Start - before.End + font->ExtraAdvance;
     }
-    area.w = pen + font->GlyphWidth - x;
+    area.w = ClampToInt(pen + font->GlyphWidth - x);
     area.h = font->GlyphHeight + font->ExtraHeight;
     return area;
 }

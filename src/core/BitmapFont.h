@@ -28,7 +28,8 @@ struct SBitmapTextRect {
 };
 
 // Null for a null or unusable image (empty, or wider or taller than 32767 pixels) or when memory
-// runs out. The caller keeps and frees its image; the font works on a copy.
+// runs out. Both extras are kept within -32767..32767. The caller keeps and frees its image;
+// the font works on a copy.
 SBitmapFont* CreateBitmapFont(SDL_Surface* image, int extraAdvance, int extraHeight);
 // Draws onto target when it is not null; returns the covered area in any case.
 SBitmapTextRect BitmapTextOut(SDL_Surface* target, SBitmapFont* font, const char* text, int x, int y);

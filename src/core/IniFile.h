@@ -35,7 +35,7 @@ public:
     // An empty reader; a non-null manager is registered for every later reader.
     explicit CIniFile(CMgrRecursos* mgr = nullptr);
     // Reads the file; a missing file leaves the reader empty.
-    CIniFile(const char* fileName, ETipoDeArchivo tipo);
+    explicit CIniFile(const char* fileName, ETipoDeArchivo tipo = TIPO_RECURSO);
     ~CIniFile();
     CIniFile(const CIniFile&) = delete;
     CIniFile& operator=(const CIniFile&) = delete;

@@ -39,22 +39,25 @@ bool CarpetaValida(const std::string& folder) {
            folder.find("..") == std::string::npos;
 }
 
-// A regular file (or anything but a folder) that opens for reading.
-bool EsArchivoLegible(const std::string& path) {
+// Folders open for reading on some systems but are no resource.
+bool NoEsCarpeta(const std::string& path) {
     struct stat info;
-    if (stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-    FILE* file = ::fopen(path.c_str(), "rb");
+    return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+FILE* AbrirArchivo(const std::string& path) {
+    return NoEsCarpeta(path) ? ::fopen(path.c_str(), "rb") : nullptr;
+}
+
+bool EsArchivoLegible(const std::string& path) {
+    FILE* file = AbrirArchivo(path);
     if (!file) return false;
     fclose(file);
     return true;
 }
 
-FILE* AbrirArchivo(const std::string& path) {
-    return EsArchivoLegible(path) ? ::fopen(path.c_str(), "rb") : nullptr;
-}
-
 SDL_RWops* AbrirRW(const std::string& path) {
-    return EsArchivoLegible(path) ? SDL_RWFromFile(path.c_str(), "rb") : nullptr;
+    return NoEsCarpeta(path) ? SDL_RWFromFile(path.c_str(), "rb") : nullptr;
 }
 
 char* CopiaMalloc(const std::string& text) {

@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include "MgrRecursos.h"
+#include "Pak.h"
 
 namespace {
 
@@ -115,8 +116,6 @@ CSDLRaster::SSurfElem::~SSurfElem() {
     if (pSurface) SDL_FreeSurface(pSurface);
 }
 
-bool CSDLRaster::NoCaseLess::Less(const char* a, const char* b) { return strcasecmp(a, b) < 0; }
-
 CSDLRaster::CSDLRaster(CMgrRecursos* mgrRecursos)
     : pScreen(nullptr),
       SurfaceVector(true, true),
@@ -168,9 +167,15 @@ std::vector<std::string> CSDLRaster::CurrentFolders() const {
     return folders;
 }
 
+int CSDLRaster::NumPakMembers() const {
+    return pMgrRecursos && pMgrRecursos->Pak ? pMgrRecursos->Pak->Indice.Count : 0;
+}
+
+// A miss holds while the language folders of slot 0 and the pak index are as they were.
 bool CSDLRaster::IsKnownMissing(const char* name) const {
     auto found = MissingFiles.find(name);
     if (found == MissingFiles.end()) return false;
+    if (found->second.NumPakMembers != NumPakMembers()) return false;
     // Compared in place: this runs whenever a caller retries a missing name.
     const std::vector<std::string>& then = found->second.Folders;
     const CLst<CString>& now = pMgrRecursos->Idiomas[0];
@@ -183,7 +188,11 @@ bool CSDLRaster::IsKnownMissing(const char* name) const {
     return n == then.size();
 }
 
-void CSDLRaster::RememberMissing(const char* name) { MissingFiles[name].Folders = CurrentFolders(); }
+void CSDLRaster::RememberMissing(const char* name) {
+    SMissingFile& missing = MissingFiles[name];
+    missing.Folders = CurrentFolders();
+    missing.NumPakMembers = NumPakMembers();
+}
 
 SDL_RWops* CSDLRaster::OpenResource(const char* name) {
     if (!pMgrRecursos || !name || !*name) return nullptr;

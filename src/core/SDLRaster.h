@@ -6,6 +6,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_ttf.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -170,20 +171,14 @@ public:
     // Lays out (and draws when asked) a text in its box; returns the height of the block.
     int BlitText(unsigned font, const RASTER_SBlitTextData& data, bool draw);
 
-    // Names that were not found are not looked up again until the language folders change; call
-    // this when resources may have appeared otherwise (a pak archive registered).
+    // Names that were not found are not looked up again until the language folders or the pak
+    // index change; this forgets them all at once.
     void ForgetMissingFiles() { MissingFiles.clear(); }
 
 private:
     struct SMissingFile {
         std::vector<std::string> Folders;  // language folders of slot 0 when it was missed
-    };
-    struct NoCaseLess {
-        using is_transparent = void;
-        bool operator()(const std::string& a, const std::string& b) const { return Less(a.c_str(), b.c_str()); }
-        bool operator()(const std::string& a, const char* b) const { return Less(a.c_str(), b); }
-        bool operator()(const char* a, const std::string& b) const { return Less(a, b.c_str()); }
-        static bool Less(const char* a, const char* b);
+        int NumPakMembers = 0;              // size of the pak index then
     };
 
     SSurfElem* FindSurface(unsigned handle) const;
@@ -199,10 +194,13 @@ private:
     bool IsKnownMissing(const char* name) const;
     void RememberMissing(const char* name);
     std::vector<std::string> CurrentFolders() const;
+    int NumPakMembers() const;
 
     SFontElem* FindFont(unsigned handle) const;
     int FindFontEntry(const std::string& fileName, const RASTER_SFontData& data) const;
 
-    std::map<std::string, SMissingFile, NoCaseLess> MissingFiles;
+    // Keyed by the name as written: files on disk are opened that way, so a name missed in one
+    // letter case may still exist in another.
+    std::map<std::string, SMissingFile, std::less<>> MissingFiles;
     CTextLayout TextLayout;
 };

@@ -72,13 +72,14 @@ SFontElem::SFontElem(SDL_RWops* stream, int size, bool bold, bool italic, const 
             SDL_RWclose(stream);
     } else if (HasExtension(file, ".png")) {
         Tipo = TIPO_BITMAP;
-        ExtraAdvance = extraAdvance;
-        ExtraHeight = extraHeight;
         SDL_Surface* image = IMG_Load_RW(stream, 1);
         if (image) {
             pBitmapFont = CreateBitmapFont(image, extraAdvance, extraHeight);
             SDL_FreeSurface(image);
         }
+        // The renderer bounds both extras; layout uses the same numbers.
+        ExtraAdvance = pBitmapFont ? pBitmapFont->ExtraAdvance : extraAdvance;
+        ExtraHeight = pBitmapFont ? pBitmapFont->ExtraHeight : extraHeight;
     } else {
         SDL_RWclose(stream);
     }
@@ -117,6 +118,10 @@ void SFontElem::Draw(SDL_Surface* target, const char* text, int x, int y, SDL_Co
     if (!line) return;
     // Clipped by hand: SDL's rectangles hold 16-bit positions.
     int srcX = 0, srcY = 0, w = line->w, h = line->h;
+    if ((long long)x + w <= 0 || (long long)y + h <= 0) {  // wholly left of or above the target
+        SDL_FreeSurface(line);
+        return;
+    }
     if (x < 0) {
         srcX = -x;
         w -= srcX;
@@ -184,22 +189,25 @@ bool CSDLRaster::Delete_Font(unsigned handle) {
 
 namespace {
 
-int FirstLineY(const RASTER_SBlitTextData& data, int blockHeight, int extraHeight) {
+// Block arithmetic is wide: many lines of a tall bitmap font go past the int range.
+int ClampToInt(long long value) { return value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : (int)value; }
+
+long long FirstLineY(const RASTER_SBlitTextData& data, long long blockHeight, int extraHeight) {
     switch (data.AlingV) {
-        case BLITTEXT_ALING::CENTER: return data.Y + data.Height / 2 - blockHeight / 2;
-        case BLITTEXT_ALING::BOTTOM: return data.Y + data.Height - blockHeight - extraHeight;
+        case BLITTEXT_ALING::CENTER: return (long long)data.Y + data.Height / 2 - blockHeight / 2;
+        case BLITTEXT_ALING::BOTTOM: return (long long)data.Y + data.Height - blockHeight - extraHeight;
         default: return data.Y;
     }
 }
 
 // A line never starts left of the box.
 int LineX(const RASTER_SBlitTextData& data, int lineWidth) {
-    int x = data.X;
+    long long x = data.X;
     if (data.AlingH == BLITTEXT_ALING::CENTER)
-        x = data.X + data.Width / 2 - lineWidth / 2;
+        x = (long long)data.X + data.Width / 2 - lineWidth / 2;
     else if (data.AlingH == BLITTEXT_ALING::RIGHT)
-        x = data.X + data.Width - lineWidth;
-    return x > data.X ? x : data.X;
+        x = (long long)data.X + data.Width - lineWidth;
+    return x > data.X ? ClampToInt(x) : data.X;
 }
 
 }  // namespace
@@ -213,11 +221,11 @@ int CSDLRaster::BlitText(unsigned fontHandle, const RASTER_SBlitTextData& data, 
 
     const int lines = TextLayout.NumLines();
     const int step = font->LineStep();
-    const int blockHeight = lines * step;
+    const long long blockHeight = (long long)lines * step;
     if (draw) {
-        int y = FirstLineY(data, blockHeight, font->ExtraHeight);
+        long long y = FirstLineY(data, blockHeight, font->ExtraHeight);
         for (int i = 0; i < lines; i++, y += step)
-            font->Draw(pScreen, TextLayout.LineText(i), LineX(data, TextLayout.LineWidth(i)), y, data.Color);
+            font->Draw(pScreen, TextLayout.LineText(i), LineX(data, TextLayout.LineWidth(i)), ClampToInt(y), data.Color);
     }
-    return blockHeight - font->ExtraHeight;
+    return ClampToInt(blockHeight - font->ExtraHeight);
 }

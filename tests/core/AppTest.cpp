@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "Audio.h"
 #include "EndToEnd.h"
+#include "IniFile.h"
 #include "SDLTimer.h"
 
 namespace {
@@ -61,6 +65,25 @@ TEST(App, ProcessSDLEventsFillsTheInputRecord) {
     event.type = SDL_QUIT;
     SDL_PushEvent(&event);
     EXPECT_FALSE(app.ProcessSDLEvents());
+}
+
+// The application registers its resource manager with readers, writers and sounds; once it is
+// gone, none of them may reach it.
+TEST(App, RegistrationsEndWithTheApplication) {
+    std::filesystem::path dir = std::filesystem::path(ENGINE_TEST_WORK_DIR) / "App.Registrations";
+    std::filesystem::create_directories(dir);
+    {
+        CApp app;
+        EXPECT_FALSE(app.Init(dir.string().c_str(), "", "Init.TRAMOVELA"));  // no start file
+        EXPECT_EQ(CIniFile::pMgrRecursos, &app.MgrRecursos);
+        EXPECT_EQ(CAudio::GetMgrRecursos(), &app.MgrRecursos);
+    }
+    EXPECT_EQ(CIniFile::pMgrRecursos, nullptr);
+    EXPECT_EQ(COutputIniFile::pMgrRecursos, nullptr);
+    EXPECT_EQ(CAudio::GetMgrRecursos(), nullptr);
+    EXPECT_FALSE(CAudio::AudioDisponible());
+    CIniFile late("Init.TRAMOVELA");
+    EXPECT_EQ(late.NumSections(), 0);
 }
 
 TEST(AppEndToEnd, StartUpFailuresNameTheirCause) {

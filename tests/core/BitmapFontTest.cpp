@@ -4,6 +4,7 @@
 
 #include <sge.h>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -111,6 +112,20 @@ TEST_F(BitmapFontTest, OutsideTheTargetDrawsNothing) {
     EXPECT_EQ(area.w, 0);
     BitmapTextOut(target, font, "!", -40000, -40000);
     for (int y = 0; y < target->h; y++) EXPECT_EQ(InkColumns(y), "");
+}
+
+// Extras come from font specs in data: they are bounded, and a long text measures without
+// overflowing.
+TEST_F(BitmapFontTest, ExtremeExtrasAndLongTextsStayInRange) {
+    Open(INT_MAX, INT_MIN);
+    EXPECT_EQ(font->ExtraAdvance, 32767);
+    EXPECT_EQ(font->ExtraHeight, -32767);
+    SBitmapTextRect area = BitmapTextSize(font, "!!");
+    EXPECT_EQ(area.w, 2 * (3 + 32767) + 5);
+    EXPECT_EQ(area.h, 20 - 32767);
+    EXPECT_EQ(BitmapTextSize(font, std::string(70000, '!').c_str()).w, INT_MAX);
+    BitmapTextOut(target, font, "!!!", 0, 0);  // the pen leaves the target at once
+    EXPECT_EQ(InkColumns(1), "1 ");
 }
 
 TEST(BitmapFont, RefusesUnusableImages) {

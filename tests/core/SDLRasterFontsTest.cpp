@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -177,6 +178,27 @@ TEST_F(SDLRasterFonts, WrapsIntoLinesOneStepApart) {
     RASTER_SBlitTextData narrow = Box("Hello", A::CENTER, A::TOP);
     narrow.Width = 10;
     EXPECT_EQ(Draw(font, narrow).MinX, one.MinX);
+}
+
+// Numbers from data at the ends of the int range: nothing overflows, nothing is drawn off screen.
+TEST_F(SDLRasterFonts, ExtremeBoxesAndExtrasStayInRange) {
+    using A = BLITTEXT_ALING;
+    unsigned tall = Font("fonts/bm.png, 0, 2147483647", 10);
+    ASSERT_NE(tall, 0u);
+    std::string many;
+    for (int i = 0; i < 70000; i++) many += "! ";
+    RASTER_SBlitTextData d = Box(many.c_str(), A::LEFT, A::BOTTOM);
+    d.Width = 1;  // one glyph a line; each step is 20 + 32767 - 2
+    EXPECT_EQ(Raster->BlitText(tall, d, false), INT_MAX);
+    EXPECT_FALSE(Draw(tall, d).Any());
+
+    unsigned font = Font("fonts/DejaVuSans.ttf", 20);
+    for (int x : {INT_MIN, INT_MAX}) {
+        RASTER_SBlitTextData far = Box("Hello", A::RIGHT, A::CENTER);
+        far.X = x;
+        far.Y = x;
+        EXPECT_FALSE(Draw(font, far).Any()) << x;
+    }
 }
 
 TEST_F(SDLRasterFonts, RevealKeepsTheShownPartWhereTheWholeTextWillStand) {

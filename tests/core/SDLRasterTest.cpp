@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "PakTestTools.h"
 #include "RasterTestSupport.h"
 
 namespace {
@@ -109,10 +110,26 @@ TEST_F(SDLRasterSurfaces, MissingImagesAreNotLookedUpAgainUntilFoldersChange) {
     Mgr.SetIdioma(0, "'en','es'");
     EXPECT_NE(Load("late.png"), 0u);
 
+    // A pak archive registered later may bring the image.
+    EXPECT_EQ(Load("inpak.png"), 0u);
+    std::string tree = (GameDir / "tree").string() + "/";
+    SaveSolid("inpak.png", 2, 2, Green);
+    paktest::WriteFile(tree + "resources/es/inpak.png", paktest::ReadFile(ResourcePath("inpak.png")));
+    std::filesystem::remove(ResourcePath("inpak.png"));
+    paktest::MakePak(tree, (GameDir / "Paks").string(), "data");
+    EXPECT_EQ(Load("inpak.png"), 0u);
+    ASSERT_TRUE(Mgr.RegistrarArchivoPak("data"));
+    EXPECT_NE(Load("inpak.png"), 0u);
+
     EXPECT_EQ(Load("later.png"), 0u);
     SaveSolid("later.png", 2, 2, Green);
     Raster->ForgetMissingFiles();
     EXPECT_NE(Load("later.png"), 0u);
+
+    // Files on disk go by the name as written: a miss in one letter case is no miss in another.
+    SaveSolid("lower.png", 2, 2, Green);
+    EXPECT_EQ(Load("LOWER.png"), 0u);
+    EXPECT_NE(Load("lower.png"), 0u);
 }
 
 TEST_F(SDLRasterSurfaces, BlitsTheSourceRectangleUnscaled) {
