@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "EndToEnd.h"
@@ -19,18 +20,45 @@ void CopyDemo(const FixtureGame& game, bool withStartFile) {
     if (withStartFile) game.Copy(Demo + "/Init.TRAMOVELA", "Init.TRAMOVELA");
 }
 
-// Start-up, the intro clip, the main menu with its music, and the quit event of a closed window:
-// during the intro (it starts some tenths of a second after launch and lasts four seconds) and
-// in the main menu.
+// Whether the process holds a file whose path ends with `suffix` open.
+bool HoldsOpen(int pid, const std::string& suffix) {
+    std::error_code error;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        std::string target = fs::read_symlink(fd.path(), error).string();
+        if (target.size() >= suffix.size() && target.compare(target.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Start-up, the intro clip, the main menu with its music, and the quit event of a closed window,
+// both while the intro plays (its file is open) and a second after it has closed.
 TEST(DemoEndToEnd, RunsUntilTheWindowIsClosedDuringTheIntroOrInTheMainMenu) {
-    for (double quitAfter : {2.0, 7.0}) {
+    const std::string intro = "/video/intro.mpg";
+    auto duringIntro = [&](int pid) { return HoldsOpen(pid, intro); };
+    bool seen = false;
+    std::chrono::steady_clock::time_point closed{};
+    auto inMainMenu = [&](int pid) {
+        bool open = HoldsOpen(pid, intro);
+        if (open || !seen) {
+            seen = seen || open;
+            return false;
+        }
+        if (closed == std::chrono::steady_clock::time_point{}) closed = std::chrono::steady_clock::now();
+        return std::chrono::steady_clock::now() - closed > std::chrono::seconds(1);
+    };
+    struct Case {
+        const char* Name;
+        std::function<bool(int)> QuitNow;
+    };
+    for (const Case& c : {Case{"during the intro", duringIntro}, Case{"in the main menu", inMainMenu}}) {
         FixtureGame game("demo_dummy");
         CopyDemo(game, true);
-        EngineRun run = game.RunThenQuit(quitAfter, 30.0);
-        EXPECT_TRUE(run.QuitSent) << quitAfter << ": ended before it was told to quit: " << run.Stderr;
-        EXPECT_FALSE(run.TimedOut) << quitAfter;
-        EXPECT_EQ(run.Status, 0) << quitAfter << ": " << run.Stderr;
-        EXPECT_EQ(run.Stderr, "") << quitAfter;
+        EngineRun run = game.RunThenQuit(c.QuitNow, 30.0);
+        EXPECT_TRUE(run.QuitSent) << c.Name << ": ended before it was told to quit: " << run.Stderr;
+        EXPECT_FALSE(run.TimedOut) << c.Name;
+        EXPECT_EQ(run.Status, 0) << c.Name << ": " << run.Stderr;
+        EXPECT_EQ(run.Stderr, "") << c.Name;
     }
 }
 

@@ -80,6 +80,7 @@ protected:
     pid_t Servidor = -1;
     pid_t Engine = -1;
     std::string Display;
+    std::string LogServidor;
 
     void SetUp() override {
         for (const char* programa : {"Xvfb", "xdotool", "import"})
@@ -89,15 +90,22 @@ protected:
     void TearDown() override {
         Matar(Engine);
         Matar(Servidor);
+        if (!HasFailure() && !LogServidor.empty()) fs::remove(LogServidor);
     }
 
     // The server picks a free display and writes its number once it accepts clients.
     void ArrancarServidor() {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
+        // Kept when the test fails.
+        LogServidor = std::string(ENGINE_TEST_WORK_DIR) + "/xvfb-" + std::to_string(getpid()) + ".log";
+        // Only the abstract socket: with many servers started and killed side by side, a server
+        // that takes over a stale lock can unlink the socket file of another live server, whose
+        // clients then fail to connect; an abstract socket is bound by one server at a time and
+        // leaves nothing behind.
         Servidor = Lanzar({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten",
-                           "tcp"},
-                          {}, "", fds[1]);
+                           "tcp", "-nolisten", "unix"},
+                          {}, LogServidor, fds[1]);
         close(fds[1]);
         std::string number;
         char c;
@@ -105,6 +113,13 @@ protected:
         close(fds[0]);
         ASSERT_FALSE(number.empty()) << "the X server did not start";
         Display = ":" + number;
+        // A client must get through before the test goes on.
+        bool listo = false;
+        for (int i = 0; i < 50 && !listo; i++) {
+            listo = X({"xdotool", "getmouselocation"}) == 0;
+            if (!listo) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_TRUE(listo) << "no client can connect to the X server on " << Display;
     }
 
     int X(const std::vector<std::string>& args, const std::string& log = "") {
@@ -184,73 +199,46 @@ TEST_F(DemoXvfbTest, ShowsTheMainMenuAndExitEndsTheProgram) {
 #endif
 }
 
-// Seconds into the intro clip that a screenshot shows, from the top of its rising sun: the clip
-// (320x240, scaled to the screen) draws a sun of radius 26 at (265, 200 - 22 t) and the sea over
-// it below y 170. Negative when the sun is not in sight (not the intro, or the sun still under the
-// sea or darkened by the closing fade).
-double IntroSeconds(SDL_Surface* shot) {
-    for (int y = 0; y < 425; y++) {
-        Uint32 c = Pixel(shot, 662, y);
-        if ((c >> 16) > 200 && (c & 0xFF) < 120) return (174 - y / 2.5) / 22;
-    }
-    return -1;
-}
-
-// Escape during the intro brings the main menu before the clip could have ended by itself.
+// Escape skips the demo's intro. A start file of the test's own opens the demo's main menu, whose
+// AutoRun plays the four-second intro on top of the opening script; the opening script marks the
+// time with a settings file before and after, and ends the program. Escape is pressed over and
+// over from the start, so the clip is stopped soon after it begins.
 TEST_F(DemoXvfbTest, EscapeSkipsTheIntro) {
 #ifndef ENGINE_PROGRAM
     GTEST_SKIP() << "the engine program is not built";
 #else
     const std::string demo = std::string(ENGINE_SOURCE_DIR) + "/demo";
     FixtureGame game("demo_xvfb_escape");
-    for (const char* part : {"game.cfg", "Init.TRAMOVELA", "resources"})
-        game.Copy(demo + "/" + part, part);
+    game.Copy(demo + "/game.cfg", "game.cfg");
+    game.Copy(demo + "/resources", "resources");
+    game.Write("Init.TRAMOVELA",
+               "[FILEINFO]\nMain=Boot\n[Boot]\nCtrl=MENU\n"
+               "Script.AutoRun(1)=\"MgrRecursos.SetIdioma(0,'es','common')\"\n"
+               "Script.AutoRun(2)=\"MgrRecursos.SetIdioma(1,'es','common')\"\n"
+               "Script.AutoRun(3)=\"Config.Save(before.cfg)\"\n"
+               "Script.AutoRun(4)=\"InsertCtrlFromIniFile(/menus/main.TRAMOVELA)\"\n"
+               "Script.AutoRun(5)=\"Config.Save(after.cfg)\"\n"
+               "Script.AutoRun(6)=\"exit\"\n");
     fs::create_symlink(ENGINE_PROGRAM, game.PathOf("engine"));
-    SDL_Surface* fondo = IMG_Load((demo + "/resources/common/images/menu_bg.png").c_str());
-    SDL_Surface* salir = IMG_Load((demo + "/resources/es/images/btn_exit.png").c_str());
-    ASSERT_TRUE(fondo && salir);
-    auto esMenu = [&](SDL_Surface* shot) {
-        return Cerca(Pixel(shot, 5, 5), Pixel(fondo, 5, 5)) && Cerca(Pixel(shot, 320, 462), Pixel(salir, 20, 32));
-    };
 
     Engine = Lanzar({game.PathOf("engine")},
                     {"DISPLAY=" + Display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}, game.PathOf("stderr.txt"));
-    X({"xdotool", "mousemove", "20", "580"});
-    // The clip cannot end by itself before this moment: four seconds after it began, and it began
-    // no later than the screenshot that saw it, less the time the screenshot shows, with a margin
-    // for reading the sun's height.
-    Clock::time_point finNatural{};
-    for (auto deadline = Clock::now() + std::chrono::seconds(30); Clock::now() < deadline;) {
-        ASSERT_EQ(waitpid(Engine, nullptr, WNOHANG), 0) << game.Read("stderr.txt");
-        Clock::time_point antes = Clock::now();
-        SDL_Surface* shot = Captura(game.PathOf("shot.png"));
-        if (!shot) continue;
-        bool menu = esMenu(shot);
-        double t = menu ? -1 : IntroSeconds(shot);
-        SDL_FreeSurface(shot);
-        ASSERT_FALSE(menu) << "the main menu showed before the intro was seen";
-        if (t < 0) continue;
-        if (t > 2.5) GTEST_SKIP() << "the intro was first seen " << t << " s in: too late to judge a skip";
-        finNatural = antes + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(4.0 - t - 0.25));
-        break;
+    auto sigue = [&] {
+        siginfo_t info{};
+        return waitid(P_PID, Engine, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+    };
+    for (auto deadline = Clock::now() + std::chrono::seconds(30);
+         !game.Exists("saved/after.cfg") && sigue() && Clock::now() < deadline;) {
+        X({"xdotool", "key", "Escape"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ASSERT_NE(finNatural, Clock::time_point{}) << "the intro was never seen";
-
-    EXPECT_EQ(X({"xdotool", "key", "Escape"}), 0);
-    bool menu = false;
-    while (!menu && Clock::now() < finNatural) {
-        SDL_Surface* shot = Captura(game.PathOf("shot.png"));
-        menu = shot && esMenu(shot) && Clock::now() < finNatural;
-        if (shot) SDL_FreeSurface(shot);
-    }
-    SDL_FreeSurface(fondo);
-    SDL_FreeSurface(salir);
-    EXPECT_TRUE(menu) << "Escape did not stop the intro";
-
-    EXPECT_EQ(X({"xdotool", "mousemove", "400", "462", "click", "1"}), 0);
     int status = Esperar(Engine, 20);
     if (status != -1) Engine = -1;
     EXPECT_EQ(status, 0) << game.Read("stderr.txt");
+    ASSERT_TRUE(game.Exists("saved/before.cfg"));
+    ASSERT_TRUE(game.Exists("saved/after.cfg"));
+    auto held = fs::last_write_time(game.PathOf("saved/after.cfg")) - fs::last_write_time(game.PathOf("saved/before.cfg"));
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(held).count(), 3000);
 #endif
 }
 

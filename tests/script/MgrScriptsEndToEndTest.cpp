@@ -41,7 +41,8 @@ long long LocalMinutes(const std::string& date) {
 
 class SavesEndToEnd : public ::testing::Test {
 protected:
-    FixtureGame Game{"verbs_saves"};
+    // A folder of each test's own: ctest runs them side by side.
+    FixtureGame Game{std::string("verbs_saves_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
     EngineRun Run;
     time_t Before = 0, After = 0;
 

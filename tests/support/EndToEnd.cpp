@@ -42,14 +42,15 @@ std::string FixtureGame::Read(const std::string& relative) const {
 }
 
 EngineRun FixtureGame::Run(double timeoutSeconds, const char* extraEnv) const {
-    return Launch(timeoutSeconds, extraEnv, -1);
+    return Launch(timeoutSeconds, extraEnv, nullptr);
 }
 
-EngineRun FixtureGame::RunThenQuit(double quitAfterSeconds, double timeoutSeconds) const {
-    return Launch(timeoutSeconds, nullptr, quitAfterSeconds);
+EngineRun FixtureGame::RunThenQuit(const std::function<bool(int pid)>& quitNow, double timeoutSeconds) const {
+    return Launch(timeoutSeconds, nullptr, &quitNow);
 }
 
-EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv, double quitAfterSeconds) const {
+EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv,
+                              const std::function<bool(int pid)>* quitNow) const {
     EngineRun run;
 #ifdef ENGINE_PROGRAM
     std::string program = PathOf("engine");
@@ -67,14 +68,12 @@ EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv, doubl
         execl(program.c_str(), program.c_str(), (char*)nullptr);
         _exit(127);
     }
-    auto start = std::chrono::steady_clock::now();
-    auto deadline = start + std::chrono::duration<double>(timeoutSeconds);
-    auto quitAt = start + std::chrono::duration<double>(quitAfterSeconds);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     int status = 0;
     for (;;) {
         pid_t done = waitpid(child, &status, WNOHANG);
         if (done == child) break;
-        if (quitAfterSeconds >= 0 && !run.QuitSent && std::chrono::steady_clock::now() > quitAt) {
+        if (quitNow && !run.QuitSent && (*quitNow)(child)) {
             kill(child, SIGTERM);
             run.QuitSent = true;
         }
@@ -91,7 +90,7 @@ EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv, doubl
 #else
     (void)timeoutSeconds;
     (void)extraEnv;
-    (void)quitAfterSeconds;
+    (void)quitNow;
     ADD_FAILURE() << "the engine program is not built";
 #endif
     return run;

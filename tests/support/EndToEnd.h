@@ -1,6 +1,7 @@
 // End-to-end runs of the real engine program on small fixture game folders.
 #pragma once
 
+#include <functional>
 #include <string>
 
 struct EngineRun {
@@ -27,12 +28,13 @@ public:
 
     // Runs the engine with the dummy video and audio drivers, killed after timeoutSeconds.
     EngineRun Run(double timeoutSeconds = 20.0, const char* extraEnv = nullptr) const;
-    // The same, but after quitAfterSeconds the program gets SIGTERM, which SDL turns into its
-    // quit event, as closing the window would.
-    EngineRun RunThenQuit(double quitAfterSeconds, double timeoutSeconds = 20.0) const;
+    // The same, but once quitNow (asked every few milliseconds with the program's process id)
+    // says so, the program gets SIGTERM, which SDL turns into its quit event, as closing the
+    // window would.
+    EngineRun RunThenQuit(const std::function<bool(int pid)>& quitNow, double timeoutSeconds = 20.0) const;
 
 private:
     std::string Root;
 
-    EngineRun Launch(double timeoutSeconds, const char* extraEnv, double quitAfterSeconds) const;
+    EngineRun Launch(double timeoutSeconds, const char* extraEnv, const std::function<bool(int pid)>* quitNow) const;
 };
