@@ -62,20 +62,12 @@ TEST(DemoEndToEnd, RunsUntilTheWindowIsClosedDuringTheIntroOrInTheMainMenu) {
     }
 }
 
-// A start file of the test's own opens the demo's main menu the way the demo's start file does.
-// The menu's AutoRun runs on top of the opening script at once and plays the four-second intro;
-// the opening script goes on after it, marks the time with a settings file and ends the program.
+// The demo's main menu opened by a start file of the test's own: its intro holds the opening
+// script for the clip's four seconds, and the script's exit ends the program.
 TEST(DemoEndToEnd, TheMainMenuPlaysTheIntroAndAScriptExitEndsTheProgram) {
     FixtureGame game("demo_intro");
     CopyDemo(game, false);
-    game.Write("Init.TRAMOVELA",
-               "[FILEINFO]\nMain=Boot\n[Boot]\nCtrl=MENU\n"
-               "Script.AutoRun(1)=\"MgrRecursos.SetIdioma(0,'es','common')\"\n"
-               "Script.AutoRun(2)=\"MgrRecursos.SetIdioma(1,'es','common')\"\n"
-               "Script.AutoRun(3)=\"Config.Save(before.cfg)\"\n"
-               "Script.AutoRun(4)=\"InsertCtrlFromIniFile(/menus/main.TRAMOVELA)\"\n"
-               "Script.AutoRun(5)=\"Config.Save(after.cfg)\"\n"
-               "Script.AutoRun(6)=\"exit\"\n");
+    game.Copy(std::string(ENGINE_TEST_GAMES_DIR) + "/demo_main_menu/Init.TRAMOVELA", "Init.TRAMOVELA");
     EngineRun run = game.Run(30.0);
     ASSERT_FALSE(run.TimedOut);
     EXPECT_EQ(run.Status, 0) << run.Stderr;

@@ -199,10 +199,9 @@ TEST_F(DemoXvfbTest, ShowsTheMainMenuAndExitEndsTheProgram) {
 #endif
 }
 
-// Escape skips the demo's intro. A start file of the test's own opens the demo's main menu, whose
-// AutoRun plays the four-second intro on top of the opening script; the opening script marks the
-// time with a settings file before and after, and ends the program. Escape is pressed over and
-// over from the start, so the clip is stopped soon after it begins.
+// Escape skips the demo's intro: the demo's main menu opened by a start file of the test's own,
+// which marks the time before and after the four-second clip. Escape is pressed over and over
+// from the start, so the clip is stopped soon after it begins.
 TEST_F(DemoXvfbTest, EscapeSkipsTheIntro) {
 #ifndef ENGINE_PROGRAM
     GTEST_SKIP() << "the engine program is not built";
@@ -211,14 +210,7 @@ TEST_F(DemoXvfbTest, EscapeSkipsTheIntro) {
     FixtureGame game("demo_xvfb_escape");
     game.Copy(demo + "/game.cfg", "game.cfg");
     game.Copy(demo + "/resources", "resources");
-    game.Write("Init.TRAMOVELA",
-               "[FILEINFO]\nMain=Boot\n[Boot]\nCtrl=MENU\n"
-               "Script.AutoRun(1)=\"MgrRecursos.SetIdioma(0,'es','common')\"\n"
-               "Script.AutoRun(2)=\"MgrRecursos.SetIdioma(1,'es','common')\"\n"
-               "Script.AutoRun(3)=\"Config.Save(before.cfg)\"\n"
-               "Script.AutoRun(4)=\"InsertCtrlFromIniFile(/menus/main.TRAMOVELA)\"\n"
-               "Script.AutoRun(5)=\"Config.Save(after.cfg)\"\n"
-               "Script.AutoRun(6)=\"exit\"\n");
+    game.Copy(std::string(ENGINE_TEST_GAMES_DIR) + "/demo_main_menu/Init.TRAMOVELA", "Init.TRAMOVELA");
     fs::create_symlink(ENGINE_PROGRAM, game.PathOf("engine"));
 
     Engine = Lanzar({game.PathOf("engine")},
