@@ -99,12 +99,14 @@ TEST_F(MgrScriptsVerbosTest, OneShotAndDelayedSounds) {
     EXPECT_FALSE(sonido.IndLoop);
     EXPECT_EQ(Lst().MgrAudio.LstAudios.Count, 1);  // paused with the live set
 
-    // A delay with the loop word "true" is ignored: at once, looped.
-    Corre({"SoundSystem.Play(/largo.wav,true,40,500)"});
+    // A delay with the loop word "true" is ignored: at once, looped. The relative volume is a
+    // share of the master volume.
+    Corre({"SoundSystem.SetVolume(50)", "SoundSystem.Play(/largo.wav,true,40,500)"});
     ASSERT_EQ(Mgr_->LstSonidos.Count, 2);
     EXPECT_STREQ(Mgr_->LstSonidos[1].FileName.c_str(), "largo.wav");
     EXPECT_TRUE(Mgr_->LstSonidos[1].IndLoop);
     EXPECT_EQ(Mgr_->LstSonidos[1].VolumenRelativo, 40);
+    EXPECT_EQ(Mgr_->LstSonidos[1].GetVolume(), 20);
 
     // A delay alone makes a delayed sound controller, which StopAll leaves alone.
     Corre({"SoundSystem.Play(largo.wav, false, 100, 500)"});
