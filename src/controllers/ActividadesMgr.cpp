@@ -28,8 +28,9 @@ bool ExisteRecurso(const CString& nombre) {
     CMgrRecursos* mgr = CIniFile::pMgrRecursos;
     if (!mgr) return false;
     char* path = mgr->GetFile(nombre, -1, TIPO_RECURSO);
+    bool existe = path != nullptr;
     free(path);
-    return path != nullptr;
+    return existe;
 }
 
 }  // namespace

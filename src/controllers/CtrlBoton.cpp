@@ -19,11 +19,15 @@ CCtrlBoton::CCtrlBoton(CIniFile* file, const char* section)
 }
 
 bool CCtrlBoton::Dentro(int x, int y) const {
-    return X + Ancho / 10 < x && x < X + 9 * Ancho / 10 && Y + Alto / 10 < y && y < Y + 9 * Alto / 10;
+    // Widened: a button placed by data near the end of the int range must not overflow.
+    const long long izquierda = (long long)X + Ancho / 10, derecha = (long long)X + 9LL * Ancho / 10;
+    const long long arriba = (long long)Y + Alto / 10, abajo = (long long)Y + 9LL * Alto / 10;
+    return izquierda < x && x < derecha && arriba < y && y < abajo;
 }
 
 EControladorResult CCtrlBoton::Update() {
-    if (CExpresion::Evaluate(Enabled) == 0) {
+    // "true", the default, is 1 whatever the variables: no evaluation in every frame.
+    if (!EqualsNoCase("true", Enabled) && CExpresion::Evaluate(Enabled) == 0) {
         if (Estado != DESACTIVADO) {
             Estado = DESACTIVADO;
             Muestra("Disabled");

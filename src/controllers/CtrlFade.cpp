@@ -27,6 +27,8 @@ CCtrlFade::CCtrlFade(const char* descripcion, CControlador* espera)
     Alpha = IndFadeIn ? 255 : 0;
 }
 
+CCtrlFade::~CCtrlFade() { BorrarBanda(); }
+
 EControladorResult CCtrlFade::Init() {
     TiempoInicio = MilisegundosDeJuego(pSystem);
     if (pSystem && pSystem->pRaster && !Superficie)
@@ -36,9 +38,13 @@ EControladorResult CCtrlFade::Init() {
 }
 
 int CCtrlFade::Release() {
+    BorrarBanda();
+    return CControlador::Release();
+}
+
+void CCtrlFade::BorrarBanda() {
     if (Superficie && pSystem && pSystem->pRaster) pSystem->pRaster->DeleteSurface(Superficie);
     Superficie = 0;
-    return CControlador::Release();
 }
 
 EControladorResult CCtrlFade::Update() {

@@ -20,6 +20,8 @@ public:
 
     // description: "mode,milliseconds,height,z"; defaults "OUT", 1000, 466, 4999.
     CCtrlFade(const char* descripcion, CControlador* espera);
+    // A suspended set dropped by a second "Dormir" is deleted without Release: the band goes too.
+    ~CCtrlFade() override;
 
     EControladorResult Init() override;
     int Release() override;
@@ -35,4 +37,5 @@ private:
     int Alpha;
 
     void Rellenar();
+    void BorrarBanda();
 };

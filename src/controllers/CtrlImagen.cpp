@@ -345,7 +345,13 @@ int CCtrlImagen::Release() {
 // Fonts and text
 
 bool CCtrlImagen::SetFont(const CString& nombre) {
-    if (!nombre.IsEmpty() && !FontAct.IsEmpty() && nombre == FontAct) return true;
+    SeleccionarFuente(nombre.c_str());
+    return true;
+}
+
+// SetFont without making a CString of the name: SetImagen selects a font in every call.
+void CCtrlImagen::SeleccionarFuente(const char* nombre) {
+    if (*nombre && !FontAct.IsEmpty() && FontAct == nombre) return;
     for (int i = 0; i < LstFonts.Count; i++) {
         const SElemFont& font = LstFonts[i];
         if (!(font.Nombre == nombre)) continue;
@@ -362,10 +368,9 @@ bool CCtrlImagen::SetFont(const CString& nombre) {
         ColorR = font.R;
         ColorG = font.G;
         ColorB = font.B;
-        return true;
+        return;
     }
-    if (!(nombre == "default")) SetFont(CString("default"));
-    return true;
+    if (!EqualsNoCase("default", nombre)) SeleccionarFuente("default");
 }
 
 void CCtrlImagen::SetText(const char* text) { Text = text; }

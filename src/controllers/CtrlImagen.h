@@ -37,6 +37,13 @@ public:
         int OffsetX = 0;
     };
 
+    // Where resources were looked for: the language folders of slot 0 and the size of the pak
+    // index. A bank that came out empty is looked for again only once these change.
+    struct SEstadoRecursos {
+        std::vector<std::string> Carpetas;
+        int NumPak = -1;
+    };
+
     struct SElemBanco {
         CString Fichero;  // file spec "pattern[,pieces][;first-last]"; empty for embedded data
         CString Nombre;
@@ -46,8 +53,10 @@ public:
         int Numero = 0;  // the name read as a decimal number
         CLst<SElemLstImagenes> LstImagenes;
         // Its images were looked for and none was found: not looked for again until the bank is
-        // emptied as a freeable bank or the controller is released.
+        // emptied as a freeable bank, the controller is released, or the language folders or the
+        // paks change (EstadoAusente).
         bool IndAusente = false;
+        SEstadoRecursos EstadoAusente;
 
         SElemBanco() = default;
         ~SElemBanco() { free(Datos); }
@@ -200,6 +209,7 @@ private:
         int NumLinks = -1;
     };
 
+    void SeleccionarFuente(const char* nombre);
     void DefinirFuentePorDefecto(CIniFile* file, const char* section, const CString& carpeta);
     void DefinirFuente(const char* key, const char* valor, const CString& carpeta);
     void DefinirAnimacionDesdeClave(CIniFile* file, const char* nombre, const char* valor, const CString& carpeta,
@@ -215,6 +225,9 @@ private:
     void FaseAleatoria();
 
     void VaciarBanco(SElemBanco& bank);
+    // Whether the bank is to be filled now: not known to be missing under the current resources.
+    bool PorLlenar(const SElemBanco& bank) const;
+    void MarcarAusencia(SElemBanco& bank);
     void LlenarBanco(SElemBanco& bank, bool cargar);
     bool AnadirFichero(SElemBanco& bank, const std::string& name, bool cargar, int piezas, bool& medido,
                        int& anchoMedido, int& altoMedido);
@@ -257,4 +270,8 @@ public:
 
     EControladorResult Update() override;
     bool PedirCursor(const char* nombre) override;
+
+private:
+    std::string UltimaPedida;    // the request last shown
+    std::string UltimaResuelta;  // the image name it led to
 };

@@ -47,7 +47,7 @@ bool CCtrlImagen::SetImagen(const char* nombreArg, bool force, bool propagate) {
                 if (link) link->SetImagen(nombre.c_str(), force, true);
             IndPropagando = false;
         }
-        SetFont(CString(nombre));
+        SeleccionarFuente(nombre.c_str());
     }
     if (!force && !NombreImagen.empty() && EqualsNoCase(NombreImagen, nombre.c_str())) return true;
 

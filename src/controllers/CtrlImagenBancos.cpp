@@ -7,6 +7,7 @@
 #include "CtrlImagen.h"
 #include "CtrlImagenDefs.h"
 #include "MgrRecursos.h"
+#include "Pak.h"
 #include "PatternScan.h"
 #include "SDLRaster.h"
 #include "System.h"
@@ -75,6 +76,34 @@ SEspecBanco LeerEspecBanco(const char* fichero) {
     return spec;
 }
 
+CMgrRecursos* Recursos(const SSystem* system) {
+    return system && system->pRaster ? system->pRaster->pMgrRecursos : nullptr;
+}
+
+void TomarEstado(const CMgrRecursos* recursos, CCtrlImagen::SEstadoRecursos& estado) {
+    estado.Carpetas.clear();
+    estado.NumPak = -1;
+    if (!recursos) return;
+    const CLst<CString>& carpetas = recursos->Idiomas[0];
+    for (int i = 0; i < carpetas.Count; i++)
+        if (carpetas.Is(i)) estado.Carpetas.push_back(carpetas[i].str());
+    estado.NumPak = recursos->Pak ? recursos->Pak->Indice.Count : 0;
+}
+
+// Compared in place: this runs in every frame a missing bank would be shown.
+bool MismoEstado(const CMgrRecursos* recursos, const CCtrlImagen::SEstadoRecursos& estado) {
+    if (!recursos) return estado.NumPak == -1;
+    if (estado.NumPak != (recursos->Pak ? recursos->Pak->Indice.Count : 0)) return false;
+    const CLst<CString>& carpetas = recursos->Idiomas[0];
+    size_t n = 0;
+    for (int i = 0; i < carpetas.Count; i++) {
+        if (!carpetas.Is(i)) continue;
+        if (n >= estado.Carpetas.size() || estado.Carpetas[n] != carpetas[i].c_str()) return false;
+        n++;
+    }
+    return n == estado.Carpetas.size();
+}
+
 }  // namespace
 
 bool CCtrlImagen::NombreFicheroBanco(const char* patron, int k, int a, std::string& nombre, bool& numerado) {
@@ -128,17 +157,25 @@ void CCtrlImagen::ActualizarBancos(int actual, bool cargar) {
     }
     for (int b = 0; b < LstBancos.Count; b++) {
         SElemBanco& bank = LstBancos[b];
-        if ((b == actual || bank.Carga == PRECARGA) && bank.LstImagenes.Count == 0 && !bank.IndAusente)
-            LlenarBanco(bank, cargar);
+        if ((b == actual || bank.Carga == PRECARGA) && PorLlenar(bank)) LlenarBanco(bank, cargar);
     }
 }
 
 void CCtrlImagen::CargarBanco(int actual) {
     for (int b = 0; b < LstBancos.Count; b++) {
         SElemBanco& bank = LstBancos[b];
-        if ((b == actual || bank.Carga == PRECARGA) && bank.LstImagenes.Count == 0 && !bank.IndAusente)
-            LlenarBanco(bank, true);
+        if ((b == actual || bank.Carga == PRECARGA) && PorLlenar(bank)) LlenarBanco(bank, true);
     }
+}
+
+bool CCtrlImagen::PorLlenar(const SElemBanco& bank) const {
+    if (bank.LstImagenes.Count > 0) return false;
+    return !bank.IndAusente || !MismoEstado(Recursos(pSystem), bank.EstadoAusente);
+}
+
+void CCtrlImagen::MarcarAusencia(SElemBanco& bank) {
+    bank.IndAusente = bank.LstImagenes.Count == 0;
+    if (bank.IndAusente) TomarEstado(Recursos(pSystem), bank.EstadoAusente);
 }
 
 // Enumerates the bank's files; without loading, files are only measured (the first) or tested
@@ -154,7 +191,7 @@ void CCtrlImagen::LlenarBanco(SElemBanco& bank, bool cargar) {
         if (bank.Datos && raster->CreateSurfaceFromMem(bank.Datos, bank.Tamano, surface, data) &&
             raster->GetSurfaceDim(surface, w, h))
             Trocear(bank, surface, w, h, 1);
-        bank.IndAusente = bank.LstImagenes.Count == 0;
+        MarcarAusencia(bank);
         return;
     }
 
@@ -170,7 +207,7 @@ void CCtrlImagen::LlenarBanco(SElemBanco& bank, bool cargar) {
         if (!hecho && k != spec.Primero) break;
         if (!numerado) break;
     }
-    bank.IndAusente = bank.LstImagenes.Count == 0;
+    MarcarAusencia(bank);
 }
 
 bool CCtrlImagen::AnadirFichero(SElemBanco& bank, const std::string& name, bool cargar, int piezas, bool& medido,

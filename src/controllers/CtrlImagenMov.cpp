@@ -1,6 +1,8 @@
 // The moving image and the cursor.
 #include <SDL/SDL.h>
 
+#include <cstring>
+
 #include "CtrlImagen.h"
 #include "CtrlImagenDefs.h"
 #include "SDLTimer.h"
@@ -37,8 +39,15 @@ CCtrlCursor::CCtrlCursor(CIniFile* file, const char* section) : CCtrlImagen(file
 }
 
 EControladorResult CCtrlCursor::Update() {
-    SetImagen(ImagenPedida, false, true);
-    ImagenPedida = "HandPoint";
+    // A request repeated while the image it led to is still shown changes nothing: a name the
+    // cursor lacks would otherwise restart its "default" animation in every update.
+    if (!(ImagenPedida == UltimaPedida.c_str() && EqualsNoCase(UltimaResuelta, NombreImagen.c_str()))) {
+        SetImagen(ImagenPedida, false, true);
+        UltimaPedida = ImagenPedida.c_str();
+        UltimaResuelta = NombreImagen;
+    }
+    // Assigned only when it differs: the cursor's every update makes no copy.
+    if (strcmp(ImagenPedida, "HandPoint") != 0) ImagenPedida = "HandPoint";
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
     X = x;
@@ -48,6 +57,7 @@ EControladorResult CCtrlCursor::Update() {
 
 // The request lasts for one cursor update; the last one before it wins.
 bool CCtrlCursor::PedirCursor(const char* nombre) {
-    ImagenPedida = nombre ? nombre : "";
+    if (!nombre) nombre = "";
+    if (strcmp(ImagenPedida, nombre) != 0) ImagenPedida = nombre;
     return true;
 }

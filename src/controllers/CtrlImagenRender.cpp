@@ -19,7 +19,7 @@ int CCtrlImagen::PreRender() {
 
 int CCtrlImagen::NumRenders() {
     if (TextW > 0 && TextH > 0 && !Text.IsEmpty() && FontId != 0) {
-        ZOrders[1] = ZText > 0 ? ZText : ZOrder + 1;
+        ZOrders[1] = ZText > 0 ? ZText : Saturar((long long)ZOrder + 1);
         return 2;
     }
     return 1;
@@ -100,23 +100,26 @@ void CCtrlImagen::RenderTexto() {
     if (strcmp(t.Texto.c_str(), Text.c_str()) != 0) t.Texto = Text;
 
     if (MinWidthText > 0) {
+        // Widened: a scaled box of data can be as wide as an int.
+        long long x = t.X;
         if (t.Width < MinWidthText) {
-            const int diferencia = MinWidthText - t.Width;
+            const long long diferencia = (long long)MinWidthText - t.Width;
             if (AlignH == BLITTEXT_ALING::CENTER)
-                t.X -= diferencia / 2;
+                x -= diferencia / 2;
             else if (AlignH == BLITTEXT_ALING::RIGHT)
-                t.X -= diferencia;
+                x -= diferencia;
             t.Width = MinWidthText;
         }
         // A minimum-width box stays on the screen.
-        if (t.X < 0) {
-            t.X = 0;
+        if (x < 0) {
+            x = 0;
             t.AlingH = BLITTEXT_ALING::LEFT;
         }
-        if ((long long)t.X + t.Width > ANCHO_PANTALLA - 1) {
-            t.X = ANCHO_PANTALLA - t.Width;
+        if (x + t.Width > ANCHO_PANTALLA - 1) {
+            x = (long long)ANCHO_PANTALLA - t.Width;
             t.AlingH = BLITTEXT_ALING::RIGHT;
         }
+        t.X = Saturar(x);
     }
     raster->BlitText(FontId, t, true);
 }

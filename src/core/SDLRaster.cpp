@@ -227,6 +227,16 @@ unsigned CSDLRaster::AddSurface(const char* name, SDL_Surface* surface) {
 
 // Applies the load options and converts to the display format with alpha; frees the image.
 SDL_Surface* CSDLRaster::PrepareSurface(SDL_Surface* image, RASTER_SSurfaceData& data) {
+    // A damaged BMP header (saved pictures come from files anyone can edit) loads as a surface
+    // SDL cannot convert, such as one of 1 bit per pixel without a palette; it is not shown.
+    const SDL_PixelFormat* f = image->format;
+    const int bits = f ? f->BitsPerPixel : 0;
+    bool usable = image->pixels && image->w > 0 && image->h > 0 &&
+                  (bits == 8 ? f->palette != nullptr : bits == 15 || bits == 16 || bits == 24 || bits == 32);
+    if (!usable) {
+        SDL_FreeSurface(image);
+        return nullptr;
+    }
     if (data.Width == 0) data.Width = image->w;
     if (data.Height == 0) data.Height = image->h;
     const Uint32 accel = SDL_RLEACCEL | SDL_HWACCEL;

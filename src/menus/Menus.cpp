@@ -3,7 +3,12 @@
 #include <SDL/SDL.h>
 
 #include "CLstControladores.h"
+#include "CheckBox.h"
 #include "CtrlBoton.h"
+#include "Dial.h"
+#include "SelBox.h"
+#include "SelMatch.h"
+#include "TextEdit.h"
 #include "CtrlImagen.h"
 #include "MgrScripts.h"
 #include "Expresion.h"
@@ -69,12 +74,15 @@ CControlador* CCtrlMenu::CrearWidget(CIniFile& file, const char* seccion, const 
         return new CCtrlCursor(&file, seccion);
     }
     if (EqualsNoCase(ctrl, "BOTON")) return new CCtrlBoton(&file, seccion);
+    if (EqualsNoCase(ctrl, "CHECKBOX")) return new CCtrlCheckBox(&file, seccion);
+    if (EqualsNoCase(ctrl, "SELBOX")) return new CCtrlSelBox(&file, seccion);
+    if (EqualsNoCase(ctrl, "SELMATCH")) return new CCtrlSelMatch(&file, seccion);
+    if (EqualsNoCase(ctrl, "ASTROLABIO")) return new CCtrlAstrolabio(&file, seccion);
     // A decorative layer shows its image; its own controller, with visibility and play-once, is
     // not built yet.
     if (EqualsNoCase(ctrl, "LAYER")) return new CCtrlImagen(&file, seccion, 0, 0, 300);
-    // "CHECKBOX", "SELBOX", "SELMATCH", "ASTROLABIO" and "TEXTEDIT" widgets are not built yet;
-    // any other kind is not a widget.
-    return nullptr;
+    if (EqualsNoCase(ctrl, "TEXTEDIT")) return new CCtrlTextEdit(&file, seccion);
+    return nullptr;  // any other kind is not a widget
 }
 
 void CCtrlMenu::Ejecuta(CScript& script) {

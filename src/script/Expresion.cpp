@@ -8,6 +8,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <strings.h>
 
@@ -29,7 +30,11 @@ void RemoveBlanks(std::string& text) {
     text.resize(out);
 }
 
-bool Equal(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+// As strcasecmp, with the length compared first: most tests here fail on it.
+bool Equal(const std::string& a, const char* b) {
+    size_t length = strlen(b);
+    return a.size() == length && strncasecmp(a.c_str(), b, length) == 0;
+}
 
 const SVariable* FindVariable(const std::string& name) {
     CLstVariables* table = CExpresion::Context.LstVariables;
@@ -299,6 +304,8 @@ int CExpresion::GetValue() {
     Expresion.BorraEspacios();
     return CEvaluador().Value(Expresion.str());
 }
+
+int CExpresion::Evaluate(const char* text) { return CEvaluador().Value(text ? text : ""); }
 
 CString CExpresion::GetString() {
     Expresion.BorraEspacios();

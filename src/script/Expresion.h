@@ -37,7 +37,8 @@ public:
     // Whether comparisons treat the text as a text: quoted, or naming a variable with a text.
     bool IsText();
 
-    static int Evaluate(const char* text) { return CExpresion(text).GetValue(); }
+    // As GetValue on a copy of the text (null reads as the empty text).
+    static int Evaluate(const char* text);
 
     static SExpresionContext Context;
 

@@ -160,6 +160,9 @@ EControladorResult CCtrlMgrScripts::Ejecutar() {
             break;  // labels and the types the compiler never emits
         }
         if (retorno >= 0) return (EControladorResult)retorno;
+        // Labels and jumps run nothing: the stack and the list are as they were, and the
+        // counter flag is still the 0 just published.
+        if (token.Tipo != TOKEN_IF && token.Tipo != TOKEN_FUNC) continue;
         if (!EnLaLista()) return CTRL_CONTINUAR;
         // The call may have cleared the stack: only a script still on it is flagged.
         if (EnPila(script) && variables.Get("zzzIndModExeCount") != 0) script->IndModExeCount(true);

@@ -58,7 +58,9 @@ void CCtrlMgrScripts::VerboInsertarCtrl(SLlamada& llamada) {
 // stays as it was.
 void CCtrlMgrScripts::VerboMatchSave(SLlamada& llamada) {
     const COutputIniFile& match = pLstControladores->MatchGuardado;
-    if (!IsBareFileName(llamada.Args.c_str()) || match.Secciones.Count == 0) return;
+    // A picture taken before any checkpoint is no saved game.
+    bool hayPuntoDeControl = match.FindValue("FILEINFO", "Main") != nullptr;
+    if (!IsBareFileName(llamada.Args.c_str()) || !hayPuntoDeControl) return;
     match.Save(llamada.Args.c_str(), TIPO_GUARDADO);
 }
 

@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <strings.h>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -37,34 +38,75 @@ bool ReadsBackAsItself(const std::string& name) {
     if (name.size() + 2 > (size_t)CIniFile::MAX_LINE) return false;
     return name.compare(0, 2, "//") != 0 && name.compare(0, 8, "#include") != 0;
 }
+
+char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
 }  // namespace
 
-int CLstVariables::Indice(const char* name) const {
-    if (!name) return -1;
-    for (size_t i = 0; i < Variables.size(); i++)
-        if (strcasecmp(Variables[i].Nombre.c_str(), name) == 0) return (int)i;
-    return -1;
+// Eight bytes a step, each with bit 0x20 set: that folds the ASCII capitals onto the small
+// letters, and names equal but for case hash alike.
+size_t CLstVariables::SHashNoCase::operator()(std::string_view name) const {
+    const uint64_t kFold = 0x2020202020202020ull;
+    const uint64_t kMul = 0xff51afd7ed558ccdull;
+    uint64_t hash = name.size() * 0x9e3779b97f4a7c15ull;
+    size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        uint64_t word;
+        memcpy(&word, name.data() + i, 8);
+        hash = (hash ^ (word | kFold)) * kMul;
+        hash ^= hash >> 32;
+    }
+    uint64_t tail = 0;
+    memcpy(&tail, name.data() + i, name.size() - i);
+    hash = (hash ^ (tail | kFold)) * kMul;
+    hash ^= hash >> 29;
+    return (size_t)hash;
 }
 
-const SVariable* CLstVariables::Buscar(const char* name) const {
-    int i = Indice(name);
-    return i < 0 ? nullptr : &Variables[(size_t)i];
+bool CLstVariables::SEqualNoCase::operator()(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    if (a == b) return true;  // mostly written the same way
+    for (size_t i = 0; i < a.size(); i++)
+        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+    return true;
 }
+
+CLstVariables::CLstVariables(const CLstVariables& other) { *this = other; }
+
+CLstVariables& CLstVariables::operator=(const CLstVariables& other) {
+    if (this == &other) return *this;
+    Indice.clear();
+    Variables.clear();
+    for (const auto& variable : other.Variables) {
+        Variables.push_back(std::make_unique<SVariable>(*variable));
+        Indice.emplace(Variables.back()->Nombre, Variables.back().get());
+    }
+    return *this;
+}
+
+SVariable* CLstVariables::Find(const char* name) const {
+    if (!name) return nullptr;
+    auto found = Indice.find(std::string_view(name));
+    return found == Indice.end() ? nullptr : found->second;
+}
+
+void CLstVariables::Unindex(const SVariable& variable) { Indice.erase(std::string_view(variable.Nombre)); }
+
+const SVariable* CLstVariables::Buscar(const char* name) const { return Find(name); }
 
 const char* CLstVariables::Add(const char* name, int value, const char* text, ETipoVariable kind) {
     if (!name) return nullptr;
-    // Copied before the table can grow: the text may be one the table itself holds.
+    // Copied before anything is stored: the text may be one the table itself holds.
     std::optional<std::string> copy;
     if (text) copy.emplace(text);
-    int i = Indice(name);
-    if (i < 0) {
-        Variables.push_back(SVariable{kind, name, 0, std::nullopt});
-        i = (int)Variables.size() - 1;
+    SVariable* variable = Find(name);
+    if (!variable) {
+        Variables.push_back(std::make_unique<SVariable>(SVariable{kind, name, 0, std::nullopt}));
+        variable = Variables.back().get();
+        Indice.emplace(variable->Nombre, variable);
     }
-    SVariable& variable = Variables[(size_t)i];
-    variable.Valor = value;
-    variable.Texto = std::move(copy);
-    return variable.Texto ? variable.Texto->c_str() : nullptr;
+    variable->Valor = value;
+    variable->Texto = std::move(copy);
+    return variable->Texto ? variable->Texto->c_str() : nullptr;
 }
 
 int CLstVariables::Set(const char* name, int value) {
@@ -96,27 +138,31 @@ CString CLstVariables::GetString(const char* name) const {
     return CString(std::to_string(variable->Valor));
 }
 
-bool CLstVariables::Is(const char* name) const { return Indice(name) >= 0; }
+bool CLstVariables::Is(const char* name) const { return Find(name) != nullptr; }
 
 void CLstVariables::Delete(const char* name) {
-    int i = Indice(name);
-    if (i >= 0) Variables.erase(Variables.begin() + i);
+    SVariable* variable = Find(name);
+    if (!variable) return;
+    Unindex(*variable);
+    Variables.erase(std::find_if(Variables.begin(), Variables.end(),
+                                 [variable](const auto& v) { return v.get() == variable; }));
 }
 
 void CLstVariables::Clear() {
-    Variables.erase(std::remove_if(Variables.begin(), Variables.end(),
-                                   [](const SVariable& v) { return v.Tipo == TIPOVAR_LOCAL; }),
-                    Variables.end());
+    auto local = [](const auto& v) { return v->Tipo == TIPOVAR_LOCAL; };
+    for (const auto& variable : Variables)
+        if (local(variable)) Unindex(*variable);
+    Variables.erase(std::remove_if(Variables.begin(), Variables.end(), local), Variables.end());
 }
 
 void CLstVariables::Save(COutputIniFile& file) const {
-    for (const SVariable& variable : Variables) {
-        if (!ReadsBackAsItself(variable.Nombre)) continue;
-        const char* name = variable.Nombre.c_str();
-        if (variable.Texto && !variable.Texto->empty())
-            file.WriteString(kSeccionVariables, name, variable.Texto->c_str());
+    for (const auto& variable : Variables) {
+        if (!ReadsBackAsItself(variable->Nombre)) continue;
+        const char* name = variable->Nombre.c_str();
+        if (variable->Texto && !variable->Texto->empty())
+            file.WriteString(kSeccionVariables, name, variable->Texto->c_str());
         else
-            file.WriteInteger(kSeccionVariables, name, variable.Valor);
+            file.WriteInteger(kSeccionVariables, name, variable->Valor);
     }
 }
 

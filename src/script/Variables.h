@@ -4,8 +4,12 @@
 
 #include "GeneralFuntions.h"
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CIniFile;
@@ -22,6 +26,12 @@ struct SVariable {
 
 class CLstVariables {
 public:
+    CLstVariables() = default;
+    CLstVariables(const CLstVariables& other);
+    CLstVariables& operator=(const CLstVariables& other);
+    CLstVariables(CLstVariables&&) = default;
+    CLstVariables& operator=(CLstVariables&&) = default;
+
     // Creates the variable when missing (with `kind`); then, either way, stores value and text
     // (no text for null). An existing variable keeps its kind and its first spelling.
     // Returns the stored text, null when none; valid until the table changes.
@@ -46,11 +56,22 @@ public:
     int Count() const { return (int)Variables.size(); }
     // In creation order; null out of range.
     const SVariable* GetVariable(int index) const {
-        return index >= 0 && index < Count() ? &Variables[(size_t)index] : nullptr;
+        return index >= 0 && index < Count() ? Variables[(size_t)index].get() : nullptr;
     }
 
 private:
-    int Indice(const char* name) const;
+    // ASCII case folding, as strcasecmp in the C locale.
+    struct SHashNoCase {
+        size_t operator()(std::string_view name) const;
+    };
+    struct SEqualNoCase {
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
 
-    std::vector<SVariable> Variables;  // in creation order
+    SVariable* Find(const char* name) const;
+    void Unindex(const SVariable& variable);
+
+    // Records live on the heap so that the index can key on their names, which never change.
+    std::vector<std::unique_ptr<SVariable>> Variables;  // in creation order
+    std::unordered_map<std::string_view, SVariable*, SHashNoCase, SEqualNoCase> Indice;
 };

@@ -67,6 +67,11 @@ TEST_F(CtrlBotonTest, OnlyTheInnerEightyPercentOfTheImageCounts) {
         {210, 125, false}, {290, 125, false}, {250, 105, false}, {250, 145, false},  // the boundary
         {205, 125, false}, {295, 140, false}, {250, 102, false},                     // the outer tenth
     };
+    // Placed by data at the end of the int range: nothing is over it, and nothing overflows.
+    CCtrlBoton far(Def("[F]\nPOS=(2147483647,2147483647)", "far.TRAMOVELA"), "F");
+    far.Ancho = 100;
+    far.Alto = 50;
+    EXPECT_FALSE(far.Dentro(250, 125));
     for (const Case& c : cases) {
         EXPECT_EQ(Boton->Dentro(c.x, c.y), c.inside) << c.x << "," << c.y;
         FrameAt(0, 0);  // leave, so each click starts from the idle state
@@ -156,6 +161,21 @@ TEST_F(CtrlBotonTest, HoveringWithoutSelImagesKeepsTheDefaultAnimationRunning) {
     EXPECT_EQ(Boton->NombreImagen, "default");
     EXPECT_EQ(Boton->TiempoInicio, started);
     EXPECT_EQ(Boton->ImagenAct, 1);  // 375 ms into 200 ms cycles
+}
+
+// Hovering frame after frame under a real cursor, with the default "Enabled", makes no strings:
+// "true" needs no evaluation and choosing the image's font copies no name.
+TEST_F(CtrlBotonTest, SteadyHoverMakesNoStrings) {
+    MakeBoton();
+    CCtrlCursor* arrow =
+        Insert(new CCtrlCursor(Def("[Arrow]\nImg(HandPoint)=s(0)\nImg(click)=s(1)", "arrow.TRAMOVELA"), "Arrow"));
+    Lst->NombreCursor = "Arrow";
+    for (int i = 0; i < 3; i++) FrameAt(250, 125);
+    const int antes = CString::NumCreadas;
+    for (int i = 0; i < 5; i++) FrameAt(250, 125);
+    EXPECT_EQ(CString::NumCreadas, antes);
+    EXPECT_EQ(arrow->NombreImagen, "click");
+    EXPECT_EQ(Boton->NombreImagen, "Sel");
 }
 
 }  // namespace

@@ -85,6 +85,22 @@ TEST_F(CursorTest, ShowsRequestForOneUpdateThenHandPoint) {
     EXPECT_EQ(Cursor->ImagenAct, 2);
 }
 
+// A name the cursor lacks shows its "default" animation, which keeps running while the request
+// is repeated.
+TEST_F(CursorTest, RepeatedMissingNameKeepsTheDefaultAnimationRunning) {
+    auto* cursor = Insert(new CCtrlCursor(Def("[C3]\nImg(default)=s(4,5,6,7), t(100)", "c3.TRAMOVELA"), "C3"));
+    Lst->NombreCursor = "C3";
+    std::vector<int> shown;
+    for (int i = 0; i < 4; i++) {
+        Before->SetCursor("Look");
+        Advance(125);
+        Lst->Update();
+        shown.push_back(cursor->ImagenAct);
+    }
+    EXPECT_EQ(cursor->NombreImagen, "default");
+    EXPECT_EQ(shown, (std::vector<int>{4, 5, 6, 7}));
+}
+
 TEST_F(CursorTest, FollowsTheMouseLessTheHotSpot) {
     Image("hand.png", 4, 4, 0xFF0000);
     auto* cursor = Insert(new CCtrlCursor(Def("[C2]\nImg(HandPoint)=f(hand.png), s(0), Despl(3,4)"), "C2"));

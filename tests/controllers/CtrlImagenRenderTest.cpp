@@ -162,6 +162,19 @@ TEST_F(CtrlImagenRenderTest, MinimumWidthTextBoxStaysOnScreen) {
     EXPECT_LE(c.MinX, 3);
 }
 
+// Positions, sizes and scales at the ends of the int range: the text pass sorts and places its
+// box without overflowing.
+TEST_F(CtrlImagenRenderTest, TextPassAtTheEndsOfTheIntRange) {
+    Font();
+    const std::string text = "Text=Hi\nPosText=(0,0,2147483647,40,CENTER,TOP)\n";
+    CCtrlImagen* top = Make("[A]\n" + text + "Z=2147483647", "A");
+    Make("[B]\n" + text + "Scale=-2147483647\nMinWidthText=300", "B");
+    Make("[C]\n" + text + "POS=(-2147483647,0,0)\nMinWidthText=300\nPosText=(0,0,10,40,RIGHT,TOP)", "C");
+    Frame();
+    ASSERT_EQ(top->NumRenders(), 2);
+    EXPECT_EQ(top->ZOrders[1], 2147483647);
+}
+
 TEST_F(CtrlImagenRenderTest, BanksEnumerateNumberedFilesAndStripPieces) {
     for (int i = 1; i <= 3; i++) Image("walk0" + std::to_string(i) + ".png", 4, 4, Red);
     Image("x1.png", 2, 2, Red);
@@ -238,6 +251,22 @@ TEST_F(CtrlImagenRenderTest, MissingImageIsNotLookedUpAgainWhileShown) {
     c->SetImagen("late", false, true);
     Frame();
     EXPECT_EQ(ScreenRGB(1, 1), White);
+}
+
+// Images missed before the language folders were set are looked for again once they change, also
+// while they stay shown: a kept animation's bank and a freeable still image alike.
+TEST_F(CtrlImagenRenderTest, MissingImageLookedForAgainWhenTheLanguageFoldersChange) {
+    CIniFile* a = Def("[A]\nImg=walk\nImg(walk)=f(red.png), s(0)\nPOS=(0,0,0)", "a.TRAMOVELA");
+    CIniFile* b = Def("[B]\nBanco(pic)=white.png\nImg=pic\nPOS=(100,0,0)", "b.TRAMOVELA");
+    Mgr.SetIdioma(0, "");
+    Insert(new CCtrlImagen(a, "A", 0, 0, 0));
+    Insert(new CCtrlImagen(b, "B", 0, 0, 0));
+    for (int i = 0; i < 2; i++) Frame();
+    EXPECT_FALSE(InkBox(0).Any());
+    Mgr.SetIdioma(0, "'es'");
+    Frame();
+    EXPECT_EQ(ScreenRGB(1, 1), Red);
+    EXPECT_EQ(ScreenRGB(101, 1), White);
 }
 
 TEST_F(CtrlImagenRenderTest, EmbeddedImageData) {

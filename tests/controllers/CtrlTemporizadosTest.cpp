@@ -195,6 +195,19 @@ TEST(CtrlFadeTest, TheBandIsARasterSurfaceFilledWithTheAlpha) {
     unsigned superficie = fade->Superficie;
     l.Lst.EliminarCtrl(fade);
     EXPECT_FALSE(raster.SurfaceVector.Is((int)(superficie & CSDLRaster::INDEX_MASK)));
+
+    // A suspended set that a second "Dormir" drops is deleted without Release; its band goes too.
+    fade = new CCtrlFade("OUT", nullptr);
+    l.Lst.InsertarCtrl(fade);
+    superficie = fade->Superficie;
+    ProbeControlador* durmiente = l.Probe("Durmiente");
+    durmiente->Resultados = {CTRL_DORMIR};
+    l.Frame();
+    auto* otro = new ProbeControlador("Otro");
+    otro->Resultados = {CTRL_DORMIR};
+    l.Lst.InsertarCtrl(otro);
+    l.Frame();
+    EXPECT_FALSE(raster.SurfaceVector.Is((int)(superficie & CSDLRaster::INDEX_MASK)));
     raster.Release();
 }
 

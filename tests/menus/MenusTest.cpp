@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "CheckBox.h"
 #include "CtrlBoton.h"
+#include "Dial.h"
+#include "SelBox.h"
+#include "SelMatch.h"
+#include "TextEdit.h"
 #include "ImagenTestSupport.h"
 #include "MgrScripts.h"
 #include "ProbeControlador.h"
@@ -57,7 +62,7 @@ const char* const MENU_COMPLETO =
 TEST_F(MenusTest, SectionsBecomeChildrenAndScripts) {
     Lst->NombreCtrlPulsado = "Old";
     CCtrlMenu* menu = MakeMenu(MENU_COMPLETO);
-    EXPECT_EQ(Hijos(menu), (std::vector<std::string>{"Arrow", "Play", "Logo"}));
+    EXPECT_EQ(Hijos(menu), (std::vector<std::string>{"Arrow", "Play", "Logo", "Music"}));
     EXPECT_NE(dynamic_cast<CCtrlCursor*>(Lst->BuscarCtrl("Arrow")), nullptr);
     EXPECT_NE(dynamic_cast<CCtrlBoton*>(Lst->BuscarCtrl("Play")), nullptr);
     EXPECT_STREQ(Lst->NombreCursor.c_str(), "Arrow");
@@ -71,6 +76,20 @@ TEST_F(MenusTest, SectionsBecomeChildrenAndScripts) {
     Lst->EliminarCtrl(menu);
     EXPECT_EQ(Lst->BuscarCtrl("Play"), nullptr);
     EXPECT_EQ(Lst->BuscarCtrl("Arrow"), nullptr);
+}
+
+TEST_F(MenusTest, WidgetKeywordsMakeTheirWidgets) {
+    CCtrlMenu* menu = MakeMenu("[Menu]\nZ=0\n[A]\nCtrl=checkbox\n[B]\nCtrl=SELBOX\n[C]\nCtrl=SelMatch\n"
+                               "[D]\nCtrl=ASTROLABIO\n[E]\nCtrl=TEXTEDIT\n");
+    EXPECT_EQ(Hijos(menu), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+    EXPECT_NE(dynamic_cast<CCtrlCheckBox*>(Lst->BuscarCtrl("A")), nullptr);
+    EXPECT_NE(dynamic_cast<CCtrlSelBox*>(Lst->BuscarCtrl("B")), nullptr);
+    EXPECT_NE(dynamic_cast<CCtrlSelMatch*>(Lst->BuscarCtrl("C")), nullptr);
+    auto* dial = dynamic_cast<CCtrlAstrolabio*>(Lst->BuscarCtrl("D"));
+    ASSERT_NE(dial, nullptr);
+    EXPECT_EQ(dial->ZOrder, 300);
+    EXPECT_EQ(dial->Actual, 4);
+    EXPECT_NE(dynamic_cast<CCtrlTextEdit*>(Lst->BuscarCtrl("E")), nullptr);
 }
 
 TEST_F(MenusTest, AppNameIsTheWindowCaption) {

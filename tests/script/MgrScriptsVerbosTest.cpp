@@ -270,6 +270,10 @@ TEST_F(MgrScriptsVerbosTest, MatchSaveWritesTheCheckpointToASavedGame) {
     Write("saved/previa", "[FILEINFO]\nMain=VIEJA\n");
     Corre({"Match.Save(previa)"});  // no checkpoint yet: the file stays as it was
     EXPECT_EQ(Read("saved/previa"), "[FILEINFO]\nMain=VIEJA\n");
+    // Nor does a player's picture taken before any checkpoint make one.
+    Lst().MatchGuardado.WriteString("IMAGES", "Image1.Size", "32768");
+    Corre({"Match.Save(previa)"});
+    EXPECT_EQ(Read("saved/previa"), "[FILEINFO]\nMain=VIEJA\n");
 
     Lst().InsertarCtrl(new Guardable("Pepe"));
     Lst().LstVariables.Set("Puntos", 3);

@@ -2,7 +2,9 @@
 
 #include "IniFile.h"
 
+#include <algorithm>
 #include <climits>
+#include <strings.h>
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <memory>
@@ -74,6 +76,80 @@ TEST(Variables, ClearKeepsGlobalsAndDeleteKeepsOrder) {
     ASSERT_EQ(table.Count(), 1);
     EXPECT_EQ(table.Buscar("g")->Tipo, TIPOVAR_GLOBAL);
     EXPECT_STREQ(table.GetString("g"), "five");
+}
+
+TEST(Variables, LookupFollowsDeleteClearAndCopies) {
+    CLstVariables table;
+    table.Set("Door", 1);
+    table.Add("Key", 2, nullptr, TIPOVAR_GLOBAL);
+    table.Delete("DOOR");
+    EXPECT_FALSE(table.Is("door"));
+    table.Set("dOOr", 3);  // a new variable: the new spelling, at the end
+    ASSERT_EQ(table.Count(), 2);
+    EXPECT_EQ(table.GetVariable(1)->Nombre, "dOOr");
+    EXPECT_EQ(table.Buscar("DOOR"), table.GetVariable(1));
+
+    CLstVariables copy = table;
+    table.Clear();
+    EXPECT_FALSE(table.Is("door"));
+    EXPECT_EQ(table.Buscar("KEY"), table.GetVariable(0));
+    table.Set("door", 4);
+    EXPECT_EQ(table.Get("Door"), 4);
+    EXPECT_EQ(copy.Get("DOOR"), 3);  // the copy keeps its own records
+    EXPECT_EQ(copy.Buscar("door"), copy.GetVariable(1));
+}
+
+// Random operations on names that differ only in case, against a plain list searched in order.
+TEST(Variables, LookupAgreesWithAnOrderedScan) {
+    struct SModelo {
+        std::string Nombre;
+        int Valor;
+        bool Global;
+    };
+    const char* const nombres[] = {"a", "A", "Ab", "aB", "ExeCount", "EXECOUNT", "zzzIndModExeCount", "x_1"};
+    std::vector<SModelo> modelo;
+    auto buscar = [&](const char* name) {
+        for (size_t i = 0; i < modelo.size(); i++)
+            if (strcasecmp(modelo[i].Nombre.c_str(), name) == 0) return (int)i;
+        return -1;
+    };
+    CLstVariables table;
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 3000; step++) {
+        const char* name = nombres[next(8)];
+        int i = buscar(name);
+        switch (next(10)) {
+        case 0:
+            table.Delete(name);
+            if (i >= 0) modelo.erase(modelo.begin() + i);
+            break;
+        case 1:
+            table.Clear();
+            modelo.erase(std::remove_if(modelo.begin(), modelo.end(),
+                                        [](const SModelo& m) { return !m.Global; }),
+                         modelo.end());
+            break;
+        default: {
+            bool global = next(4) == 0;
+            table.Add(name, step, nullptr, global ? TIPOVAR_GLOBAL : TIPOVAR_LOCAL);
+            if (i >= 0) modelo[(size_t)i].Valor = step;
+            else modelo.push_back({name, step, global});
+        }
+        }
+        ASSERT_EQ(table.Count(), (int)modelo.size()) << step;
+        for (size_t k = 0; k < modelo.size(); k++) {
+            ASSERT_EQ(table.GetVariable((int)k)->Nombre, modelo[k].Nombre) << step;
+            ASSERT_EQ(table.GetVariable((int)k)->Valor, modelo[k].Valor) << step;
+        }
+        for (const char* other : nombres) {
+            int j = buscar(other);
+            ASSERT_EQ(table.Buscar(other), j < 0 ? nullptr : table.GetVariable(j)) << step << other;
+        }
+    }
 }
 
 namespace {
