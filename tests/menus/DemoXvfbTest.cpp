@@ -80,6 +80,7 @@ protected:
     pid_t Servidor = -1;
     pid_t Engine = -1;
     std::string Display;
+    std::string LogServidor;
 
     void SetUp() override {
         for (const char* programa : {"Xvfb", "xdotool", "import"})
@@ -89,15 +90,22 @@ protected:
     void TearDown() override {
         Matar(Engine);
         Matar(Servidor);
+        if (!HasFailure() && !LogServidor.empty()) fs::remove(LogServidor);
     }
 
     // The server picks a free display and writes its number once it accepts clients.
     void ArrancarServidor() {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
+        // Kept when the test fails.
+        LogServidor = std::string(ENGINE_TEST_WORK_DIR) + "/xvfb-" + std::to_string(getpid()) + ".log";
+        // Only the abstract socket: with many servers started and killed side by side, a server
+        // that takes over a stale lock can unlink the socket file of another live server, whose
+        // clients then fail to connect; an abstract socket is bound by one server at a time and
+        // leaves nothing behind.
         Servidor = Lanzar({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten",
-                           "tcp"},
-                          {}, "", fds[1]);
+                           "tcp", "-nolisten", "unix"},
+                          {}, LogServidor, fds[1]);
         close(fds[1]);
         std::string number;
         char c;
@@ -105,6 +113,13 @@ protected:
         close(fds[0]);
         ASSERT_FALSE(number.empty()) << "the X server did not start";
         Display = ":" + number;
+        // A client must get through before the test goes on.
+        bool listo = false;
+        for (int i = 0; i < 50 && !listo; i++) {
+            listo = X({"xdotool", "getmouselocation"}) == 0;
+            if (!listo) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_TRUE(listo) << "no client can connect to the X server on " << Display;
     }
 
     int X(const std::vector<std::string>& args, const std::string& log = "") {
@@ -181,6 +196,41 @@ TEST_F(DemoXvfbTest, ShowsTheMainMenuAndExitEndsTheProgram) {
     int status = Esperar(Engine, 20);
     if (status != -1) Engine = -1;
     EXPECT_EQ(status, 0) << game.Read("stderr.txt");
+#endif
+}
+
+// Escape skips the demo's intro: the demo's main menu opened by a start file of the test's own,
+// which marks the time before and after the four-second clip. Escape is pressed over and over
+// from the start, so the clip is stopped soon after it begins.
+TEST_F(DemoXvfbTest, EscapeSkipsTheIntro) {
+#ifndef ENGINE_PROGRAM
+    GTEST_SKIP() << "the engine program is not built";
+#else
+    const std::string demo = std::string(ENGINE_SOURCE_DIR) + "/demo";
+    FixtureGame game("demo_xvfb_escape");
+    game.Copy(demo + "/game.cfg", "game.cfg");
+    game.Copy(demo + "/resources", "resources");
+    game.Copy(std::string(ENGINE_TEST_GAMES_DIR) + "/demo_main_menu/Init.TRAMOVELA", "Init.TRAMOVELA");
+    fs::create_symlink(ENGINE_PROGRAM, game.PathOf("engine"));
+
+    Engine = Lanzar({game.PathOf("engine")},
+                    {"DISPLAY=" + Display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}, game.PathOf("stderr.txt"));
+    auto sigue = [&] {
+        siginfo_t info{};
+        return waitid(P_PID, Engine, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+    };
+    for (auto deadline = Clock::now() + std::chrono::seconds(30);
+         !game.Exists("saved/after.cfg") && sigue() && Clock::now() < deadline;) {
+        X({"xdotool", "key", "Escape"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    int status = Esperar(Engine, 20);
+    if (status != -1) Engine = -1;
+    EXPECT_EQ(status, 0) << game.Read("stderr.txt");
+    ASSERT_TRUE(game.Exists("saved/before.cfg"));
+    ASSERT_TRUE(game.Exists("saved/after.cfg"));
+    auto held = fs::last_write_time(game.PathOf("saved/after.cfg")) - fs::last_write_time(game.PathOf("saved/before.cfg"));
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(held).count(), 3000);
 #endif
 }
 

@@ -99,12 +99,14 @@ TEST_F(MgrScriptsVerbosTest, OneShotAndDelayedSounds) {
     EXPECT_FALSE(sonido.IndLoop);
     EXPECT_EQ(Lst().MgrAudio.LstAudios.Count, 1);  // paused with the live set
 
-    // A delay with the loop word "true" is ignored: at once, looped.
-    Corre({"SoundSystem.Play(/largo.wav,true,40,500)"});
+    // A delay with the loop word "true" is ignored: at once, looped. The relative volume is a
+    // share of the master volume.
+    Corre({"SoundSystem.SetVolume(50)", "SoundSystem.Play(/largo.wav,true,40,500)"});
     ASSERT_EQ(Mgr_->LstSonidos.Count, 2);
     EXPECT_STREQ(Mgr_->LstSonidos[1].FileName.c_str(), "largo.wav");
     EXPECT_TRUE(Mgr_->LstSonidos[1].IndLoop);
     EXPECT_EQ(Mgr_->LstSonidos[1].VolumenRelativo, 40);
+    EXPECT_EQ(Mgr_->LstSonidos[1].GetVolume(), 20);
 
     // A delay alone makes a delayed sound controller, which StopAll leaves alone.
     Corre({"SoundSystem.Play(largo.wav, false, 100, 500)"});
@@ -121,6 +123,49 @@ TEST_F(MgrScriptsVerbosTest, OneShotAndDelayedSounds) {
     Corre({"PlaySound(largo.wav)"});
     Corre({"scene.GOTO(otra)"});
     EXPECT_EQ(Mgr_->LstSonidos.Count, 0);
+}
+
+TEST_F(MgrScriptsVerbosTest, MusicLoopsTheFileBesideTheScript) {
+    CAudio& musica = Lst().Musica;
+    Corre({"MediaSystem.SetMusic(largo.wav)"});
+    EXPECT_STREQ(musica.FileName.c_str(), "sub/largo.wav");
+    EXPECT_TRUE(musica.IsPlaying());
+    EXPECT_TRUE(musica.IndLoop);
+    int canal = musica.Canal;
+    Corre({"MediaSystem.SetMusic(largo.wav)"});  // the same music goes on
+    EXPECT_EQ(musica.Canal, canal);
+    EXPECT_TRUE(musica.IsPlaying());
+
+    Corre({"MediaSystem.SetMusicMute(1)"});
+    EXPECT_FALSE(musica.IsPlaying());
+    Corre({"MediaSystem.SetMusicMute(0)"});
+    EXPECT_TRUE(musica.IsPlaying());
+    EXPECT_TRUE(musica.IndLoop);
+
+    Corre({"MediaSystem.SetMusic(/largo.wav)"});  // another file takes its place
+    EXPECT_STREQ(musica.FileName.c_str(), "largo.wav");
+    EXPECT_TRUE(musica.IsPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+TEST_F(MgrScriptsVerbosTest, CatalogueVerbsTakeTheirFilesBesideTheScript) {
+    auto linea = [](const char* grupo, const char* codigo, const char* texto) {
+        return std::string("\"") + grupo + "\";\"" + codigo + "\";\"" + texto + "\";\"PEP\";\"\";\"\";\"\";\"v.wav\";\"\";\"\"\r\n";
+    };
+    Write("resources/es/sub/cat.txt", linea("G1", "G1_PEP_0100", "Hola") + linea("GX", "GX_PEP_0100", "Nuevo"));
+    Write("resources/es/sub/tabla.TRAMOVELA", "[DIALOGOS]\nG1:3=GX:1\n");
+    Mgr.SetIdioma(1, "'es'");
+    CMgrLocuciones& catalogo = Lst().MgrLocuciones;
+    Corre({"MgrLocuciones.AddFile(cat.txt)"});
+    EXPECT_STREQ(catalogo.GetText("G1_PEP_0100", 0).c_str(), "Hola");
+    EXPECT_STREQ(catalogo.GetAudio("G1_PEP_0100", 0).c_str(), "sub/v.wav");
+
+    Corre({"MgrLocuciones.SetTbl(G1,GX)"});  // three fields or nothing
+    EXPECT_NE(catalogo.BuscarCodigo("GX_PEP_0100", 0), nullptr);
+    Corre({"MgrLocuciones.SetTbl(G1,GX,tabla.TRAMOVELA)"});
+    EXPECT_EQ(catalogo.BuscarCodigo("GX_PEP_0100", 0), nullptr);
+    EXPECT_STREQ(catalogo.GetText("G1_PEP_0300", 0).c_str(), "Nuevo");
+    EXPECT_STREQ(catalogo.GetText("G1_PEP_0300", 1).c_str(), "Nuevo");
 }
 
 TEST_F(MgrScriptsVerbosTest, SimpleSettingsOfTheBuiltInObjects) {

@@ -89,8 +89,12 @@ TEST_F(MgrScriptsVideoTest, NoScriptRunsDuringAVideoAndEscapeEndsIt) {
 }
 
 TEST_F(MgrScriptsVideoTest, AVideoThatDoesNotOpenLetsTheScriptGoOnAtTheNextFrame) {
+    Ejecuta({"MediaSystem.SetMusic(tone.wav)"});
+    L->Frame();
+    ASSERT_TRUE(L->Lst.Musica.IsPlaying());
     Ejecuta({"MediaSystem.Play(nada.mpg,tone.wav)", "Visto=1"});
     L->Frame();
+    EXPECT_FALSE(L->Lst.Musica.IsPlaying()) << "the music stops even for a video that does not open";
     EXPECT_EQ(Scripts->Estado, CCtrlMgrScripts::ESTADO_SUSPENDIDO);
     EXPECT_FALSE(L->Hay("Visto"));
     EXPECT_FALSE(Raster->IndPausa);

@@ -42,6 +42,15 @@ std::string FixtureGame::Read(const std::string& relative) const {
 }
 
 EngineRun FixtureGame::Run(double timeoutSeconds, const char* extraEnv) const {
+    return Launch(timeoutSeconds, extraEnv, nullptr);
+}
+
+EngineRun FixtureGame::RunThenQuit(const std::function<bool(int pid)>& quitNow, double timeoutSeconds) const {
+    return Launch(timeoutSeconds, nullptr, &quitNow);
+}
+
+EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv,
+                              const std::function<bool(int pid)>* quitNow) const {
     EngineRun run;
 #ifdef ENGINE_PROGRAM
     std::string program = PathOf("engine");
@@ -64,6 +73,10 @@ EngineRun FixtureGame::Run(double timeoutSeconds, const char* extraEnv) const {
     for (;;) {
         pid_t done = waitpid(child, &status, WNOHANG);
         if (done == child) break;
+        if (quitNow && !run.QuitSent && (*quitNow)(child)) {
+            kill(child, SIGTERM);
+            run.QuitSent = true;
+        }
         if (std::chrono::steady_clock::now() > deadline) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
@@ -77,6 +90,7 @@ EngineRun FixtureGame::Run(double timeoutSeconds, const char* extraEnv) const {
 #else
     (void)timeoutSeconds;
     (void)extraEnv;
+    (void)quitNow;
     ADD_FAILURE() << "the engine program is not built";
 #endif
     return run;

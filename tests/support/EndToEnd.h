@@ -1,11 +1,13 @@
 // End-to-end runs of the real engine program on small fixture game folders.
 #pragma once
 
+#include <functional>
 #include <string>
 
 struct EngineRun {
     int Status = -1;        // exit status; -1 when killed or not run
     bool TimedOut = false;
+    bool QuitSent = false;  // RunThenQuit: the program was still running when it was told to quit
     std::string Stderr;
 };
 
@@ -26,7 +28,13 @@ public:
 
     // Runs the engine with the dummy video and audio drivers, killed after timeoutSeconds.
     EngineRun Run(double timeoutSeconds = 20.0, const char* extraEnv = nullptr) const;
+    // The same, but once quitNow (asked every few milliseconds with the program's process id)
+    // says so, the program gets SIGTERM, which SDL turns into its quit event, as closing the
+    // window would.
+    EngineRun RunThenQuit(const std::function<bool(int pid)>& quitNow, double timeoutSeconds = 20.0) const;
 
 private:
     std::string Root;
+
+    EngineRun Launch(double timeoutSeconds, const char* extraEnv, const std::function<bool(int pid)>* quitNow) const;
 };
