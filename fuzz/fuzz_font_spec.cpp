@@ -1,4 +1,4 @@
-// Font specifications and text layout on arbitrary texts.
+// Font descriptions and text layout on arbitrary texts.
 #include <cstdint>
 #include <cstring>
 #include <string>

@@ -71,7 +71,7 @@ struct RASTER_SBlitTextData {
     int AlingV = BLITTEXT_ALING::TOP;
 };
 
-// A font specification "name[, extra advance[, extra height]]"; both numbers are -5 when absent
+// A font description "name[, extra advance[, extra height]]"; both numbers are -5 when absent
 // and matter only for bitmap fonts.
 struct SFontSpec {
     std::string FileName;
