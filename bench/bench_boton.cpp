@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 
+#include "BenchGame.h"
 #include "CLstControladores.h"
 #include "CtrlBoton.h"
 #include "CtrlImagen.h"
@@ -24,41 +25,17 @@ namespace {
 
 const int NumCtrls = 50;
 
-Uint32 g_BotonTicks = 0;
-Uint32 BotonTicks() { return g_BotonTicks; }
-
-struct BotonBench {
-    std::filesystem::path Dir;
-    CMgrRecursos Mgr;
-    CSDLRaster Raster{&Mgr};
-    CSDLTimer Timer;
-    SSystem System{};
-    SInputInfo Input{};
+struct BotonBench : BenchGame {
     std::unique_ptr<CIniFile> File;
     std::unique_ptr<CLstControladores> Botones;
     std::unique_ptr<CLstControladores> Imagenes;
 
-    BotonBench() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        char pattern[] = "/tmp/bench_boton_XXXXXX";
-        if (!mkdtemp(pattern)) abort();
-        Dir = pattern;
-        std::filesystem::path defs = Dir / "resources" / "es" / "defs";
-        std::filesystem::create_directories(defs);
-        Mgr.Init(Dir.c_str(), "");
-        Mgr.SetIdioma(0, "'es'");
-        CIniFile registerReader(&Mgr);
-        if (!Raster.Init(800, 600, 16, true)) abort();
+    BotonBench() : BenchGame("boton") {
         SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 60, 20, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-        SDL_SaveBMP(s, (defs / "b.png").c_str());
+        SDL_SaveBMP(s, (Defs / "b.png").c_str());
         SDL_FreeSurface(s);
-        std::ofstream(defs / "menu.TRAMOVELA") << "[FileInfo]\nMain=menu\n[B]\nBanco(default)=b.png\n"
+        std::ofstream(Defs / "menu.TRAMOVELA") << "[FileInfo]\nMain=menu\n[B]\nBanco(default)=b.png\n"
                                                   "Enabled=Lives>0&&Level<5\n";
-        CSDLTimer::SetTickSource(BotonTicks);
-        Timer.Init();
-        System.pRaster = &Raster;
-        System.pTimer = &Timer;
-        System.pInput = &Input;
         File = std::make_unique<CIniFile>("defs/menu.TRAMOVELA", TIPO_RECURSO);
         Botones = Lista(true);
         Imagenes = Lista(false);
@@ -68,9 +45,6 @@ struct BotonBench {
         Botones.reset();
         Imagenes.reset();
         CExpresion::Context = SExpresionContext();
-        Raster.Release();
-        CSDLTimer::SetTickSource(nullptr);
-        std::filesystem::remove_all(Dir);
     }
 
     std::unique_ptr<CLstControladores> Lista(bool botones) {
@@ -89,8 +63,7 @@ struct BotonBench {
     }
 
     void Update(CLstControladores& lst) {
-        g_BotonTicks += 16;
-        Timer.Update();
+        Tick();
         CExpresion::Context.LstVariables = &lst.LstVariables;
         lst.Update();
     }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchGame.h"
 #include "CLstControladores.h"
 #include "CtrlImagen.h"
 #include "Expresion.h"
@@ -23,39 +24,14 @@ namespace {
 
 const int NumCtrls = 200;
 
-Uint32 g_Ticks = 0;
-Uint32 FakeTicks() { return g_Ticks; }
-
-struct ImagenBench {
-    std::filesystem::path Dir;
-    CMgrRecursos Mgr;
-    CSDLRaster Raster{&Mgr};
-    CSDLTimer Timer;
-    SSystem System{};
-    SInputInfo Input{};
+struct ImagenBench : BenchGame {
     std::unique_ptr<CLstControladores> Lst;
     std::unique_ptr<CIniFile> File;
 
-    ImagenBench() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        char pattern[] = "/tmp/bench_imagen_XXXXXX";
-        if (!mkdtemp(pattern)) abort();
-        Dir = pattern;
-        std::filesystem::path defs = Dir / "resources" / "es" / "defs";
-        std::filesystem::create_directories(defs);
-        Mgr.Init(Dir.c_str(), "");
-        Mgr.SetIdioma(0, "'es'");
-        CIniFile registerReader(&Mgr);
-        if (!Raster.Init(800, 600, 16, true)) abort();
-        MakeFrames(defs);
-        std::ofstream(defs / "bench.TRAMOVELA") << "[FileInfo]\nMain=bench\n[Walker]\n"
+    ImagenBench() : BenchGame("imagen") {
+        MakeFrames(Defs);
+        std::ofstream(Defs / "bench.TRAMOVELA") << "[FileInfo]\nMain=bench\n[Walker]\n"
                                                    "Img=walk\nImg(walk)=f(walk%i.png;0-3), s(0,1,2,3), t(100)\n";
-
-        CSDLTimer::SetTickSource(FakeTicks);
-        Timer.Init();
-        System.pRaster = &Raster;
-        System.pTimer = &Timer;
-        System.pInput = &Input;
         Lst = std::make_unique<CLstControladores>();
         Lst->Init(&System);
         CExpresion::Context.LstVariables = &Lst->LstVariables;
@@ -70,9 +46,6 @@ struct ImagenBench {
     }
     ~ImagenBench() {
         Lst.reset();
-        Raster.Release();
-        CSDLTimer::SetTickSource(nullptr);
-        std::filesystem::remove_all(Dir);
     }
 
     // Four 32 x 48 frames of different colours, "walk0.png" to "walk3.png".
@@ -86,8 +59,7 @@ struct ImagenBench {
     }
 
     void Frame() {
-        g_Ticks += 16;
-        Timer.Update();
+        Tick();
         Lst->Update();
         Lst->PreRender();
         Lst->Render();

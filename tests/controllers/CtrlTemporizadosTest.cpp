@@ -7,7 +7,7 @@
 #include "CtrlDelay.h"
 #include "CtrlFade.h"
 #include "CtrlSound.h"
-#include "GameDirFixture.h"
+#include "AudioFixture.h"
 #include "ListaDePrueba.h"
 #include "SDLRaster.h"
 
@@ -214,46 +214,12 @@ TEST(CtrlFadeTest, TheBandIsARasterSurfaceFilledWithTheAlpha) {
 // ---------------------------------------------------------------------------------------------
 // Delayed sound
 
-std::string Onda(double segundos) {
-    uint32_t frames = (uint32_t)(22050 * segundos), datos = frames * 4;
-    std::string out;
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) out += (char)(v >> (8 * i)); };
-    auto put16 = [&](uint16_t v) {
-        out += (char)v;
-        out += (char)(v >> 8);
-    };
-    out += "RIFF";
-    put32(36 + datos);
-    out += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(2);
-    put32(22050);
-    put32(22050 * 4);
-    put16(4);
-    put16(16);
-    out += "data";
-    put32(datos);
-    for (uint32_t i = 0; i < frames; i++) put32((i % 50) * 400);
-    return out;
-}
-
-class CtrlSoundTest : public GameDirFixture {
+class CtrlSoundTest : public AudioFixture {
 protected:
-    bool IndAudio = true;
-
     void SetUp() override {
-        GameDirFixture::SetUp();
-        Write("resources/es/corto.wav", Onda(0.3));
-        Mgr.SetIdioma(0, "'es'");
-        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0);
-        ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 2048), 0) << Mix_GetError();
-        CAudio::SetEntorno(&IndAudio, &Mgr);
-    }
-    void TearDown() override {
-        CAudio::SetEntorno(nullptr, nullptr);
-        Mix_CloseAudio();
-        SDL_Quit();
+        AudioFixture::SetUp();
+        if (HasFatalFailure()) return;
+        Write("resources/es/corto.wav", WaveFile(0.3));
     }
 };
 

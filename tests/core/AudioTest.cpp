@@ -1,5 +1,5 @@
 #include "Audio.h"
-#include "GameDirFixture.h"
+#include "AudioFixture.h"
 #include "PakTestTools.h"
 #include "System.h"
 
@@ -11,47 +11,17 @@
 
 namespace {
 
-// A 16-bit stereo PCM wave at 22050 Hz of the given length, as the mixer is opened below.
-std::string Wave(double seconds) {
-    uint32_t frames = (uint32_t)(22050 * seconds), data = frames * 4;
-    std::string out;
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) out += (char)(v >> (8 * i)); };
-    auto put16 = [&](uint16_t v) { out += (char)v; out += (char)(v >> 8); };
-    out += "RIFF";
-    put32(36 + data);
-    out += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(2);
-    put32(22050);
-    put32(22050 * 4);
-    put16(4);
-    put16(16);
-    out += "data";
-    put32(data);
-    for (uint32_t i = 0; i < frames; i++) put32((i % 50) * 400);
-    return out;
-}
-
-class AudioTest : public GameDirFixture {
+class AudioTest : public AudioFixture {
 protected:
     void SetUp() override {
-        GameDirFixture::SetUp();
-        Write("resources/es/long.wav", Wave(5));
-        Write("resources/es/other.wav", Wave(5));
-        Write("resources/es/short.wav", Wave(0.05));
+        AudioFixture::SetUp();
+        if (HasFatalFailure()) return;
+        Write("resources/es/long.wav", WaveFile(5));
+        Write("resources/es/other.wav", WaveFile(5));
+        Write("resources/es/short.wav", WaveFile(0.05));
         Write("resources/es/broken.wav", "RIFF....not a wave");
-        Mgr.SetIdioma(0, "'es'");
-        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0);
-        ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 2048), 0) << Mix_GetError();
         memset(&System, 0, sizeof System);
         System.MasterVolume = 100;
-        CAudio::SetEntorno(&IndAudio, &Mgr);
-    }
-    void TearDown() override {
-        CAudio::SetEntorno(nullptr, nullptr);
-        Mix_CloseAudio();
-        SDL_Quit();
     }
 
     static bool WaitUntilSilent(int channel) {
@@ -59,7 +29,6 @@ protected:
         return !Mix_Playing(channel);
     }
 
-    bool IndAudio = true;
     SSystem System;
 };
 
@@ -180,7 +149,7 @@ TEST_F(AudioTest, LoadingKeepsTheSameFileAndStaysSilentWithoutOne) {
 
 TEST_F(AudioTest, LoadsASoundFromAPak) {
     std::string tree = (Root / "tree").string() + "/";
-    paktest::WriteFile(tree + "resources/es/packed.wav", Wave(0.5));
+    paktest::WriteFile(tree + "resources/es/packed.wav", WaveFile(0.5));
     paktest::MakePak(tree, (Dir / "Paks").string(), "sounds");
     ASSERT_TRUE(Mgr.RegistrarArchivoPak("sounds"));
     CAudio sound(&System, "packed.wav", 0);

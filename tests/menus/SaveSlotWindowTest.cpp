@@ -5,8 +5,6 @@
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_image.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,32 +12,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "EndToEnd.h"
+#include "XvfbSession.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool EnRuta(const char* programa) {
-    const char* path = getenv("PATH");
-    std::string resto = path ? path : "";
-    size_t inicio = 0;
-    while (inicio <= resto.size()) {
-        size_t fin = resto.find(':', inicio);
-        if (fin == std::string::npos) fin = resto.size();
-        fs::path candidato = fs::path(resto.substr(inicio, fin - inicio)) / programa;
-        if (access(candidato.c_str(), X_OK) == 0) return true;
-        inicio = fin + 1;
-    }
-    return false;
-}
 
 void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -52,131 +35,50 @@ bool Esperar(const std::function<bool()>& condicion, int ms) {
     return condicion();
 }
 
-// A child process, killed and reaped when the object goes.
-// A child process, killed and reaped when the object goes.
-class Proceso {
-public:
-    Proceso() = default;
-    Proceso(const Proceso&) = delete;
-    Proceso& operator=(const Proceso&) = delete;
-    ~Proceso() { Parar(); }
-
-    // argv[0] is the program; env entries are "NAME=value"; stdout and stderr go to logPath;
-    // keepFd, when not -1, stays open in the child.
-    void Lanzar(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& logPath,
-                int keepFd = -1) {
-        Id = fork();
-        if (Id != 0) return;
-        for (const std::string& e : env) putenv(strdup(e.c_str()));
-        int out = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out >= 0) {
-            dup2(out, 1);
-            dup2(out, 2);
-        }
-        for (int fd = 3; fd < 256; fd++)
-            if (fd != keepFd) close(fd);
-        if (chdir("/") != 0) _exit(126);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    bool Vivo() const { return Id > 0 && waitpid(Id, nullptr, WNOHANG) == 0; }
-    pid_t Pid() const { return Id; }
-    void Parar() {
-        if (Id <= 0) return;
-        kill(Id, SIGKILL);
-        waitpid(Id, nullptr, 0);
-        Id = -1;
-    }
-
-private:
-    pid_t Id = -1;
-};
-
 class SaveSlotWindowTest : public ::testing::Test {
 protected:
-    Proceso Xvfb;
-    std::string Display;
+    XvfbSession X;
     std::unique_ptr<FixtureGame> Game;
 
     void SetUp() override {
 #ifndef ENGINE_PROGRAM
         GTEST_SKIP() << "the engine program is not built";
 #endif
-        if (!EnRuta("Xvfb") || !EnRuta("xdotool") || !EnRuta("import")) GTEST_SKIP() << "Xvfb, xdotool or import missing";
+        if (MissingXTool()) GTEST_SKIP() << "Xvfb, xdotool or import missing";
         Game = std::make_unique<FixtureGame>("save_slot_window");
         const std::string demo = std::string(ENGINE_SOURCE_DIR) + "/demo";
         for (const char* part : {"game.cfg", "Init.TRAMOVELA", "resources"}) Game->Copy(demo + "/" + part, part);
-        // A display number of our own, away from the low numbers that servers choosing for
-        // themselves (-displayfd) race for: the server must hold the display's lock file itself.
-        for (int n = 400 + getpid() % 400, intento = 0; intento < 20; n++, intento++)
-            if (ArrancarServidor(n)) return;
-        FAIL() << "the X server did not start: " << Game->Read("xvfb.log");
+        ASSERT_TRUE(X.Start(Game->PathOf("xvfb.log"))) << "the X server did not start: " << Game->Read("xvfb.log");
     }
 
-    bool ArrancarServidor(int n) {
-        std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-        if (fs::exists(lock)) return false;
-        Display = ":" + std::to_string(n);
-        Xvfb.Lanzar({"Xvfb", Display, "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {}, Game->PathOf("xvfb.log"));
-        bool nuestro = Esperar(
-            [&] {
-                std::ifstream in(lock);
-                long pid = 0;
-                return Xvfb.Vivo() && (in >> pid) && pid == (long)Xvfb.Pid() && X("xdotool getmouselocation") == 0;
-            },
-            10000);
-        if (!nuestro) Xvfb.Parar();
-        return nuestro;
-    }
-
-    void IniciarMotor(Proceso& motor) {
+    void IniciarMotor(ChildProcess& motor) {
 #ifdef ENGINE_PROGRAM
         fs::path programa = Game->PathOf("engine");
         fs::remove(programa);
         fs::create_symlink(ENGINE_PROGRAM, programa);
-        motor.Lanzar({programa.string()},
-                     {"DISPLAY=" + Display, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
-                     Game->PathOf("engine.log"));
+        motor.Start({programa.string()},
+                    {"DISPLAY=" + X.Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                    Game->PathOf("engine.log"));
 #else
         (void)motor;
 #endif
     }
 
-    int X(const std::string& args) {
-        std::string orden = "DISPLAY=" + Display + " " + args + " >/dev/null 2>&1";
-        return system(orden.c_str());
-    }
     void Click(int x, int y) {
-        X("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
+        X.Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
         Dormir(300);
-        X("xdotool click 1");
+        X.Run({"xdotool", "click", "1"});
         Dormir(500);
     }
 
     // The screen as a surface (the caller frees it), or null.
-    SDL_Surface* Captura() {
-        std::string bmp = Game->PathOf("screen.bmp");
-        fs::remove(bmp);
-        if (X("import -window root BMP3:" + bmp) != 0) return nullptr;
-        return SDL_LoadBMP(bmp.c_str());
-    }
-    static Uint32 Pixel(SDL_Surface* s, int x, int y) {
-        const Uint8* p = (const Uint8*)s->pixels + y * s->pitch + x * s->format->BytesPerPixel;
-        Uint32 v = 0;
-        memcpy(&v, p, s->format->BytesPerPixel);
-        Uint8 r, g, b;
-        SDL_GetRGB(v, s->format, &r, &g, &b);
-        return (Uint32)r << 16 | (Uint32)g << 8 | b;
-    }
+    SDL_Surface* Captura() { return X.Screenshot(Game->PathOf("screen.png")); }
     // Pixels of the slots' text colour (43, 58, 103) in a rectangle.
     static int Tinta(SDL_Surface* s, int x0, int y0, int x1, int y1) {
         int n = 0;
         for (int y = y0; y < y1; y++)
             for (int x = x0; x < x1; x++) {
-                Uint32 c = Pixel(s, x, y);
+                Uint32 c = PixelRGB(s, x, y);
                 int dr = (int)(c >> 16) - 43, dg = (int)((c >> 8) & 0xFF) - 58, db = (int)(c & 0xFF) - 103;
                 if (dr * dr + dg * dg + db * db < 40 * 40) n++;
             }
@@ -191,10 +93,10 @@ protected:
         if (!esperado) return false;
         bool visto = Esperar(
             [&] {
-                if (escape) X("xdotool key Escape");
+                if (escape) X.Run({"xdotool", "key", "Escape"});
                 SDL_Surface* s = Captura();
-                bool igual = s && Cerca(Pixel(s, 5, 5), Pixel(esperado, 5, 5)) &&
-                             Cerca(Pixel(s, 790, 590), Pixel(esperado, 790, 590));
+                bool igual = s && NearColour(PixelRGB(s, 5, 5), PixelRGB(esperado, 5, 5)) &&
+                             NearColour(PixelRGB(s, 790, 590), PixelRGB(esperado, 790, 590));
                 if (s) SDL_FreeSurface(s);
                 return igual;
             },
@@ -202,23 +104,18 @@ protected:
         SDL_FreeSurface(esperado);
         return visto;
     }
-    static bool Cerca(Uint32 a, Uint32 b) {
-        for (int shift = 0; shift < 24; shift += 8)
-            if (abs((int)((a >> shift) & 0xFF) - (int)((b >> shift) & 0xFF)) > 8) return false;
-        return true;
-    }
 };
 
 TEST_F(SaveSlotWindowTest, ANameTypedIntoTheEntryIsSavedInSlotOneAndShownAfterARestart) {
     {
-        Proceso motor;
+        ChildProcess motor;
         IniciarMotor(motor);
-        X("xdotool mousemove 400 300");
+        X.Run({"xdotool", "mousemove", "400", "300"});
         ASSERT_TRUE(EsperarMenu("menu_bg.png", true)) << Game->Read("engine.log");
         Click(400, 382);  // Options
         ASSERT_TRUE(EsperarMenu("panel_bg.png"));
         Click(500, 476);  // the name entry takes the focus
-        X("xdotool type --delay 150 Lumo");
+        X.Run({"xdotool", "type", "--delay", "150", "Lumo"});
         Click(400, 544);  // Back: saves the settings
         ASSERT_TRUE(EsperarMenu("menu_bg.png"));
         Click(400, 302);  // Load: the saved-games screen takes a checkpoint
@@ -226,15 +123,15 @@ TEST_F(SaveSlotWindowTest, ANameTypedIntoTheEntryIsSavedInSlotOneAndShownAfterAR
         Click(170, 186);  // slot 1, empty
         Click(170, 362);  // Save
         ASSERT_TRUE(Esperar([&] { return Game->Exists("saved/slot1.sav"); }, 10000)) << Game->Read("engine.log");
-        ASSERT_TRUE(motor.Vivo()) << Game->Read("engine.log");
+        ASSERT_TRUE(motor.Running()) << Game->Read("engine.log");
     }
     std::string saved = Game->Read("saved/slot1.sav");
     EXPECT_NE(saved.find("Ctrl=SavedMatch"), std::string::npos) << saved;
     EXPECT_NE(saved.find("PlayerName=Lumo"), std::string::npos) << saved;
 
-    Proceso motor;
+    ChildProcess motor;
     IniciarMotor(motor);
-    X("xdotool mousemove 400 300");
+    X.Run({"xdotool", "mousemove", "400", "300"});
     ASSERT_TRUE(EsperarMenu("menu_bg.png", true)) << Game->Read("engine.log");
     Click(400, 302);  // Load
     ASSERT_TRUE(EsperarMenu("loadsave_bg.png"));
@@ -246,7 +143,7 @@ TEST_F(SaveSlotWindowTest, ANameTypedIntoTheEntryIsSavedInSlotOneAndShownAfterAR
     SDL_FreeSurface(s);
     EXPECT_GT(uno, 30);
     EXPECT_LT(dos, uno / 4);
-    EXPECT_TRUE(motor.Vivo()) << Game->Read("engine.log");
+    EXPECT_TRUE(motor.Running()) << Game->Read("engine.log");
 }
 
 }  // namespace

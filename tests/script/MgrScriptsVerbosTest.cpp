@@ -7,37 +7,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "AudioFixture.h"
 #include "CtrlSound.h"
-#include "GameDirFixture.h"
 #include "ListaDePrueba.h"
 #include "PuntoDeControl.h"
 #include "ScriptCompiler.h"
 
 namespace {
-
-std::string Onda(double segundos) {
-    uint32_t frames = (uint32_t)(22050 * segundos), datos = frames * 4;
-    std::string out;
-    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; i++) out += (char)(v >> (8 * i)); };
-    auto put16 = [&](uint16_t v) {
-        out += (char)v;
-        out += (char)(v >> 8);
-    };
-    out += "RIFF";
-    put32(36 + datos);
-    out += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(2);
-    put32(22050);
-    put32(22050 * 4);
-    put16(4);
-    put16(16);
-    out += "data";
-    put32(datos);
-    for (uint32_t i = 0; i < frames; i++) put32((i % 50) * 400);
-    return out;
-}
 
 // A controller that writes a key of its own into saved games.
 class Guardable : public ProbeControlador {
@@ -46,20 +22,16 @@ public:
     void Save(COutputIniFile& file) override { file.WriteString(Nombre.c_str(), "POS", "(1,2,3)"); }
 };
 
-class MgrScriptsVerbosTest : public GameDirFixture {
+class MgrScriptsVerbosTest : public AudioFixture {
 protected:
-    bool IndAudio = true;
     std::unique_ptr<ListaDePrueba> L;
     std::vector<std::unique_ptr<CScript>> Originales;
 
     void SetUp() override {
-        GameDirFixture::SetUp();
-        Mgr.SetIdioma(0, "'es'");
-        Write("resources/es/sub/largo.wav", Onda(3));
-        Write("resources/es/largo.wav", Onda(3));
-        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0);
-        ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 2048), 0) << Mix_GetError();
-        CAudio::SetEntorno(&IndAudio, &this->Mgr);
+        AudioFixture::SetUp();
+        if (HasFatalFailure()) return;
+        Write("resources/es/sub/largo.wav", WaveFile(3));
+        Write("resources/es/largo.wav", WaveFile(3));
         L = std::make_unique<ListaDePrueba>();
         CCtrlMgrScripts::RegistrarFabrica();
         CLstControladores::MgrScriptsHooks.Crear(L->Lst);
@@ -68,9 +40,7 @@ protected:
     void TearDown() override {
         L.reset();
         CCtrlMgrScripts::FabricasActividad = {};
-        CAudio::SetEntorno(nullptr, nullptr);
-        Mix_CloseAudio();
-        SDL_Quit();
+        AudioFixture::TearDown();
     }
 
     CCtrlMgrScripts* Mgr_ = nullptr;

@@ -1,0 +1,60 @@
+// A scratch game folder with "es" resources, an 800 x 600 dummy-video raster and a timer on a
+// counter the benchmark advances, so frames cost the same whatever the clock does.
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "IniFile.h"
+#include "MgrRecursos.h"
+#include "SDLRaster.h"
+#include "SDLTimer.h"
+#include "System.h"
+
+// One counter for every benchmark: the timer has a single tick source.
+inline Uint32 g_BenchTicks = 0;
+inline Uint32 BenchTicks() { return g_BenchTicks; }
+
+struct BenchGame {
+    std::filesystem::path Dir;
+    std::filesystem::path Defs;  // resources/es/defs
+    CMgrRecursos Mgr;
+    CSDLRaster Raster{&Mgr};
+    CSDLTimer Timer;
+    SSystem System{};
+    SInputInfo Input{};
+
+    explicit BenchGame(const std::string& name) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        std::string pattern = "/tmp/bench_" + name + "_XXXXXX";
+        if (!mkdtemp(pattern.data())) abort();
+        Dir = pattern;
+        Defs = Dir / "resources" / "es" / "defs";
+        std::filesystem::create_directories(Defs);
+        Mgr.Init(Dir.c_str(), "");
+        Mgr.SetIdioma(0, "'es'");
+        CIniFile registerReader(&Mgr);
+        if (!Raster.Init(800, 600, 16, true)) abort();
+        CSDLTimer::SetTickSource(BenchTicks);
+        Timer.Init();
+        System.pRaster = &Raster;
+        System.pTimer = &Timer;
+        System.pInput = &Input;
+    }
+    ~BenchGame() {
+        Raster.Release();
+        CSDLTimer::SetTickSource(nullptr);
+        std::filesystem::remove_all(Dir);
+    }
+    BenchGame(const BenchGame&) = delete;
+    BenchGame& operator=(const BenchGame&) = delete;
+
+    // One 16 ms frame's worth of time.
+    void Tick() {
+        g_BenchTicks += 16;
+        Timer.Update();
+    }
+};

@@ -1,0 +1,60 @@
+// Driving programs in a virtual X server: finding tools on PATH, child processes that never
+// outlive their owner, a server on a free display, and reading pixels from screenshots.
+#pragma once
+
+#include <SDL/SDL.h>
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+bool OnPath(const char* program);
+
+// The first of Xvfb, xdotool and import not on PATH, or null when all are there.
+const char* MissingXTool();
+
+// A child process, killed and reaped when the object goes.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess() { Stop(); }
+
+    // argv[0] is looked up on PATH; env entries are "NAME=value"; stdout and stderr go to
+    // logPath (empty: /dev/null); keepFd, when not -1, stays open in the child. The child runs
+    // in "/", so it depends on no working folder.
+    void Start(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& logPath,
+               int keepFd = -1);
+    // Reaps the process when it has ended, keeping its status for Wait.
+    bool Running();
+    // Its exit code (-2 when killed by a signal), or -1 when it has not ended within `seconds`.
+    int Wait(double seconds);
+    void Stop();
+
+private:
+    pid_t Id = -1;
+    int Status = -1;  // once reaped
+};
+
+class XvfbSession {
+public:
+    // An 800 x 600 x 24 server on a display it picks itself, ready once a client gets through.
+    // False when it did not come up; the server's output is in logPath.
+    bool Start(const std::string& logPath);
+    const std::string& Display() const { return DisplayName; }
+    // Runs an X client on this display; its exit status, or -1 after `seconds`.
+    int Run(const std::vector<std::string>& args, const std::string& logPath = "", double seconds = 20);
+    // The whole screen saved as PNG at pngPath and loaded (the caller frees it), or null.
+    SDL_Surface* Screenshot(const std::string& pngPath);
+
+private:
+    bool TryStart(const std::string& logPath);
+    ChildProcess Server;
+    std::string DisplayName;
+};
+
+// The pixel as 0xRRGGBB.
+Uint32 PixelRGB(SDL_Surface* s, int x, int y);
+// Each channel within 8 of the other's.
+bool NearColour(Uint32 a, Uint32 b);
