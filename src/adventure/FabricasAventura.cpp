@@ -1,0 +1,26 @@
+#include "FabricasAventura.h"
+
+#include "GeneralFuntions.h"
+
+namespace {
+
+// One row per kind. Each kind's own unit adds its row here when it is built.
+const SFabricaAventura TablaFabricas[] = {
+    {nullptr, nullptr},
+};
+
+const SFabricaAventura* Buscar(const char* ctrl) {
+    if (!ctrl) return nullptr;
+    for (const SFabricaAventura& f : TablaFabricas)
+        if (f.Ctrl && EqualsNoCase(f.Ctrl, ctrl)) return &f;
+    return nullptr;
+}
+
+}  // namespace
+
+CControlador* CFabricasAventura::Crear(const char* ctrl, CIniFile* file, const char* seccion) {
+    const SFabricaAventura* f = Buscar(ctrl);
+    return f && f->Crear ? f->Crear(file, seccion) : nullptr;
+}
+
+bool CFabricasAventura::Conoce(const char* ctrl) { return Buscar(ctrl) != nullptr; }
