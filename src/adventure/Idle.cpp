@@ -47,8 +47,8 @@ int CCtrlIdle::ModoDePalabra(const char* palabra) {
 std::string CCtrlIdle::Variable(const char* sufijo) const { return Id + sufijo; }
 
 bool CCtrlIdle::EsVisible() const {
-    if (EqualsNoCase("true", Visible)) return true;
-    if (EqualsNoCase("false", Visible)) return false;
+    if (Visible == "true") return true;  // compared ignoring case, with no copy
+    if (Visible == "false") return false;
     return CExpresion::Evaluate(Visible) != 0;
 }
 
