@@ -98,8 +98,10 @@ bool CCtrlActividad::EnPausa(float& retardo) const {
     return retardo > 0;
 }
 
-float CCtrlActividad::Elapsed() const {
-    return pSystem && pSystem->pTimer ? pSystem->pTimer->GetElapsedTime() : 0.0f;
+float CCtrlActividad::Elapsed() const { return TiempoDeFrame(pSystem); }
+
+float TiempoDeFrame(const SSystem* system) {
+    return system && system->pTimer ? system->pTimer->GetElapsedTime() : 0.0f;
 }
 
 bool CCtrlActividad::InsertarPieza(CControlador* pieza) {

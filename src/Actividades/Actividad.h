@@ -36,6 +36,7 @@
 
 class CAudio;
 class CCajaTexto;
+struct SSystem;
 
 // Colours of the question box.
 struct SColorCaja {
@@ -137,6 +138,9 @@ int LeerSerieNumerada(int maxEntradas, int maxNumeros, FLeer leer) {
     }
     return entradas;
 }
+
+// The frame's elapsed time in seconds (0 without a timer), for activities and their pieces.
+float TiempoDeFrame(const SSystem* system);
 
 // The name of number i of a numbered series: the prefix then i in decimal ("Cesta" 3: "Cesta3").
 std::string NombreNumerado(const char* prefijo, int i);
