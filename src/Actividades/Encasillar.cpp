@@ -133,7 +133,8 @@ CCtrlImagenEncasillar::CCtrlImagenEncasillar(CIniFile* file, const char* section
       MiCarril(miCarril),
       Tipo(tipo),
       Tope(tope),
-      Tiempo(0) {
+      Tiempo(0),
+      TamEncajado(-1) {
     if (centros)
         for (int i = 0; i < std::min(numCarriles, MAX_ENTRADAS_ACTIVIDAD); i++) Centros[i] = centros[i];
 }
@@ -155,6 +156,7 @@ EControladorResult CCtrlImagenEncasillar::Init() {
     e.AcelL = ACEL_NORMAL;
     e.A = (int)e.PosA;
     e.L = (int)e.PosL;
+    TamEncajado = e.TamA;
     Estado = 0;
     Tiempo = 0;
     return r;
@@ -176,11 +178,18 @@ void CCtrlImagenEncasillar::Encajar(SEjes& e, int carril) {
     e.VelA = e.AcelA = 0;
     e.PosA = (float)PosEnCarril(CarrilAct, e.TamA);
     e.A = (int)e.PosA;
+    TamEncajado = e.TamA;
     Tiempo = 0;
 }
 
 // A dart stops at each lane it reaches; one with no lane ahead stops in the lane it is in.
 void CCtrlImagenEncasillar::Cruzar(SEjes& e) {
+    // The image's size is known only once it was first drawn: centre it again in its lane then.
+    if (e.VelA == 0 && e.TamA != TamEncajado) {
+        e.PosA = (float)PosEnCarril(CarrilAct, e.TamA);
+        e.A = (int)e.PosA;
+        TamEncajado = e.TamA;
+    }
     if (e.VelA > 0) {
         int siguiente = CarrilAct + 1;
         if (siguiente >= NumCarriles) Encajar(e, CarrilAct);

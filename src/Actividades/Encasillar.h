@@ -70,6 +70,7 @@ public:
     ETipoEncasillar Tipo;
     int Tope;
     float Tiempo;  // seconds gone steadily; every key and lane change resets it
+    int TamEncajado;  // the size across the lanes the object was last put in its lane with
 
     // numCarriles is at least 1 and miCarril one of them; centres beyond 50 are ignored.
     CCtrlImagenEncasillar(CIniFile* file, const char* section, int z, CControlador* actividad, ETipoEncasillar tipo,
