@@ -1,11 +1,18 @@
 #include "FabricasAventura.h"
 
+#include "CtrlBoton.h"
+#include "CtrlImagen.h"
 #include "GeneralFuntions.h"
 
 namespace {
 
+CControlador* CrearBoton(CIniFile* file, const char* seccion) { return new CCtrlBoton(file, seccion); }
+CControlador* CrearCursor(CIniFile* file, const char* seccion) { return new CCtrlCursor(file, seccion); }
+
 // One row per kind. Each kind's own unit adds its row here when it is built.
 const SFabricaAventura TablaFabricas[] = {
+    {"BOTON", CrearBoton},
+    {"CURSOR", CrearCursor},
     {nullptr, nullptr},
 };
 
