@@ -13,6 +13,8 @@
 #include "Video.h"
 
 const char* const CCtrlCapitulo::PATRON_POR_DEFECTO = "/actividades/%s(%s).TRAMOVELA";
+std::function<CControlador*(const char*, const char*, const char*)> CCtrlCapitulo::FabricaActividad =
+    CFabricasActividades::Crear;
 
 namespace {
 
@@ -240,7 +242,8 @@ CControlador* CCtrlCapitulo::CrearActividad(const CString& fichero, std::string&
     CIniFile file(fichero, TIPO_RECURSO);
     std::string main = file.GetString("FILEINFO", "Main");
     tipo = main.empty() ? std::string() : file.GetString(main.c_str(), "Ctrl");
-    CControlador* actividad = tipo.empty() ? nullptr : CFabricasActividades::Crear(tipo.c_str(), fichero, main.c_str());
+    CControlador* actividad =
+        tipo.empty() || !FabricaActividad ? nullptr : FabricaActividad(tipo.c_str(), fichero, main.c_str());
     if (!pLstControladores) return actividad;
     CLstControladores& lst = *pLstControladores;
     if (CControlador* ayudante = lst.BuscarCtrl(lst.NombreAyudante)) {

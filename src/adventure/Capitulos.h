@@ -6,6 +6,7 @@
 // game.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,9 @@ public:
     bool IndPruebaCursos;
     std::unique_ptr<CScript> AutoRun;
     bool IndActividad;  // an activity launched by "RunAct" or "PauseEngine" is running
+
+    // How activities are made by keyword: the activity makers' table; tests put probes here.
+    static std::function<CControlador*(const char* ctrl, const char* fichero, const char* seccion)> FabricaActividad;
 
     CCtrlCapitulo(const char* fichero, const char* seccion, const char* escenaPrincipal,
                   const char* partidaGuardada);
