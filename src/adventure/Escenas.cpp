@@ -225,7 +225,7 @@ void CCtrlEscenas::AtenderRaton() {
     const int mundoX = (int)((long long)x + lst.ScrollX);
     const int mundoY = (int)((long long)y + lst.ScrollY);
     if (IndArrastrando && !Arrastrar(mundoX, mundoY)) return;
-    ApuntarYClicar(mundoX, mundoY);
+    ApuntarYClicar(mundoX, mundoY, player);
 }
 
 CScript* CCtrlEscenas::ScriptEn(int x, int y, bool aceptaObjetos) {
@@ -258,7 +258,7 @@ bool CCtrlEscenas::Arrastrar(int x, int y) {
 
 // A click on a hotspot is consumed even when its script is the one running; a click on the bare
 // floor above MaxYPlayer walks the player there and is left for later controllers.
-void CCtrlEscenas::ApuntarYClicar(int x, int y) {
+void CCtrlEscenas::ApuntarYClicar(int x, int y, CControlador* player) {
     SInputInfo* input = pSystem->pInput;
     const char* cursor = "HandPoint";
     if (CScript* script = ScriptEn(x, y, false)) {
@@ -268,23 +268,21 @@ void CCtrlEscenas::ApuntarYClicar(int x, int y) {
                 CString objeto = ObjetoPorDefecto(*script);
                 pLstControladores->LstVariables.Set("ObjCursor", objeto.c_str());
                 Ejecuta(*script);
-                if (CControlador* player = PlayerConControl()) EnviarComando(player, "Abort");
-                if (script->IsTransparent()) Caminar(x, y);
+                EnviarComando(player, "Abort");
+                if (script->IsTransparent()) Caminar(x, y, player);
             }
             input->IndLeftDown = false;
         }
     } else if (input->IndLeftDown) {
-        Caminar(x, y);
+        Caminar(x, y, player);
     }
     pLstControladores->SetCursor(cursor);
 }
 
-void CCtrlEscenas::Caminar(int x, int y) {
+void CCtrlEscenas::Caminar(int x, int y, CControlador* player) {
     if (y >= MaxYPlayer) return;
     int sueloX = 0, sueloY = 0;
     if (!pLstControladores->MgrSuelo.GetCoorSuelo(x, y, sueloX, sueloY)) return;
-    CControlador* player = RefPlayer.Get(pLstControladores, pLstControladores->NombrePlayer);
-    if (!player) return;
     char texto[64];
     snprintf(texto, sizeof(texto), "goto/%i,%i,-1", sueloX, sueloY);
     EnviarComando(player, texto);
@@ -327,6 +325,7 @@ intptr_t CCtrlEscenas::Mensajes(int code, intptr_t param, CControlador*) {
 void CCtrlEscenas::CambiarEscena(const std::string& args) {
     std::vector<SScanField> campos = ScanPattern(args, " %[^,)] , %s ");
     std::string escena = ScanText(campos, 0);
+    while (!escena.empty() && IsSpace(escena.back())) escena.pop_back();
     if (escena.empty()) return;
     IndAutorun = EqualsNoCase(ScanText(campos, 1, "true"), "true");
     EliminarHijos();

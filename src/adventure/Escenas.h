@@ -60,7 +60,7 @@ private:
     bool EsLaActual() const;
     void Soltar();
 
-    // Clicks
+    // Clicks. The player passed on is the one that answered it has control in this frame.
     void AtenderRaton();
     CControlador* PlayerConControl();
     bool CajaOcupada();
@@ -68,9 +68,9 @@ private:
     bool EsElQueCorre(const CScript& script) const;
     CScript* ScriptEn(int x, int y, bool aceptaObjetos);
     bool Arrastrar(int x, int y);
-    void ApuntarYClicar(int x, int y);
+    void ApuntarYClicar(int x, int y, CControlador* player);
     CString ObjetoPorDefecto(CScript& script);
-    void Caminar(int x, int y);
+    void Caminar(int x, int y, CControlador* player);
     void Ejecuta(CScript& script);
 
     // Commands
