@@ -1,17 +1,23 @@
 #include "FabricasAventura.h"
 
+#include "CtrlBoton.h"
+#include "CtrlImagen.h"
 #include "GeneralFuntions.h"
 #include "Idle.h"
 
 namespace {
 
 CControlador* CrearIdle(CIniFile* file, const char* seccion) { return new CCtrlIdle(file, seccion); }
+CControlador* CrearBoton(CIniFile* file, const char* seccion) { return new CCtrlBoton(file, seccion); }
+CControlador* CrearCursor(CIniFile* file, const char* seccion) { return new CCtrlCursor(file, seccion); }
 
 // One row per kind. Each kind's own unit adds its row here when it is built.
 const SFabricaAventura TablaFabricas[] = {
     {"IDLE", CrearIdle},
     {"LAYER", CrearIdle},
     {"staticLAYER", CrearIdle},
+    {"BOTON", CrearBoton},
+    {"CURSOR", CrearCursor},
     {nullptr, nullptr},
 };
 
