@@ -1,0 +1,44 @@
+// Our own per-pixel alpha blits of the engine's images (32 bits with alpha in the top byte, as
+// the display-format-with-alpha conversion makes them) onto the screen formats the engine uses:
+// 32, 24 and 16 (5-6-5) bits. Each one draws, pixel for pixel and rounding included, what SDL
+// 1.2's own blitter draws for that pair of formats, but skips runs of fully transparent pixels
+// and copies runs of fully opaque ones. Any other pair is left to SDL.
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include <vector>
+
+namespace PixelBlend {
+
+enum class EFormat { None, Rgb32, Rgb24, Rgb565 };
+
+// The loop that draws source onto target as SDL_BlitSurface would, or None when only SDL can.
+EFormat FormatFor(const SDL_Surface* source, const SDL_Surface* target);
+
+// True when every pixel of a 32-bit surface with alpha in the top byte is fully opaque. The
+// surface must be readable (locked when SDL requires it).
+bool IsOpaque(const SDL_Surface* source);
+
+// A rectangle already clipped to both surfaces.
+struct SRect {
+    int SrcX, SrcY, DstX, DstY, W, H;
+};
+
+// Blends the rectangle of source onto target; both readable and writable (locked if need be).
+void Blend(EFormat format, const SDL_Surface* source, SDL_Surface* target, const SRect& r);
+
+// The colours of a fully opaque image in the target's format, made once, so that drawing the
+// image is a copy. The 32-bit format draws straight from the image and keeps no plane.
+struct SOpaquePlane {
+    EFormat Format = EFormat::None;
+    int Pitch = 0;
+    std::vector<Uint8> Bytes;
+};
+void MakeOpaquePlane(EFormat format, const SDL_Surface* source, SOpaquePlane& plane);
+
+// Draws the rectangle of a fully opaque source whose plane was made for this format.
+void DrawOpaque(EFormat format, const SDL_Surface* source, const SOpaquePlane& plane, SDL_Surface* target,
+                const SRect& r);
+
+}  // namespace PixelBlend
