@@ -17,18 +17,20 @@ Uint8* TargetRow(SDL_Surface* target, int y, int x) {
 }
 
 // SDL draws images that carry SDL_RLEACCELOK through its run-length blitter, the others (the
-// scaled copies) through its plain one. They differ in two details, kept here: the RLE one
-// clears the spare top byte of a 32-bit target where it draws, and on 5-6-5 targets it blends
-// alphas 248 to 254 where the plain one copies them.
+// scaled copies) through its plain one. They differ in two details, kept here: on 32-bit targets
+// the spare top byte, which the plain one keeps and the RLE one sets to the source's alpha where
+// it copies and clears where it blends; on 5-6-5 targets alphas 248 to 254, which the RLE one
+// blends and the plain one copies.
 bool DrawnAsRle(const SDL_Surface* source) { return (source->flags & SDL_RLEACCELOK) != 0; }
 
 // 32-bit target: each channel d + floor((s - d) * a / 256), opaque pixels copied. Red and blue
 // are blended together in one word as SDL does; no carry crosses from one to the other.
 struct SRgb32 {
     static const int Bytes = 4;
+    bool Rle;
     Uint32 Keep;  // the target's top byte where the plain blitter keeps it
 
-    explicit SRgb32(const SDL_Surface* source) : Keep(DrawnAsRle(source) ? 0 : ~ColourBits) {}
+    explicit SRgb32(const SDL_Surface* source) : Rle(DrawnAsRle(source)), Keep(Rle ? 0 : ~ColourBits) {}
     static bool Clear(Uint32 a) { return a == 0; }
     static bool Solid(Uint32 a) { return a == 255; }
     void Mix(Uint32 s, Uint8* target, Uint32 a) const {
@@ -42,6 +44,10 @@ struct SRgb32 {
     }
     void CopyRun(const Uint32* s, Uint8* target, int n) const {
         Uint32* p = (Uint32*)target;
+        if (Rle) {
+            memcpy(p, s, (size_t)n * 4);
+            return;
+        }
         for (int i = 0; i < n; i++) p[i] = (s[i] & ColourBits) | (p[i] & Keep);
     }
 };
