@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace PixelBlend {
 
 namespace {
@@ -30,9 +34,9 @@ struct SRgb32 {
     bool Rle;
     Uint32 Keep;  // the target's top byte where the plain blitter keeps it
 
+    static const Uint32 ClearMask = 0xFF000000, SolidMask = 0xFF000000;
+
     explicit SRgb32(const SDL_Surface* source) : Rle(DrawnAsRle(source)), Keep(Rle ? 0 : ~ColourBits) {}
-    static bool Clear(Uint32 a) { return a == 0; }
-    static bool Solid(Uint32 a) { return a == 255; }
     void Mix(Uint32 s, Uint8* target, Uint32 a) const {
         Uint32* p = (Uint32*)target;
         Uint32 d = *p;
@@ -42,7 +46,7 @@ struct SRgb32 {
         d2 = (d2 + ((s2 - d2) * a >> 8)) & 0xFF00;
         *p = d1 | d2 | (d & Keep);
     }
-    void CopyRun(const Uint32* s, Uint8* target, int n) const {
+    void CopyRun(const Uint32* s, const Uint8*, Uint8* target, int n) const {
         Uint32* p = (Uint32*)target;
         if (Rle) {
             memcpy(p, s, (size_t)n * 4);
@@ -52,26 +56,59 @@ struct SRgb32 {
     }
 };
 
+// The colours of n pixels as 3-byte pixels, four at a time in three words.
+void Pack24(const Uint32* s, Uint8* d, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4, d += 12) {
+        // Three separate stores: one of a word array built on the stack stalls the reload.
+        const Uint32 w0 = (s[i] & ColourBits) | s[i + 1] << 24;
+        const Uint32 w1 = (s[i + 1] >> 8 & 0xFFFF) | s[i + 2] << 16;
+        const Uint32 w2 = (s[i + 2] >> 16 & 0xFF) | s[i + 3] << 8;
+        memcpy(d, &w0, 4);
+        memcpy(d + 4, &w1, 4);
+        memcpy(d + 8, &w2, 4);
+    }
+    for (; i < n; i++, d += 3) {
+        d[0] = (Uint8)s[i];
+        d[1] = (Uint8)(s[i] >> 8);
+        d[2] = (Uint8)(s[i] >> 16);
+    }
+}
+
+// SDL's 24-bit blend at alpha 255, channel by channel: the source, one level up where the target
+// was brighter.
+void SolidBytes24(const Uint8* s, Uint8* d, int n) {
+    for (int i = 0; i < n; i++) d[i] = (Uint8)(s[i] + (s[i] < d[i]));
+}
+
 // 24-bit target: each channel d + floor(((s - d) * a + 255) / 256), opaque pixels included, so
 // an opaque channel comes out one level above the source where the target was brighter.
 struct SRgb24 {
     static const int Bytes = 3;
+    static const Uint32 ClearMask = 0xFF000000, SolidMask = 0xFF000000;
 
-    static bool Clear(Uint32 a) { return a == 0; }
-    static bool Solid(Uint32 a) { return a == 255; }
     static void Mix(Uint32 s, Uint8* d, Uint32 a) {
         for (int k = 0; k < 3; k++) {
             int sc = (int)(s >> (8 * k) & 0xFF), dc = d[k];
             d[k] = (Uint8)(dc + (((sc - dc) * (int)a + 255) >> 8));
         }
     }
-    static Uint8 OpaqueChannel(Uint8 s, Uint8 d) { return (Uint8)(s + (s < d)); }
-    static void CopyRun(const Uint32* s, Uint8* d, int n) {
-        for (int i = 0; i < n; i++, d += 3) {
-            Uint32 p = s[i];
-            d[0] = OpaqueChannel((Uint8)p, d[0]);
-            d[1] = OpaqueChannel((Uint8)(p >> 8), d[1]);
-            d[2] = OpaqueChannel((Uint8)(p >> 16), d[2]);
+    // Opaque runs go through a small buffer of packed colours so that the rounding runs over
+    // plain bytes, which the compiler vectorises.
+    static void CopyRun(const Uint32* s, const Uint8* plane, Uint8* d, int n) {
+        if (plane) {
+            SolidBytes24(plane, d, 3 * n);
+            return;
+        }
+        const int chunk = 64;
+        Uint8 packed[3 * chunk];
+        while (n > 0) {
+            const int m = n < chunk ? n : chunk;
+            Pack24(s, packed, m);
+            SolidBytes24(packed, d, 3 * m);
+            s += m;
+            d += 3 * m;
+            n -= m;
         }
     }
 };
@@ -82,11 +119,11 @@ Uint16 To565(Uint32 s) { return (Uint16)((s >> 8 & 0xF800) + (s >> 5 & 0x7E0) + 
 // (a >> 3) / 32), all three in one word spread out as green-red-blue.
 struct SRgb565 {
     static const int Bytes = 2;
-    bool Rle;
 
-    explicit SRgb565(const SDL_Surface* source) : Rle(DrawnAsRle(source)) {}
-    static bool Clear(Uint32 a) { return (a >> 3) == 0; }
-    bool Solid(Uint32 a) const { return Rle ? a == 255 : (a >> 3) == 31; }
+    static const Uint32 ClearMask = 0xF8000000;
+    Uint32 SolidMask;
+
+    explicit SRgb565(const SDL_Surface* source) : SolidMask(DrawnAsRle(source) ? 0xFF000000 : 0xF8000000) {}
     static void Mix(Uint32 s, Uint8* target, Uint32 a) {
         Uint16* p = (Uint16*)target;
         Uint32 spread = ((s & 0xFC00) << 11) + (s >> 8 & 0xF800) + (s >> 3 & 0x1F);
@@ -95,29 +132,56 @@ struct SRgb565 {
         d &= 0x07E0F81F;
         *p = (Uint16)(d | d >> 16);
     }
-    static void CopyRun(const Uint32* s, Uint8* target, int n) {
+    static void CopyRun(const Uint32* s, const Uint8* plane, Uint8* target, int n) {
+        if (plane) {
+            memcpy(target, plane, (size_t)n * 2);
+            return;
+        }
         Uint16* p = (Uint16*)target;
         for (int i = 0; i < n; i++) p[i] = To565(s[i]);
     }
 };
 
+// The end of the run from x on of pixels whose alpha bits under mask all equal want, looked at
+// four pixels at a time while it lasts.
+int RunEnd(const Uint32* s, int x, int w, Uint32 mask, Uint32 want) {
+#ifdef __SSE2__
+    const __m128i masks = _mm_set1_epi32((int)mask), wanted = _mm_set1_epi32((int)want);
+    for (; x + 8 <= w; x += 8) {
+        __m128i a = _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128((const __m128i*)(s + x)), masks), wanted);
+        __m128i b = _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128((const __m128i*)(s + x + 4)), masks), wanted);
+        if (_mm_movemask_epi8(_mm_and_si128(a, b)) != 0xFFFF) break;
+    }
+#endif
+    if (want == 0) {
+        while (x + 4 <= w && ((s[x] | s[x + 1] | s[x + 2] | s[x + 3]) & mask) == 0) x += 4;
+    } else {
+        while (x + 4 <= w && (s[x] & s[x + 1] & s[x + 2] & s[x + 3] & mask) == mask) x += 4;
+    }
+    while (x < w && (s[x] & mask) == want) x++;
+    return x;
+}
+
 // Row by row: transparent runs skipped, opaque runs copied, the rest blended one by one.
 template <class F>
-void BlendRows(const F& f, const SDL_Surface* source, SDL_Surface* target, const SRect& r) {
+void BlendRows(const F& f, const SDL_Surface* source, const SColourPlane* plane, SDL_Surface* target,
+               const SRect& r) {
     for (int y = 0; y < r.H; y++) {
         const Uint32* s = SourceRow(source, r.SrcY + y, r.SrcX);
+        const Uint8* c = plane ? plane->Bytes.data() + (size_t)(r.SrcY + y) * plane->Pitch + (size_t)r.SrcX * F::Bytes
+                               : nullptr;
         Uint8* d = TargetRow(target, r.DstY + y, r.DstX);
         int x = 0;
         while (x < r.W) {
-            Uint32 a = s[x] >> 24;
+            const Uint32 p = s[x];
             int end = x + 1;
-            if (f.Clear(a)) {
-                while (end < r.W && f.Clear(s[end] >> 24)) end++;
-            } else if (f.Solid(a)) {
-                while (end < r.W && f.Solid(s[end] >> 24)) end++;
-                f.CopyRun(s + x, d + x * F::Bytes, end - x);
+            if ((p & F::ClearMask) == 0) {
+                end = RunEnd(s, end, r.W, F::ClearMask, 0);
+            } else if ((p & f.SolidMask) == f.SolidMask) {
+                end = RunEnd(s, end, r.W, f.SolidMask, f.SolidMask);
+                f.CopyRun(s + x, c ? c + x * F::Bytes : nullptr, d + x * F::Bytes, end - x);
             } else {
-                f.Mix(s[x], d + x * F::Bytes, a);
+                f.Mix(p, d + x * F::Bytes, p >> 24);
             }
             x = end;
         }
@@ -164,17 +228,21 @@ bool IsOpaque(const SDL_Surface* source) {
     return true;
 }
 
-void Blend(EFormat format, const SDL_Surface* source, SDL_Surface* target, const SRect& r) {
+void Blend(EFormat format, const SDL_Surface* source, const SColourPlane* plane, SDL_Surface* target,
+           const SRect& r) {
+    if (plane && plane->Format != format) plane = nullptr;
     switch (format) {
-        case EFormat::Rgb32: BlendRows(SRgb32(source), source, target, r); break;
-        case EFormat::Rgb24: BlendRows(SRgb24(), source, target, r); break;
-        case EFormat::Rgb565: BlendRows(SRgb565(source), source, target, r); break;
+        case EFormat::Rgb32: BlendRows(SRgb32(source), source, nullptr, target, r); break;
+        case EFormat::Rgb24: BlendRows(SRgb24(), source, plane, target, r); break;
+        case EFormat::Rgb565: BlendRows(SRgb565(source), source, plane, target, r); break;
         case EFormat::None: break;
     }
 }
 
-void MakeOpaquePlane(EFormat format, const SDL_Surface* source, SOpaquePlane& plane) {
-    plane = SOpaquePlane();
+bool NeedsPlane(EFormat format) { return format == EFormat::Rgb24 || format == EFormat::Rgb565; }
+
+void MakeColourPlane(EFormat format, const SDL_Surface* source, SColourPlane& plane) {
+    plane = SColourPlane();
     plane.Format = format;
     const int w = source->w, h = source->h;
     if (format == EFormat::Rgb24) {
@@ -182,12 +250,7 @@ void MakeOpaquePlane(EFormat format, const SDL_Surface* source, SOpaquePlane& pl
         plane.Bytes.resize((size_t)plane.Pitch * h);
         for (int y = 0; y < h; y++) {
             const Uint32* s = SourceRow(source, y, 0);
-            Uint8* d = plane.Bytes.data() + (size_t)y * plane.Pitch;
-            for (int x = 0; x < w; x++, d += 3) {
-                d[0] = (Uint8)s[x];
-                d[1] = (Uint8)(s[x] >> 8);
-                d[2] = (Uint8)(s[x] >> 16);
-            }
+            Pack24(s, plane.Bytes.data() + (size_t)y * plane.Pitch, w);
         }
     } else if (format == EFormat::Rgb565) {
         plane.Pitch = 2 * w;
@@ -203,13 +266,13 @@ void MakeOpaquePlane(EFormat format, const SDL_Surface* source, SOpaquePlane& pl
     }
 }
 
-void DrawOpaque(EFormat format, const SDL_Surface* source, const SOpaquePlane& plane, SDL_Surface* target,
+void DrawOpaque(EFormat format, const SDL_Surface* source, const SColourPlane& plane, SDL_Surface* target,
                 const SRect& r) {
     const int bytes = target->format->BytesPerPixel;
     for (int y = 0; y < r.H; y++) {
         Uint8* d = TargetRow(target, r.DstY + y, r.DstX);
         if (format == EFormat::Rgb32) {
-            SRgb32(source).CopyRun(SourceRow(source, r.SrcY + y, r.SrcX), d, r.W);
+            SRgb32(source).CopyRun(SourceRow(source, r.SrcY + y, r.SrcX), nullptr, d, r.W);
             continue;
         }
         const Uint8* p = plane.Bytes.data() + (size_t)(r.SrcY + y) * plane.Pitch + (size_t)r.SrcX * bytes;
@@ -217,8 +280,7 @@ void DrawOpaque(EFormat format, const SDL_Surface* source, const SOpaquePlane& p
         if (format == EFormat::Rgb565) {
             memcpy(d, p, (size_t)n);
         } else {
-            // Byte by byte with the 24-bit blend's rounding for alpha 255; the compiler vectorises it.
-            for (int i = 0; i < n; i++) d[i] = (Uint8)(p[i] + (p[i] < d[i]));
+            SolidBytes24(p, d, n);
         }
     }
 }

@@ -25,20 +25,24 @@ struct SRect {
     int SrcX, SrcY, DstX, DstY, W, H;
 };
 
-// Blends the rectangle of source onto target; both readable and writable (locked if need be).
-void Blend(EFormat format, const SDL_Surface* source, SDL_Surface* target, const SRect& r);
-
-// The colours of a fully opaque image in the target's format, made once, so that drawing the
-// image is a copy. The 32-bit format draws straight from the image and keeps no plane.
-struct SOpaquePlane {
+// The colours of an image in the target's format, made once, so that its opaque pixels are
+// copied rather than converted. The 32-bit format copies straight from the image and needs none.
+struct SColourPlane {
     EFormat Format = EFormat::None;
     int Pitch = 0;
     std::vector<Uint8> Bytes;
 };
-void MakeOpaquePlane(EFormat format, const SDL_Surface* source, SOpaquePlane& plane);
+bool NeedsPlane(EFormat format);
+void MakeColourPlane(EFormat format, const SDL_Surface* source, SColourPlane& plane);
 
-// Draws the rectangle of a fully opaque source whose plane was made for this format.
-void DrawOpaque(EFormat format, const SDL_Surface* source, const SOpaquePlane& plane, SDL_Surface* target,
+// Blends the rectangle of source onto target; both readable and writable (locked if need be).
+// The plane, when made for this format, serves the opaque runs.
+void Blend(EFormat format, const SDL_Surface* source, const SColourPlane* plane, SDL_Surface* target,
+           const SRect& r);
+
+// Draws the rectangle of a fully opaque source, whose plane is made for this format when it needs
+// one: a plain copy.
+void DrawOpaque(EFormat format, const SDL_Surface* source, const SColourPlane& plane, SDL_Surface* target,
                 const SRect& r);
 
 }  // namespace PixelBlend

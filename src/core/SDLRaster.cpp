@@ -325,7 +325,7 @@ bool CSDLRaster::SetAlpha(unsigned& handle, int alpha) {
     // New pixels: what was derived from the old ones goes.
     ScaleCache.Forget(s);
     elem->IndOpaque = SurfaceIsOpaque(s);
-    elem->OpaquePlane = PixelBlend::SOpaquePlane();
+    elem->OpaquePlane = PixelBlend::SColourPlane();
     return true;
 }
 
@@ -358,7 +358,7 @@ bool CSDLRaster::Blit(unsigned handle, const RASTER_SBlitData& d, float light) {
     if (!elem || !pScreen) return false;
     if (IsUnscaled(d)) {
         // Brightness is not applied on this path.
-        BlitToScreen(elem->pSurface, elem, d.SrcX, d.SrcY, d.Width, d.Height, d.DstX, d.DstY);
+        BlitToScreen(elem->pSurface, elem, nullptr, d.SrcX, d.SrcY, d.Width, d.Height, d.DstX, d.DstY);
         return true;
     }
     if (std::isnan(light)) light = 1.0f;
@@ -369,22 +369,23 @@ bool CSDLRaster::Blit(unsigned handle, const RASTER_SBlitData& d, float light) {
 
 // Clipped to both surfaces (the screen's clipping rectangle, as SDL would) in int before SDL's
 // 16-bit rectangles see the numbers.
-bool CSDLRaster::BlitToScreen(SDL_Surface* source, SSurfElem* elem, int srcX, int srcY, int w, int h, int dstX,
-                              int dstY) {
+bool CSDLRaster::BlitToScreen(SDL_Surface* source, SSurfElem* elem, const PixelBlend::SColourPlane* plane,
+                              int srcX, int srcY, int w, int h, int dstX, int dstY) {
     if (!ClipToSource(source->w, source->h, srcX, srcY, w, h, dstX, dstY)) return false;
     // The clipping rectangle is clipped as a source seen from the other side.
     const SDL_Rect& clip = pScreen->clip_rect;
     int clipX = ClampToInt((long long)dstX - clip.x), clipY = ClampToInt((long long)dstY - clip.y);
     if (!ClipToSource(clip.w, clip.h, clipX, clipY, w, h, srcX, srcY)) return false;
     const int screenX = clipX + clip.x, screenY = clipY + clip.y;
-    if (DrawOwn(source, elem, PixelBlend::SRect{srcX, srcY, screenX, screenY, w, h})) return true;
+    if (DrawOwn(source, elem, plane, PixelBlend::SRect{srcX, srcY, screenX, screenY, w, h})) return true;
     SDL_Rect src = {(Sint16)srcX, (Sint16)srcY, (Uint16)w, (Uint16)h};
     SDL_Rect dst = {(Sint16)screenX, (Sint16)screenY, 0, 0};
     return SDL_BlitSurface(source, &src, pScreen, &dst) == 0;
 }
 
 // Our own loops draw what SDL would for the formats they know, faster; false leaves it to SDL.
-bool CSDLRaster::DrawOwn(SDL_Surface* source, SSurfElem* elem, const PixelBlend::SRect& r) {
+bool CSDLRaster::DrawOwn(SDL_Surface* source, SSurfElem* elem, const PixelBlend::SColourPlane* plane,
+                         const PixelBlend::SRect& r) {
     if (!IndOwnBlits) return false;
     const PixelBlend::EFormat format = PixelBlend::FormatFor(source, pScreen);
     if (format == PixelBlend::EFormat::None) return false;
@@ -394,11 +395,10 @@ bool CSDLRaster::DrawOwn(SDL_Surface* source, SSurfElem* elem, const PixelBlend:
         return false;
     }
     if (elem && elem->IndOpaque) {
-        if (format != PixelBlend::EFormat::Rgb32 && elem->OpaquePlane.Format != format)
-            PixelBlend::MakeOpaquePlane(format, source, elem->OpaquePlane);
+        if (elem->OpaquePlane.Format != format) PixelBlend::MakeColourPlane(format, source, elem->OpaquePlane);
         PixelBlend::DrawOpaque(format, source, elem->OpaquePlane, pScreen, r);
     } else {
-        PixelBlend::Blend(format, source, pScreen, r);
+        PixelBlend::Blend(format, source, plane, pScreen, r);
     }
     if (SDL_MUSTLOCK(source)) SDL_UnlockSurface(source);
     if (SDL_MUSTLOCK(pScreen)) SDL_UnlockSurface(pScreen);
@@ -415,18 +415,24 @@ bool CSDLRaster::BlitScaled(SDL_Surface* source, const RASTER_SBlitData& d, floa
     shiftX = (int)(cutX * (double)d.ScaleX * 0.01);
     shiftY = (int)(cutY * (double)d.ScaleY * 0.01);
 
+    const int dstX = ClampToInt((long long)d.DstX + shiftX), dstY = ClampToInt((long long)d.DstY + shiftY);
     ScaleCache.SetTargetFormat(pScreen->format);
     const CScaleCache::SKey key = {source, srcX, srcY, w, h, d.ScaleX, d.ScaleY, light < 0.98f ? light : 1.0f};
-    SDL_Surface* scaled = ScaleCache.Find(key);
-    bool kept = scaled != nullptr;
-    if (!scaled) {
-        scaled = MakeScaled(source, srcX, srcY, w, h, d, light);
+    const CScaleCache::SCopy* copy = ScaleCache.Find(key);
+    if (!copy) {
+        SDL_Surface* scaled = MakeScaled(source, srcX, srcY, w, h, d, light);
         if (!scaled) return false;
-        kept = ScaleCache.Add(key, scaled);
+        PixelBlend::SColourPlane plane;
+        const PixelBlend::EFormat format = PixelBlend::FormatFor(scaled, pScreen);
+        if (IndOwnBlits && PixelBlend::NeedsPlane(format)) PixelBlend::MakeColourPlane(format, scaled, plane);
+        copy = ScaleCache.Add(key, scaled, plane);
+        if (!copy) {  // too large to keep
+            BlitToScreen(scaled, nullptr, nullptr, 0, 0, scaledW, scaledH, dstX, dstY);
+            SDL_FreeSurface(scaled);
+            return true;
+        }
     }
-    BlitToScreen(scaled, nullptr, 0, 0, scaledW, scaledH, ClampToInt((long long)d.DstX + shiftX),
-                 ClampToInt((long long)d.DstY + shiftY));
-    if (!kept) SDL_FreeSurface(scaled);
+    BlitToScreen(copy->Scaled, nullptr, &copy->Plane, 0, 0, scaledW, scaledH, dstX, dstY);
     return true;
 }
 

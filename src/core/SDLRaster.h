@@ -119,7 +119,7 @@ public:
         CString FileName;  // shared by this name; empty for surfaces made from memory
         SDL_Surface* pSurface;
         bool IndOpaque = false;                 // every pixel fully opaque: drawn as a copy
-        PixelBlend::SOpaquePlane OpaquePlane;  // its colours in the screen's format, made at first draw
+        PixelBlend::SColourPlane OpaquePlane;  // then its colours in the screen's format, made at first draw
 
         SSurfElem(const char* name, SDL_Surface* surface) : NumRefs(1), FileName(name), pSurface(surface) {}
         ~SSurfElem();
@@ -197,9 +197,11 @@ private:
     bool BlitScaled(SDL_Surface* source, const RASTER_SBlitData& d, float light);
     SDL_Surface* MakeScaled(SDL_Surface* source, int srcX, int srcY, int w, int h, const RASTER_SBlitData& d,
                             float light);
-    // elem is the image's entry, or null for a scaled copy.
-    bool BlitToScreen(SDL_Surface* source, SSurfElem* elem, int srcX, int srcY, int w, int h, int dstX, int dstY);
-    bool DrawOwn(SDL_Surface* source, SSurfElem* elem, const PixelBlend::SRect& r);
+    // elem is the image's entry, or null for a scaled copy, which may come with its plane.
+    bool BlitToScreen(SDL_Surface* source, SSurfElem* elem, const PixelBlend::SColourPlane* plane, int srcX, int srcY,
+                      int w, int h, int dstX, int dstY);
+    bool DrawOwn(SDL_Surface* source, SSurfElem* elem, const PixelBlend::SColourPlane* plane,
+                 const PixelBlend::SRect& r);
     void ClearScreen();
     SDL_Surface* ScaledScreenCopy(int w, int h);
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -29,28 +30,28 @@ size_t CScaleCache::SKeyHash::operator()(const SKey& key) const {
     return h;
 }
 
-SDL_Surface* CScaleCache::Find(const SKey& key) {
+const CScaleCache::SCopy* CScaleCache::Find(const SKey& key) {
     auto found = Entries.find(key);
     if (found == Entries.end()) return nullptr;
     Lru.splice(Lru.begin(), Lru, found->second);
-    return found->second->Scaled;
+    return &found->second->Copy;
 }
 
-bool CScaleCache::Add(const SKey& key, SDL_Surface* scaled) {
-    const size_t bytes = SizeOf(scaled);
-    if (bytes > MaxBytes) return false;
+const CScaleCache::SCopy* CScaleCache::Add(const SKey& key, SDL_Surface* scaled, PixelBlend::SColourPlane& plane) {
+    const size_t bytes = SizeOf(scaled) + plane.Bytes.size();
+    if (bytes > MaxBytes) return nullptr;
     auto found = Entries.find(key);
     if (found != Entries.end()) Drop(found->second);
     Trim(bytes);
-    Lru.push_front(SEntry{key, scaled, bytes});
+    Lru.push_front(SEntry{key, SCopy{scaled, std::move(plane)}, bytes});
     Entries[key] = Lru.begin();
     UsedBytes += bytes;
-    return true;
+    return &Lru.front().Copy;
 }
 
 void CScaleCache::Drop(CLru::iterator entry) {
     UsedBytes -= entry->Bytes;
-    SDL_FreeSurface(entry->Scaled);
+    SDL_FreeSurface(entry->Copy.Scaled);
     Entries.erase(entry->Key);
     Lru.erase(entry);
 }

@@ -9,6 +9,8 @@
 #include <list>
 #include <unordered_map>
 
+#include "PixelBlend.h"
+
 class CScaleCache {
 public:
     static constexpr size_t DefaultMaxBytes = 64u << 20;
@@ -22,16 +24,22 @@ public:
         bool operator==(const SKey& other) const;
     };
 
+    // A scaled copy and its colours in the screen's format (when that needs them).
+    struct SCopy {
+        SDL_Surface* Scaled = nullptr;
+        PixelBlend::SColourPlane Plane;
+    };
+
     explicit CScaleCache(size_t maxBytes = DefaultMaxBytes) : MaxBytes(maxBytes) {}
     ~CScaleCache() { Clear(); }
     CScaleCache(const CScaleCache&) = delete;
     CScaleCache& operator=(const CScaleCache&) = delete;
 
     // The copy made for key, now the most recently used; null when there is none.
-    SDL_Surface* Find(const SKey& key);
-    // Takes the copy. False (the copy stays the caller's) when it alone exceeds the bound; older
-    // copies are dropped until it fits.
-    bool Add(const SKey& key, SDL_Surface* scaled);
+    const SCopy* Find(const SKey& key);
+    // Takes the copy and its plane, dropping older copies until they fit, and returns where they
+    // are kept. Null (both stay the caller's) when they alone exceed the bound.
+    const SCopy* Add(const SKey& key, SDL_Surface* scaled, PixelBlend::SColourPlane& plane);
     // Drops every copy made of source: the image is being freed or its pixels changed.
     void Forget(const SDL_Surface* source);
     void Clear();
@@ -47,7 +55,7 @@ public:
 private:
     struct SEntry {
         SKey Key;
-        SDL_Surface* Scaled;
+        SCopy Copy;
         size_t Bytes;
     };
     struct SKeyHash {

@@ -116,14 +116,17 @@ TEST_P(PixelBlendTest, DrawsExactlyWhatSdlDraws) {
             ASSERT_EQ(PixelBlend::FormatFor(image, Screen), Expected(GetParam()));
             EXPECT_EQ(PixelBlend::IsOpaque(image), kind == EImage::Opaque);
 
+            const EFormat format = Expected(GetParam());
+            PixelBlend::SColourPlane plane;
+            PixelBlend::MakeColourPlane(format, image, plane);
             SDL_Surface* ours = NoisyTarget();
-            PixelBlend::Blend(Expected(GetParam()), image, ours, r);
+            PixelBlend::Blend(format, image, nullptr, ours, r);
+            SDL_Surface* withPlane = NoisyTarget();
+            PixelBlend::Blend(format, image, &plane, withPlane, r);
             SDL_Surface* copied = nullptr;
-            if (kind == EImage::Opaque) {  // and as a copy through the opaque plane
+            if (kind == EImage::Opaque) {  // and as a plain copy
                 copied = NoisyTarget();
-                PixelBlend::SOpaquePlane plane;
-                PixelBlend::MakeOpaquePlane(Expected(GetParam()), image, plane);
-                PixelBlend::DrawOpaque(Expected(GetParam()), image, plane, copied, r);
+                PixelBlend::DrawOpaque(format, image, plane, copied, r);
             }
 
             SDL_Surface* sdls = NoisyTarget();
@@ -132,6 +135,7 @@ TEST_P(PixelBlendTest, DrawsExactlyWhatSdlDraws) {
             ASSERT_EQ(SDL_BlitSurface(image, &src, sdls, &dst), 0);
 
             EXPECT_EQ(FirstDifference(ours, sdls), "");
+            EXPECT_EQ(FirstDifference(withPlane, sdls), "");
             if (copied) {
                 EXPECT_EQ(FirstDifference(copied, sdls), "");
             }
@@ -140,7 +144,7 @@ TEST_P(PixelBlendTest, DrawsExactlyWhatSdlDraws) {
                 EXPECT_EQ(FirstDifference(ours, untouched), "");
                 SDL_FreeSurface(untouched);
             }
-            for (SDL_Surface* s : {ours, copied, sdls, image})
+            for (SDL_Surface* s : {ours, withPlane, copied, sdls, image})
                 if (s) SDL_FreeSurface(s);
         }
     }

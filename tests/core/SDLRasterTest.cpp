@@ -413,18 +413,22 @@ TEST_F(SDLRasterOwnBlits, ScaledCopiesAreBoundedAndGoWithTheirImage) {
     Raster->Blit(cursor, At(0, 0, 32, 32, 200, 200));
     EXPECT_EQ(Raster->ScaleCache.CountFor(titleSurface), 2u);
 
-    // Many scales under a bound of 1 MB: the bound holds and the latest copies stay.
-    const size_t bound = 1u << 20;
+    // Many scales under a bound of 4 MB: the bound holds and the latest copies stay.
+    const size_t bound = 4u << 20;
     Raster->ScaleCache.SetMaxBytes(bound);
     for (int scale = 101; scale <= 300; scale += 5) {
         Raster->Blit(title, At(0, 0, 620, 130, (float)scale, 60), 0.5f);
         ASSERT_LE(Raster->ScaleCache.Bytes(), bound) << scale;
     }
     EXPECT_GE(Raster->ScaleCache.CountFor(titleSurface), 1u);
-    Raster->Blit(title, At(0, 0, 620, 130, 200, 200));  // 1240 x 260: too large to keep, still drawn
-    EXPECT_LE(Raster->ScaleCache.Bytes(), bound);
+    const size_t before = Raster->ScaleCache.Count();
+    FillScreen(White);
+    Raster->Blit(title, At(0, 0, 620, 130, 400, 400));  // 2480 x 520: too large to keep, still drawn
+    EXPECT_EQ(Raster->ScaleCache.Count(), before);
+    EXPECT_TRUE(InkBox(White, 0, 0, 800, 600).Any());
 
     // A shared image keeps its copies until its last reference goes.
+    Raster->ScaleCache.SetMaxBytes(CScaleCache::DefaultMaxBytes);
     Raster->Blit(cursor, At(0, 0, 32, 32, 200, 200));
     EXPECT_EQ(Load("title.png"), title);
     Raster->DeleteSurface(title);
