@@ -1,5 +1,6 @@
 #include "PixelBlend.h"
 
+#include <algorithm>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -162,28 +163,55 @@ int RunEnd(const Uint32* s, int x, int w, Uint32 mask, Uint32 want) {
     return x;
 }
 
-// Row by row: transparent runs skipped, opaque runs copied, the rest blended one by one.
+// Pixels x to w of a row: transparent runs skipped, opaque runs copied, the rest blended one by
+// one. c is the row in the colour plane, if any.
+template <class F>
+void BlendSpan(const F& f, const Uint32* s, const Uint8* c, Uint8* d, int x, int w) {
+    while (x < w) {
+        const Uint32 p = s[x];
+        int end = x + 1;
+        if ((p & F::ClearMask) == 0) {
+            end = RunEnd(s, end, w, F::ClearMask, 0);
+        } else if ((p & f.SolidMask) == f.SolidMask) {
+            end = RunEnd(s, end, w, f.SolidMask, f.SolidMask);
+            f.CopyRun(s + x, c ? c + x * F::Bytes : nullptr, d + x * F::Bytes, end - x);
+        } else {
+            f.Mix(p, d + x * F::Bytes, p >> 24);
+        }
+        x = end;
+    }
+}
+
+// Row by row; with a plane, the row's longest opaque run is copied without looking at it.
 template <class F>
 void BlendRows(const F& f, const SDL_Surface* source, const SColourPlane* plane, SDL_Surface* target,
                const SRect& r) {
     for (int y = 0; y < r.H; y++) {
         const Uint32* s = SourceRow(source, r.SrcY + y, r.SrcX);
-        const Uint8* c = plane ? plane->Bytes.data() + (size_t)(r.SrcY + y) * plane->Pitch + (size_t)r.SrcX * F::Bytes
-                               : nullptr;
         Uint8* d = TargetRow(target, r.DstY + y, r.DstX);
-        int x = 0;
-        while (x < r.W) {
-            const Uint32 p = s[x];
-            int end = x + 1;
-            if ((p & F::ClearMask) == 0) {
-                end = RunEnd(s, end, r.W, F::ClearMask, 0);
-            } else if ((p & f.SolidMask) == f.SolidMask) {
-                end = RunEnd(s, end, r.W, f.SolidMask, f.SolidMask);
-                f.CopyRun(s + x, c ? c + x * F::Bytes : nullptr, d + x * F::Bytes, end - x);
-            } else {
-                f.Mix(p, d + x * F::Bytes, p >> 24);
-            }
-            x = end;
+        if (!plane) {
+            BlendSpan(f, s, nullptr, d, 0, r.W);
+            continue;
+        }
+        const Uint8* c = plane->Bytes.data() + (size_t)(r.SrcY + y) * plane->Pitch + (size_t)r.SrcX * F::Bytes;
+        const SColourPlane::SSpan& solid = plane->Solid[r.SrcY + y];
+        const int begin = std::min(std::max(solid.Begin - r.SrcX, 0), r.W);
+        const int end = std::max(std::min(solid.End - r.SrcX, r.W), begin);
+        BlendSpan(f, s, c, d, 0, begin);
+        if (end > begin) f.CopyRun(s + begin, c + begin * F::Bytes, d + begin * F::Bytes, end - begin);
+        BlendSpan(f, s, c, d, end, r.W);
+    }
+}
+
+// The longest run of pixels of alpha 255 in each row.
+void FindSolidSpans(const SDL_Surface* source, std::vector<SColourPlane::SSpan>& spans) {
+    spans.assign((size_t)source->h, SColourPlane::SSpan());
+    for (int y = 0; y < source->h; y++) {
+        const Uint32* s = SourceRow(source, y, 0);
+        for (int x = 0; x < source->w;) {
+            const int end = RunEnd(s, x, source->w, 0xFF000000, 0xFF000000);
+            if (end - x > spans[y].End - spans[y].Begin) spans[y] = SColourPlane::SSpan{x, end};
+            x = end + 1;
         }
     }
 }
@@ -245,6 +273,7 @@ void MakeColourPlane(EFormat format, const SDL_Surface* source, SColourPlane& pl
     plane = SColourPlane();
     plane.Format = format;
     const int w = source->w, h = source->h;
+    if (NeedsPlane(format)) FindSolidSpans(source, plane.Solid);
     if (format == EFormat::Rgb24) {
         plane.Pitch = 3 * w;
         plane.Bytes.resize((size_t)plane.Pitch * h);

@@ -28,9 +28,14 @@ struct SRect {
 // The colours of an image in the target's format, made once, so that its opaque pixels are
 // copied rather than converted. The 32-bit format copies straight from the image and needs none.
 struct SColourPlane {
+    struct SSpan {
+        int Begin = 0, End = 0;
+    };
     EFormat Format = EFormat::None;
     int Pitch = 0;
     std::vector<Uint8> Bytes;
+    std::vector<SSpan> Solid;  // each row's longest run of fully opaque pixels
+    size_t Size() const { return Bytes.size() + Solid.size() * sizeof(SSpan); }
 };
 bool NeedsPlane(EFormat format);
 void MakeColourPlane(EFormat format, const SDL_Surface* source, SColourPlane& plane);

@@ -38,7 +38,7 @@ const CScaleCache::SCopy* CScaleCache::Find(const SKey& key) {
 }
 
 const CScaleCache::SCopy* CScaleCache::Add(const SKey& key, SDL_Surface* scaled, PixelBlend::SColourPlane& plane) {
-    const size_t bytes = SizeOf(scaled) + plane.Bytes.size();
+    const size_t bytes = SizeOf(scaled) + plane.Size();
     if (bytes > MaxBytes) return nullptr;
     auto found = Entries.find(key);
     if (found != Entries.end()) Drop(found->second);
