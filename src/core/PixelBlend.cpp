@@ -229,15 +229,15 @@ EFormat FormatFor(const SDL_Surface* source, const SDL_Surface* target) {
     const SDL_PixelFormat* s = source->format;
     const SDL_PixelFormat* d = target->format;
     // Red and blue in either order around green, alpha on top.
-    if (s->BytesPerPixel != 4 || s->Amask != 0xFF000000 || s->Gmask != 0xFF00 ||
-        (s->Rmask | s->Bmask) != 0xFF00FF)
+    const bool redHigh = s->Rmask == 0xFF0000 && s->Bmask == 0xFF;
+    const bool blueHigh = s->Rmask == 0xFF && s->Bmask == 0xFF0000;
+    if (s->BytesPerPixel != 4 || s->Amask != 0xFF000000 || s->Gmask != 0xFF00 || !(redHigh || blueHigh))
         return EFormat::None;
     switch (d->BytesPerPixel) {
         case 4: return d->Amask == 0 && SameColourMasks(s, d) ? EFormat::Rgb32 : EFormat::None;
         case 3: return SameColourMasks(s, d) ? EFormat::Rgb24 : EFormat::None;
         case 2: {
             const Uint32 high = 0xF800, low = 0x1F;
-            bool redHigh = s->Rmask == 0xFF0000;
             bool fits = d->Gmask == 0x7E0 && d->Rmask == (redHigh ? high : low) && d->Bmask == (redHigh ? low : high);
             return fits ? EFormat::Rgb565 : EFormat::None;
         }
@@ -258,7 +258,7 @@ bool IsOpaque(const SDL_Surface* source) {
 
 void Blend(EFormat format, const SDL_Surface* source, const SColourPlane* plane, SDL_Surface* target,
            const SRect& r) {
-    if (plane && plane->Format != format) plane = nullptr;
+    if (plane && (plane->Format != format || plane->Solid.size() != (size_t)source->h)) plane = nullptr;
     switch (format) {
         case EFormat::Rgb32: BlendRows(SRgb32(source), source, nullptr, target, r); break;
         case EFormat::Rgb24: BlendRows(SRgb24(), source, plane, target, r); break;

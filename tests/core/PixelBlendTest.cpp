@@ -162,6 +162,7 @@ TEST(PixelBlendFormats, OnlyPairsWhoseResultIsKnownAreOurs) {
     SDL_Surface* argb = surface(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
     SDL_Surface* abgr = surface(32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
     SDL_Surface* rgba = surface(32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF);
+    SDL_Surface* odd = surface(32, 0xFF00FF, 0xFF00, 0, 0xFF000000);  // red and blue in one mask
     struct Case {
         SDL_Surface* source;
         SDL_Surface* target;
@@ -175,7 +176,7 @@ TEST(PixelBlendFormats, OnlyPairsWhoseResultIsKnownAreOurs) {
         {argb, targets[0], EFormat::Rgb32},  {argb, targets[1], EFormat::Rgb24}, {argb, targets[2], EFormat::Rgb565},
         {abgr, targets[3], EFormat::Rgb565}, {abgr, targets[6], EFormat::Rgb24}, {argb, targets[3], EFormat::None},
         {argb, targets[4], EFormat::None},   {argb, targets[5], EFormat::None},  {argb, targets[6], EFormat::None},
-        {argb, targets[7], EFormat::None},   {rgba, targets[0], EFormat::None},
+        {argb, targets[7], EFormat::None},   {rgba, targets[0], EFormat::None},  {odd, targets[0], EFormat::None},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PixelBlend::FormatFor(c.source, c.target), c.format)
@@ -190,7 +191,7 @@ TEST(PixelBlendFormats, OnlyPairsWhoseResultIsKnownAreOurs) {
     EXPECT_EQ(PixelBlend::FormatFor(argb, targets[0]), EFormat::None);
 
     for (SDL_Surface* s : targets) SDL_FreeSurface(s);
-    for (SDL_Surface* s : {argb, abgr, rgba}) SDL_FreeSurface(s);
+    for (SDL_Surface* s : {argb, abgr, rgba, odd}) SDL_FreeSurface(s);
     SDL_Quit();
 }
 
