@@ -1,11 +1,17 @@
 #include "FabricasAventura.h"
 
 #include "GeneralFuntions.h"
+#include "Inventario.h"
+#include "Player.h"
 
 namespace {
 
 // One row per kind. Each kind's own unit adds its row here when it is built.
 const SFabricaAventura TablaFabricas[] = {
+    {"PLAYER", [](CIniFile* f, const char* s) -> CControlador* { return new CCtrlPlayer(f, s); }},
+    {"PERSONAJE", [](CIniFile* f, const char* s) -> CControlador* { return new CCtrlPersonaje(f, s); }},
+    {"INVENTARIO", [](CIniFile* f, const char* s) -> CControlador* { return new CCtrlInventario(f, s); }},
+    {"POSPERSONAJE", [](CIniFile* f, const char* s) -> CControlador* { return new CCtrlPosPersonaje(f, s); }},
     {nullptr, nullptr},
 };
 
