@@ -110,6 +110,7 @@ const char* CCtrlPersonaje::NombreAnim(EAnim base, int direccion) {
 }
 
 int CCtrlPersonaje::RedondeoCelda(long long v) {
+    v = Saturar(v);
     return Saturar(v >= 1 ? (v / 20) * 20 + 10 : (v / 20) * 20 - 10);
 }
 
@@ -436,9 +437,10 @@ void CCtrlPersonaje::GoTo(const char* args, CControlador* sender) {
         TargetX = (float)RedondeoCelda(x);
         TargetY = (float)RedondeoCelda(y);
         TargetDir = dir;
+        CMgrSuelo* suelo = Suelo();
+        CDistanciaMinima2* nuevo = suelo ? new CDistanciaMinima2(*suelo, Truncar(TargetX), Truncar(TargetY), Nombre) : nullptr;
         BorrarCamino();
-        if (CMgrSuelo* suelo = Suelo())
-            pCamino = new CDistanciaMinima2(*suelo, Truncar(TargetX), Truncar(TargetY), Nombre);
+        pCamino = nuevo;
         Estado = PASO_PEDIDO;
     }
     CambiarEsperando(sender);
