@@ -66,7 +66,8 @@ void CCtrlPlayer::PasoMiniatura() {
     bool llega = false;
     if (CuentaMiniatura >= 0) llega = --CuentaMiniatura == 0;
     if (llega || (CuentaMiniatura < 0 && !IndMiniatura && !HayFade(pLstControladores))) {
-        if (TomarMiniatura() && !HayFade(pLstControladores)) IndMiniatura = true;
+        // A picture under a fade, or none at all, is taken again once the screen is clear.
+        IndMiniatura = TomarMiniatura() && !HayFade(pLstControladores);
     }
 }
 
