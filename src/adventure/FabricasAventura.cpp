@@ -1,17 +1,28 @@
 #include "FabricasAventura.h"
 
+#include "CtrlBoton.h"
+#include "CtrlImagen.h"
 #include "GeneralFuntions.h"
 #include "Inventario.h"
 #include "Player.h"
 
 namespace {
 
+CControlador* CrearBoton(CIniFile* file, const char* seccion) { return new CCtrlBoton(file, seccion); }
+CControlador* CrearCursor(CIniFile* file, const char* seccion) { return new CCtrlCursor(file, seccion); }
+CControlador* CrearPlayer(CIniFile* file, const char* seccion) { return new CCtrlPlayer(file, seccion); }
+CControlador* CrearPersonaje(CIniFile* file, const char* seccion) { return new CCtrlPersonaje(file, seccion); }
+CControlador* CrearInventario(CIniFile* file, const char* seccion) { return new CCtrlInventario(file, seccion); }
+CControlador* CrearPosPersonaje(CIniFile* file, const char* seccion) { return new CCtrlPosPersonaje(file, seccion); }
+
 // One row per kind. Each kind's own unit adds its row here when it is built.
 const SFabricaAventura TablaFabricas[] = {
-    {"PLAYER", [](CIniFile* f, const char* s) -> CControlador* { return new CCtrlPlayer(f, s); }},
-    {"PERSONAJE", [](CIniFile* f, const char* s) -> CControlador* { return new CCtrlPersonaje(f, s); }},
-    {"INVENTARIO", [](CIniFile* f, const char* s) -> CControlador* { return new CCtrlInventario(f, s); }},
-    {"POSPERSONAJE", [](CIniFile* f, const char* s) -> CControlador* { return new CCtrlPosPersonaje(f, s); }},
+    {"BOTON", CrearBoton},
+    {"CURSOR", CrearCursor},
+    {"PLAYER", CrearPlayer},
+    {"PERSONAJE", CrearPersonaje},
+    {"INVENTARIO", CrearInventario},
+    {"POSPERSONAJE", CrearPosPersonaje},
     {nullptr, nullptr},
 };
 
