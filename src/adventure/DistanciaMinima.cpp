@@ -20,22 +20,39 @@ constexpr int COSTE[8] = {10, 14, 10, 14, 10, 14, 10, 14};
 
 enum : unsigned char { CERRADA = 0, ABIERTA = 1, EXPANDIDA = 2, INICIO = 3 };
 
+// Kept small: a whole grid of them is walked by a search across the floor. h is not stored (the
+// distance to the target in cells, worked out when needed) nor the predecessor (one step back
+// against dir).
 struct SCelda {
     int g;
-    int h;
     int f;
-    int pred;         // grid index of the cell it was reached from
+    int ant, sig;     // neighbours in its open-list bucket (-1 none)
+    int orden;        // order within its bucket: ascending from front to back
     signed char dir;  // direction of the step that reached it
     unsigned char estado;
 };
 
-// Scratch memory of every search: grid, open list and the cell path. Static so that making a
-// search object (one per "GoTo") allocates nothing; the engine runs searches one at a time.
+// The open list kept by f in a ring of buckets. f only grows along the search (steps cost at
+// least 10 and h, in cells, changes by at most 2 a step), so every f on the list lies within
+// RING of the lowest one. Within a bucket entries keep the order the list would have after a
+// stable sort: an entry whose f improves moves to the front of its new bucket (it was ahead of
+// every entry of that f), a new entry goes to the back.
+constexpr int RING = 64;
+
+struct SCambio {
+    int celda;
+    int fAntes;
+    int ordenAntes;
+};
+
 struct SRejilla {
     SCelda Celdas[NUM_CELDAS];
-    int Abierta[NUM_CELDAS];  // grid indexes; every cell enters at most once
-    int NumAbierta;
-    int Camino[NUM_CELDAS];   // start .. target, then reused for the leg points
+    int Cabeza[RING];
+    int Cola[RING];
+    int FMin;            // f of the last entry taken; no entry has a lower one
+    int OrdenDelante;    // next order for a front insertion (decreasing)
+    int OrdenDetras;     // next order for a back insertion (increasing)
+    int Camino[NUM_CELDAS];  // start .. target, then reused for the leg points
 };
 
 SRejilla& Rejilla() {
@@ -88,20 +105,64 @@ int DireccionTramo(int c0, int r0, int c1, int r1) {
     return r1 >= r0 ? 3 : 1;
 }
 
-// Keeps the open list sorted by f, highest first, equal f in list order: an insertion pass,
-// cheap on the nearly sorted list that each expansion leaves behind.
-void OrdenarAbierta(SRejilla& r) {
-    int* a = r.Abierta;
-    for (int i = 1; i < r.NumAbierta; i++) {
-        const int v = a[i];
-        const int f = r.Celdas[v].f;
-        int j = i - 1;
-        while (j >= 0 && r.Celdas[a[j]].f < f) {
-            a[j + 1] = a[j];
-            j--;
-        }
-        a[j + 1] = v;
+void VaciarAbierta(SRejilla& r, int fInicial) {
+    std::fill(r.Cabeza, r.Cabeza + RING, -1);
+    std::fill(r.Cola, r.Cola + RING, -1);
+    r.FMin = fInicial;
+    r.OrdenDelante = -1;
+    r.OrdenDetras = 0;
+}
+
+void Quitar(SRejilla& r, int i) {
+    SCelda& c = r.Celdas[i];
+    const int b = c.f & (RING - 1);
+    (c.ant >= 0 ? r.Celdas[c.ant].sig : r.Cabeza[b]) = c.sig;
+    (c.sig >= 0 ? r.Celdas[c.sig].ant : r.Cola[b]) = c.ant;
+}
+
+void Poner(SRejilla& r, int i, bool delante) {
+    SCelda& c = r.Celdas[i];
+    ENGINE_ASSERT(c.f >= r.FMin && c.f < r.FMin + RING);
+    const int b = c.f & (RING - 1);
+    if (delante) {
+        c.orden = r.OrdenDelante--;
+        c.ant = -1;
+        c.sig = r.Cabeza[b];
+        (c.sig >= 0 ? r.Celdas[c.sig].ant : r.Cola[b]) = i;
+        r.Cabeza[b] = i;
+    } else {
+        c.orden = r.OrdenDetras++;
+        c.sig = -1;
+        c.ant = r.Cola[b];
+        (c.ant >= 0 ? r.Celdas[c.ant].sig : r.Cabeza[b]) = i;
+        r.Cola[b] = i;
     }
+}
+
+// The entry with the lowest f; among equal f the one nearest the back. -1 when empty.
+int TomarMenor(SRejilla& r) {
+    for (int k = 0; k < RING; k++) {
+        const int b = (r.FMin + k) & (RING - 1);
+        const int i = r.Cola[b];
+        if (i < 0) continue;
+        r.FMin += k;
+        Quitar(r, i);
+        return i;
+    }
+    return -1;
+}
+
+// Entries improved in one expansion reach their new buckets in the order they held on the
+// list: higher old f first, then their old order.
+void PonerMejoradas(SRejilla& r, SCambio* cambios, int n) {
+    for (int i = 1; i < n; i++)
+        for (int j = i; j > 0; j--) {
+            const SCambio& a = cambios[j - 1];
+            const SCambio& b = cambios[j];
+            if (a.fAntes > b.fAntes || (a.fAntes == b.fAntes && a.ordenAntes < b.ordenAntes)) break;
+            std::swap(cambios[j - 1], cambios[j]);
+        }
+    for (int i = n - 1; i >= 0; i--) Poner(r, cambios[i].celda, true);
 }
 
 }  // namespace
@@ -191,18 +252,18 @@ bool CDistanciaMinima2::Buscar(const SVentana& v, int dir) const {
     SCelda& ci = r.Celdas[inicio];
     ci.estado = INICIO;
     ci.g = 0;
-    ci.h = ci.f = 0;
+    ci.f = std::abs(v.sc - v.tc) + std::abs(v.sr - v.tr);  // alone on the list: only keeps f rising
     ci.dir = (signed char)(dir >= 0 && dir < 8 ? dir : -1);  // another value matches no step
-    ci.pred = inicio;
     r.Celdas[destino].estado = ABIERTA;  // reached whatever the mask and the stamps say
-    r.Abierta[0] = inicio;
-    r.NumAbierta = 1;
-    while (r.NumAbierta > 0) {
-        OrdenarAbierta(r);
-        const int actual = r.Abierta[--r.NumAbierta];
+    VaciarAbierta(r, ci.f);
+    Poner(r, inicio, false);
+    for (int actual = TomarMenor(r); actual >= 0; actual = TomarMenor(r)) {
         SCelda& ca = r.Celdas[actual];
         ca.estado = EXPANDIDA;
         const int col = actual % v.cols, fila = actual / v.cols;
+        SCambio mejoradas[8];
+        int nuevas[8];
+        int numMejoradas = 0, numNuevas = 0;
         for (int d = 0; d < 8; d++) {
             const int nc = col + PASO_COL[d], nf = fila + PASO_FILA[d];
             if (nc < 0 || nc >= v.cols || nf < 0 || nf >= v.filas) continue;
@@ -212,14 +273,17 @@ bool CDistanciaMinima2::Buscar(const SVentana& v, int dir) const {
             const int coste = ca.g + COSTE[d] + (d != ca.dir ? 1 : 0);
             if (coste >= cv.g) continue;
             if (cv.g == SIN_COSTE) {
-                r.Abierta[r.NumAbierta++] = vecino;
-                cv.h = std::abs(nc - v.tc) + std::abs(nf - v.tr);
+                nuevas[numNuevas++] = vecino;
+            } else {
+                mejoradas[numMejoradas++] = {vecino, cv.f, cv.orden};
+                Quitar(r, vecino);
             }
             cv.g = coste;
-            cv.f = coste + cv.h;
+            cv.f = coste + std::abs(nc - v.tc) + std::abs(nf - v.tr);
             cv.dir = (signed char)d;
-            cv.pred = actual;
         }
+        PonerMejoradas(r, mejoradas, numMejoradas);
+        for (int i = 0; i < numNuevas; i++) Poner(r, nuevas[i], false);
         if (r.Celdas[destino].g != SIN_COSTE) return true;
     }
     return false;
@@ -232,7 +296,8 @@ int CDistanciaMinima2::GuardarTramos(const SVentana& v, int& nx, int& ny) {
     const int destino = v.tr * v.cols + v.tc;
     // The path back from the target, reversed into start .. target.
     int n = 0;
-    for (int c = destino; c != inicio; c = r.Celdas[c].pred) r.Camino[n++] = c;
+    for (int c = destino; c != inicio; c -= PASO_FILA[r.Celdas[c].dir] * v.cols + PASO_COL[r.Celdas[c].dir])
+        r.Camino[n++] = c;
     r.Camino[n++] = inicio;
     std::reverse(r.Camino, r.Camino + n);
     // Leg points overwrite the path in place: leg k is never written ahead of path cell k.

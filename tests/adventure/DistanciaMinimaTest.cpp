@@ -193,6 +193,95 @@ int DireccionDePaso(int dx, int dy) {
     return tabla[sy + 1][sx + 1];
 }
 
+// The search written out step by step, with a full stable sort of the open list before every
+// expansion, on a floor small enough for the window to hold all of it. Legs as Tramos() writes
+// them; "" when there is no path.
+std::string Referencia(const Filas& mask, int sc, int sr, int tc, int tr, int dir, const std::vector<int>& cerradas) {
+    const int w = (int)mask[0].size(), h = (int)mask.size();
+    const int INF = 16777215;
+    struct C { int estado, g = INF, hh = 0, f = 0, dir = -1, pred = -1; };
+    std::vector<C> celdas((size_t)(w * h));
+    for (int i = 0; i < w * h; i++) celdas[(size_t)i].estado = mask[(size_t)(i / w)][(size_t)(i % w)] == '1' ? 0 : 1;
+    for (int i : cerradas) celdas[(size_t)i].estado = 0;
+    const int s = sr * w + sc, t = tr * w + tc;
+    celdas[(size_t)s] = {3, 0, 0, 0, dir, -1};
+    celdas[(size_t)t].estado = 1;
+    std::vector<int> abierta{s};
+    const int pc[8] = {0, 1, 1, 1, 0, -1, -1, -1}, pf[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+    while (!abierta.empty() && celdas[(size_t)t].g == INF) {
+        std::stable_sort(abierta.begin(), abierta.end(),
+                         [&](int a, int b) { return celdas[(size_t)a].f > celdas[(size_t)b].f; });
+        const int cur = abierta.back();
+        abierta.pop_back();
+        celdas[(size_t)cur].estado = 2;
+        for (int d = 0; d < 8; d++) {
+            const int nc = cur % w + pc[d], nf = cur / w + pf[d];
+            if (nc < 0 || nc >= w || nf < 0 || nf >= h) continue;
+            C& n = celdas[(size_t)(nf * w + nc)];
+            if (n.estado != 1) continue;
+            const int coste = celdas[(size_t)cur].g + (d % 2 ? 14 : 10) + (d != celdas[(size_t)cur].dir ? 1 : 0);
+            if (coste >= n.g) continue;
+            if (n.g == INF) {
+                abierta.push_back(nf * w + nc);
+                n.hh = std::abs(nc - tc) + std::abs(nf - tr);
+            }
+            n.g = coste;
+            n.f = coste + n.hh;
+            n.dir = d;
+            n.pred = cur;
+        }
+    }
+    if (celdas[(size_t)t].g == INF) return "";
+    std::vector<int> camino;
+    for (int c = t; c != s; c = celdas[(size_t)c].pred) camino.insert(camino.begin(), c);
+    camino.insert(camino.begin(), s);
+    std::vector<int> puntos{s};
+    for (size_t k = 1; k + 1 < camino.size(); k++) {
+        const int dc = camino[k + 1] % w - puntos.back() % w, df = camino[k + 1] / w - puntos.back() / w;
+        if (dc != 0 && df != 0 && std::abs(dc) != std::abs(df)) puntos.push_back(camino[k]);
+    }
+    if (puntos.back() != t) puntos.push_back(t);
+    std::string out;
+    for (size_t i = 0; i < puntos.size(); i++) {
+        const int c = puntos[i] % w, f = puntos[i] / w;
+        out += "(" + std::to_string(c) + "," + std::to_string(f) + ")";
+        if (i + 1 == puntos.size()) break;
+        const int c1 = puntos[i + 1] % w, f1 = puntos[i + 1] / w;
+        out += std::to_string(c1 == c ? (f1 >= f ? 4 : 0) : f1 == f ? (c1 < c ? 6 : 2)
+                              : c1 < c ? (f1 < f ? 7 : 5) : (f1 >= f ? 3 : 1));
+    }
+    return out;
+}
+
+TEST_F(PathSearchTest, SameLegsAsTheStepByStepProcedure) {
+    std::mt19937 rng(99);
+    auto uno = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    int comparadas = 0;
+    for (int k = 0; k < 400; k++) {
+        const int w = uno(2, 14), h = uno(2, 14);
+        Filas mask(h, std::string(w, '0'));
+        for (std::string& fila : mask)
+            for (char& c : fila)
+                if (uno(0, 99) < 25) c = '1';
+        Definir(mask);
+        for (int i = 0; i < 3; i++) Suelo.Update();
+        std::vector<int> cerradas;
+        for (int i = uno(0, 3); i > 0; i--) {
+            const int c = uno(0, w - 1), f = uno(0, h - 1);
+            Suelo.AddPosPersonaje(Cx(c), Cy(f), "otro");
+            cerradas.push_back(f * w + c);
+        }
+        const int sc = uno(0, w - 1), sr = uno(0, h - 1), tc = uno(0, w - 1), tr = uno(0, h - 1), dir = uno(0, 7);
+        if (sc == tc && sr == tr) continue;
+        CDistanciaMinima2 b(Suelo, Cx(tc), Cy(tr), "yo");
+        int nx = 0, ny = 0;
+        b.CalculoDireccion(Cx(sc), Cy(sr), dir, nx, ny);
+        ASSERT_EQ(Tramos(b), Referencia(mask, sc, sr, tc, tr, dir, cerradas)) << k;
+        comparadas++;
+    }
+    EXPECT_GT(comparadas, 300);
+}
+
 TEST_F(PathSearchTest, RandomFloorsGiveConnectedLegs) {
     std::mt19937 rng(1234);
     auto uno = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
