@@ -1,11 +1,15 @@
 #include "FabricasAventura.h"
 
+#include "CtrlScumm.h"
 #include "GeneralFuntions.h"
 
 namespace {
 
+CControlador* CrearCajaTexto(CIniFile* file, const char* seccion) { return new CCtrlScumm(file, seccion); }
+
 // One row per kind. Each kind's own unit adds its row here when it is built.
 const SFabricaAventura TablaFabricas[] = {
+    {"CAJATEXTO", &CrearCajaTexto},
     {nullptr, nullptr},
 };
 
