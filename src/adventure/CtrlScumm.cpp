@@ -448,7 +448,7 @@ CControlador* CCtrlScumm::Revelar() {
     if (!actor || actor == this) return nullptr;
     const float dt = pSystem && pSystem->pTimer ? pSystem->pTimer->GetElapsedTime() : 0.0f;
     TiempoRevelado += dt;
-    const double palabras = std::min<double>((double)TiempoRevelado / SEGUNDOS_POR_PALABRA, MAX_BURBUJA);
+    const double palabras = std::min<double>((double)TiempoRevelado * PALABRAS_POR_SEGUNDO, MAX_BURBUJA);
     const size_t corte = CorteDePalabras(TextoBurbuja, palabras > 0 ? (int)palabras : 0);
     std::string& comando = Revelado.Comando;
     if (corte != Revelado.Corte || Revelado.Generacion != GeneracionTexto) {

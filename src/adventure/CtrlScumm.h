@@ -27,12 +27,12 @@ public:
 
 class CCtrlScumm : public CCtrlImagen, public CCajaTexto {
 public:
-    static const int MAX_LINEAS = 200;
+    static constexpr int MAX_LINEAS = 200;
     // The bubble text an actor reveals is cut here on purpose: the command that carries it holds
     // the revealed part and the whole text.
-    static const int MAX_BURBUJA = 990;
+    static constexpr int MAX_BURBUJA = 990;
     static constexpr float TIEMPO_OCUPADA = 0.2f;  // the box counts as busy this long after SetText
-    static constexpr float SEGUNDOS_POR_PALABRA = 0.13f;
+    static constexpr double PALABRAS_POR_SEGUNDO = 7.692307692307692;  // one more every 0.13 s
 
     struct SColor {
         int R = 255;
