@@ -2,14 +2,19 @@
 
 #include "CtrlScumm.h"
 #include "GeneralFuntions.h"
+#include "Idle.h"
 
 namespace {
 
 CControlador* CrearCajaTexto(CIniFile* file, const char* seccion) { return new CCtrlScumm(file, seccion); }
+CControlador* CrearIdle(CIniFile* file, const char* seccion) { return new CCtrlIdle(file, seccion); }
 
 // One row per kind. Each kind's own unit adds its row here when it is built.
 const SFabricaAventura TablaFabricas[] = {
     {"CAJATEXTO", &CrearCajaTexto},
+    {"IDLE", CrearIdle},
+    {"LAYER", CrearIdle},
+    {"staticLAYER", CrearIdle},
     {nullptr, nullptr},
 };
 

@@ -95,6 +95,9 @@ public:
     void EliminarCtrl(CControlador* ctrl);
     void EliminarCtrl(const char* nombre);
     CControlador* BuscarCtrl(const char* nombre) const;
+    // Whether the controller is one of the live set now: a pointer kept across frames is checked
+    // with this before each use.
+    bool Contiene(const CControlador* ctrl) const { return IndiceDe(ctrl) >= 0; }
     CControlador* BuscarHijosCtrl(const CControlador* padre) const;
     CLst<CControlador> BuscarTodosLosHijosCtrl(const CControlador* padre) const;
     bool SetCursor(const char* nombre);

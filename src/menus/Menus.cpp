@@ -6,6 +6,7 @@
 #include "CheckBox.h"
 #include "CtrlBoton.h"
 #include "Dial.h"
+#include "Idle.h"
 #include "SelBox.h"
 #include "SelMatch.h"
 #include "TextEdit.h"
@@ -78,9 +79,7 @@ CControlador* CCtrlMenu::CrearWidget(CIniFile& file, const char* seccion, const 
     if (EqualsNoCase(ctrl, "SELBOX")) return new CCtrlSelBox(&file, seccion);
     if (EqualsNoCase(ctrl, "SELMATCH")) return new CCtrlSelMatch(&file, seccion);
     if (EqualsNoCase(ctrl, "ASTROLABIO")) return new CCtrlAstrolabio(&file, seccion);
-    // A decorative layer shows its image; its own controller, with visibility and play-once, is
-    // not built yet.
-    if (EqualsNoCase(ctrl, "LAYER")) return new CCtrlImagen(&file, seccion, 0, 0, 300);
+    if (EqualsNoCase(ctrl, "LAYER")) return new CCtrlIdle(&file, seccion);
     if (EqualsNoCase(ctrl, "TEXTEDIT")) return new CCtrlTextEdit(&file, seccion);
     return nullptr;  // any other kind is not a widget
 }

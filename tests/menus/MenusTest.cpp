@@ -8,6 +8,7 @@
 #include "CheckBox.h"
 #include "CtrlBoton.h"
 #include "Dial.h"
+#include "Idle.h"
 #include "SelBox.h"
 #include "SelMatch.h"
 #include "TextEdit.h"
@@ -65,6 +66,7 @@ TEST_F(MenusTest, SectionsBecomeChildrenAndScripts) {
     EXPECT_EQ(Hijos(menu), (std::vector<std::string>{"Arrow", "Play", "Logo", "Music"}));
     EXPECT_NE(dynamic_cast<CCtrlCursor*>(Lst->BuscarCtrl("Arrow")), nullptr);
     EXPECT_NE(dynamic_cast<CCtrlBoton*>(Lst->BuscarCtrl("Play")), nullptr);
+    EXPECT_NE(dynamic_cast<CCtrlIdle*>(Lst->BuscarCtrl("Logo")), nullptr);
     EXPECT_STREQ(Lst->NombreCursor.c_str(), "Arrow");
     ASSERT_EQ(menu->LstScripts.Count, 1);
     EXPECT_STREQ(menu->LstScripts[0].Name.c_str(), "Tick");
