@@ -1,7 +1,9 @@
 #include "FabricasAventura.h"
 
+#include "Ayudante.h"
 #include "CtrlBoton.h"
 #include "CtrlImagen.h"
+#include "CtrlScumm.h"
 #include "GeneralFuntions.h"
 #include "Idle.h"
 #include "Inventario.h"
@@ -9,6 +11,11 @@
 
 namespace {
 
+CControlador* CrearCajaTexto(CIniFile* file, const char* seccion) { return new CCtrlScumm(file, seccion); }
+CControlador* CrearAyudante(CIniFile* file, const char* seccion) { return new CCtrlAyudante(file, seccion); }
+CControlador* CrearAyudantePersonaje(CIniFile* file, const char* seccion) {
+    return new CCtrlAyudantePersonaje(file, seccion);
+}
 CControlador* CrearIdle(CIniFile* file, const char* seccion) { return new CCtrlIdle(file, seccion); }
 CControlador* CrearBoton(CIniFile* file, const char* seccion) { return new CCtrlBoton(file, seccion); }
 CControlador* CrearCursor(CIniFile* file, const char* seccion) { return new CCtrlCursor(file, seccion); }
@@ -19,6 +26,9 @@ CControlador* CrearPosPersonaje(CIniFile* file, const char* seccion) { return ne
 
 // One row per kind. Each kind's own unit adds its row here when it is built.
 const SFabricaAventura TablaFabricas[] = {
+    {"CAJATEXTO", &CrearCajaTexto},
+    {"HELPER", &CrearAyudante},
+    {"AYUDANTEPERSONAJE", &CrearAyudantePersonaje},
     {"IDLE", CrearIdle},
     {"LAYER", CrearIdle},
     {"staticLAYER", CrearIdle},
