@@ -1,11 +1,22 @@
 #include "FabricasActividades.h"
 
+#include "Arrastrar.h"
+#include "Cartas.h"
+#include "Encasillar.h"
 #include "GeneralFuntions.h"
 
 namespace {
 
+template <class T>
+CControlador* Hacer(const char* fichero, const char* seccion) {
+    return new T(fichero, seccion);
+}
+
 // One row per keyword. Each activity's own unit adds its row here when it is built.
 const SFabricaActividad TablaFabricas[] = {
+    {"D&D", Hacer<CCtrlArrastrar>},
+    {"CARTAS", Hacer<CCtrlCartas>},
+    {"ENCASILLAR", Hacer<CCtrlEncasillar>},
     {nullptr, nullptr},
 };
 

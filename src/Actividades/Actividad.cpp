@@ -1,0 +1,145 @@
+#include "Actividad.h"
+
+#include <SDL/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "Audio.h"
+#include "CLstControladores.h"
+#include "CajaTexto.h"
+#include "Expresion.h"
+#include "SDLTimer.h"
+#include "System.h"
+#include "Variables.h"
+
+const SColorCaja COLOR_PREGUNTA = {255, 228, 0};
+const SColorCaja COLOR_ACIERTO = {0, 255, 0};
+const SColorCaja COLOR_FALLO = {249, 26, 26};
+
+// Centre-centre (BLITTEXT_ALING CENTER) for questions.
+static const int ALINEACION_CENTRO = 3;
+
+CCtrlActividad::CCtrlActividad(const char* fichero, const char* seccion) : CCtrlBaseActividad(fichero, seccion) {}
+
+int CCtrlActividad::Release() {
+    if (!CursorPropio.IsEmpty() && pLstControladores && pLstControladores->NombreCursor == CursorPropio)
+        pLstControladores->NombreCursor = CursorAnterior;
+    CursorPropio = "";
+    return CCtrlImagen::Release();
+}
+
+bool CCtrlActividad::Saltar() const {
+    if (strcmp(ExprSaltar.c_str(), EXPR_SALTAR_POR_DEFECTO) == 0) return SaltoPorDefecto();
+    return DebeSaltar();
+}
+
+// The evaluator reads the default text as four operands joined by "&&", each always evaluated,
+// left to right. The key operands have no side effects; QZVTEAM is read as a variable: an integer
+// is its value, a text is evaluated again (possibly with side effects), so that case goes through
+// the evaluator itself.
+bool CCtrlActividad::SaltoPorDefecto() const {
+    SDLMod mods = SDL_GetModState();
+    const SSystem* system = CExpresion::Context.System;
+    const SInputInfo* input = system ? system->pInput : nullptr;
+    bool teclas = (mods & KMOD_CTRL) && (mods & KMOD_ALT) && input && input->IndKeyDown &&
+                  input->KeySym.sym == SDLK_KP_ENTER;
+    const CLstVariables* variables = CExpresion::Context.LstVariables;
+    const SVariable* equipo = variables ? variables->Buscar("QZVTEAM") : nullptr;
+    int valorEquipo = 0;
+    if (equipo) valorEquipo = equipo->Texto ? CExpresion::Evaluate("QZVTEAM") : equipo->Valor;
+    return teclas && valorEquipo != 0;
+}
+
+CCajaTexto* CCtrlActividad::CajaTexto() const { return CCajaTexto::Buscar(pLstControladores); }
+
+bool CCtrlActividad::MostrarPregunta(const char* texto) const {
+    CCajaTexto* caja = CajaTexto();
+    if (!caja) return false;
+    caja->SetText(texto, COLOR_PREGUNTA.R, COLOR_PREGUNTA.G, COLOR_PREGUNTA.B, 0.0f, ALINEACION_CENTRO,
+                  ALINEACION_CENTRO);
+    caja->SetColorText(COLOR_PREGUNTA.R, COLOR_PREGUNTA.G, COLOR_PREGUNTA.B);
+    return true;
+}
+
+bool CCtrlActividad::ColorCaja(const SColorCaja& color) const {
+    CCajaTexto* caja = CajaTexto();
+    if (!caja) return false;
+    caja->SetColorText(color.R, color.G, color.B);
+    return true;
+}
+
+CString CCtrlActividad::NombreSonido(const CIniFile& file, const char* seccion,
+                                     std::initializer_list<const char*> claves, const char* defecto) {
+    CString nombre(defecto);
+    for (const char* clave : claves) file.ReadString(seccion, clave, nombre);
+    return nombre;
+}
+
+void CCtrlActividad::AbrirDefinicion(CIniFile& file) {
+    EngineRandomize();
+    file.FileOpen(Fichero, TIPO_RECURSO);
+    DefineFromIniFile(&file, Nombre);
+}
+
+void CCtrlActividad::CargarSonido(CAudio& audio, const CIniFile& file, std::initializer_list<const char*> claves,
+                                  const char* defecto) {
+    audio.Init(pSystem, NombreSonido(file, Nombre, claves, defecto), -1);
+}
+
+bool CCtrlActividad::PasoComun() {
+    CCtrlImagen::Update();
+    return Saltar();
+}
+
+bool CCtrlActividad::EnPausa(float& retardo) const {
+    if (retardo <= 0) return false;
+    retardo -= Elapsed();
+    return retardo > 0;
+}
+
+float CCtrlActividad::Elapsed() const { return TiempoDeFrame(pSystem); }
+
+float TiempoDeFrame(const SSystem* system) {
+    return system && system->pTimer ? system->pTimer->GetElapsedTime() : 0.0f;
+}
+
+bool CCtrlActividad::InsertarPieza(CControlador* pieza) {
+    if (!pieza) return false;
+    if (!pLstControladores) {
+        delete pieza;
+        return false;
+    }
+    // A full list sets the piece aside (never updated, deleted at the list's release) by the
+    // same test.
+    bool llena = pLstControladores->NumControladores >= MAXCONTROLADORES;
+    InsertarCtrl(pieza);
+    return !llena;
+}
+
+bool CCtrlActividad::EsPiezaPropia(const CControlador* sender) const { return sender && sender->pPadre == this; }
+
+bool CCtrlActividad::PiezaViva(const CControlador* pieza) const {
+    if (!pieza || !pLstControladores) return false;
+    const CLstControladores& lst = *pLstControladores;
+    if (PiezasCreados != CControlador::NumCreados || PiezasEnMemoria != CControlador::NumEnMemoria ||
+        PiezasEnLista != lst.NumControladores) {
+        Piezas.clear();
+        for (int i = 0; i < lst.NumControladores; i++)
+            if (lst.Controladores[i] && lst.Controladores[i]->pPadre == this) Piezas.push_back(lst.Controladores[i]);
+        std::sort(Piezas.begin(), Piezas.end());
+        PiezasCreados = CControlador::NumCreados;
+        PiezasEnMemoria = CControlador::NumEnMemoria;
+        PiezasEnLista = lst.NumControladores;
+    }
+    return std::binary_search(Piezas.begin(), Piezas.end(), pieza);
+}
+
+void CCtrlActividad::UsarCursor(const char* seccion) {
+    if (!pLstControladores) return;
+    if (CursorPropio.IsEmpty()) CursorAnterior = pLstControladores->NombreCursor;
+    CursorPropio = seccion;
+    pLstControladores->NombreCursor = seccion;
+}
+
+std::string NombreNumerado(const char* prefijo, int i) { return std::string(prefijo) + std::to_string(i); }
