@@ -1,17 +1,20 @@
 #include "FabricasAventura.h"
 
+#include "CtrlScumm.h"
 #include "GeneralFuntions.h"
 #include "Idle.h"
 
 namespace {
 
 CControlador* CrearIdle(CIniFile* file, const char* seccion) { return new CCtrlIdle(file, seccion); }
+CControlador* CrearCajaTexto(CIniFile* file, const char* seccion) { return new CCtrlScumm(file, seccion); }
 
 // One row per kind. Each kind's own unit adds its row here when it is built.
 const SFabricaAventura TablaFabricas[] = {
     {"IDLE", CrearIdle},
     {"LAYER", CrearIdle},
     {"staticLAYER", CrearIdle},
+    {"CAJATEXTO", &CrearCajaTexto},
     {nullptr, nullptr},
 };
 
