@@ -1,5 +1,7 @@
 #include "FabricasAventura.h"
 
+#include "CtrlBoton.h"
+#include "CtrlImagen.h"
 #include "CtrlScumm.h"
 #include "GeneralFuntions.h"
 #include "Idle.h"
@@ -8,6 +10,8 @@ namespace {
 
 CControlador* CrearIdle(CIniFile* file, const char* seccion) { return new CCtrlIdle(file, seccion); }
 CControlador* CrearCajaTexto(CIniFile* file, const char* seccion) { return new CCtrlScumm(file, seccion); }
+CControlador* CrearBoton(CIniFile* file, const char* seccion) { return new CCtrlBoton(file, seccion); }
+CControlador* CrearCursor(CIniFile* file, const char* seccion) { return new CCtrlCursor(file, seccion); }
 
 // One row per kind. Each kind's own unit adds its row here when it is built.
 const SFabricaAventura TablaFabricas[] = {
@@ -15,6 +19,8 @@ const SFabricaAventura TablaFabricas[] = {
     {"LAYER", CrearIdle},
     {"staticLAYER", CrearIdle},
     {"CAJATEXTO", &CrearCajaTexto},
+    {"BOTON", CrearBoton},
+    {"CURSOR", CrearCursor},
     {nullptr, nullptr},
 };
 
