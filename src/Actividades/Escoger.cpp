@@ -1,6 +1,7 @@
 #include "Escoger.h"
 
 #include <SDL/SDL.h>
+#include <strings.h>
 
 #include "CLstControladores.h"
 #include "CajaTexto.h"
@@ -117,7 +118,8 @@ CCajaTexto* CCtrlEscoger::Caja() { return RefCaja.Get(pLstControladores, "CAJA T
 
 bool CCtrlEscoger::CajaPropia() {
     CCajaTexto* caja = Caja();
-    return caja && EqualsNoCase(caja->Propietario().str(), Nombre.c_str());
+    // Compared in place: this runs every frame.
+    return caja && strcasecmp(caja->Propietario().c_str(), Nombre.c_str()) == 0;
 }
 
 int CCtrlEscoger::SetTextScumm(const char* texto, int r, int g, int b, float segundos) {
