@@ -164,7 +164,7 @@ BENCHMARK(BM_EtiquetasTopos8);
 // 8 image controllers with the same text in a box of the same size: their text pass.
 void BM_TextoImagenes8(benchmark::State& state) {
     JuegosBench b;
-    b.Escribir("textos.TRAMOVELA", "[T]\nText=Respuesta\nFont=F(fonts/comic.ttf),S(18),PT(0,0,80,30)\n");
+    b.Escribir("textos.TRAMOVELA", "[T]\nText=Respuesta\nFont=F(/fonts/comic.ttf),S(18),PT(0,0,80,30)\n");
     CIniFile file("defs/textos.TRAMOVELA", TIPO_RECURSO);
     std::vector<CCtrlImagen*> imagenes;
     for (int i = 0; i < 8; i++) {

@@ -409,7 +409,8 @@ void CCtrlImagenEscoger::Raton() {
     SDL_GetMouseState(&mx, &my);
     const bool activa = pActividad && pActividad == pPadre && pActividad->Mensajes(CCtrlEscoger::EV_PUEDO, 0, this) == 1;
     if (!activa || !Encima(mx, my)) {
-        SetImagen("default", false, true);
+        // Asked again only when another image shows: this runs every frame.
+        if (!EqualsNoCase(NombreImagen, "default")) SetImagen("default", false, true);
         IndSonado = false;
         return;
     }
