@@ -19,6 +19,9 @@ struct SFallo {
     std::function<void(FallosJuegosTest&)> Caso;
 };
 
+// Cases are shown by name in test listings.
+void PrintTo(const SFallo& f, std::ostream* os) { *os << f.Nombre; }
+
 class FallosJuegosTest : public ActividadTest, public ::testing::WithParamInterface<SFallo> {
 public:
     using ActividadTest::Actividad;
