@@ -111,7 +111,7 @@ private:
     mutable int PiezasEnLista = -1;
 };
 
-// A random free entry of n (Part of every activity's dealing and question choice): with f free
+// A random free entry of n (the activities' dealing and question choice): with f free
 // entries, r := EngineRandom(0, f - 1) and the r-th free entry in order is chosen. -1 when none
 // is free (no draw is made then).
 template <class FTomada>
