@@ -2,62 +2,77 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
-// Sharing one pixel collides, one pixel apart does not; each push component is the side on which
-// the rectangle sticks out of the one it hit (0 for both sides or neither).
-TEST(ColisionesTest, OverlapAndPushDirection) {
-    CMgrColisiones tabla;
-    CElementoColisiones o(100, 100, 200, 200);
-    ASSERT_EQ(tabla.Insertar(&o), 1);
-    struct Caso {
-        int x1, y1, x2, y2;
-        int choca;
-        float dx, dy;
-    } casos[] = {
-        {201, 100, 300, 200, 0, 0, 0},   // one pixel right of it
-        {200, 100, 300, 200, 1, 1, 0},   // touching in one column, sticking out on the right
-        {50, 150, 150, 250, 1, -1, 1},   // left and below
-        {100, 100, 200, 200, 1, 0, 0},   // equal
-        {50, 50, 250, 250, 1, 0, 0},     // around it
-        {120, 40, 180, 120, 1, 0, -1},   // above
+TEST(CollisionTable, OverlapAndPushDirection) {
+    struct Case {
+        const char* name;
+        int x1, y1, x2, y2;  // e, tested against o = (10,10)-(20,20)
+        int hit;
+        float dx, dy;        // -9 where they must stay untouched
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(std::to_string(c.x1) + "," + std::to_string(c.y1));
+    const Case cases[] = {
+        {"touching in one pixel column on the right", 20, 12, 30, 18, 1, 1, 0},
+        {"one pixel apart on the right", 21, 12, 30, 18, 0, -9, -9},
+        {"one pixel apart below", 12, 21, 18, 30, 0, -9, -9},
+        {"to the right and overlapping", 15, 12, 25, 18, 1, 1, 0},
+        {"to the left", 5, 12, 15, 18, 1, -1, 0},
+        {"below", 12, 15, 18, 25, 1, 0, 1},
+        {"above and to the left", 5, 5, 12, 12, 1, -1, -1},
+        {"exactly equal", 10, 10, 20, 20, 1, 0, 0},
+        {"inside", 12, 12, 18, 18, 1, 0, 0},
+        {"sticking out on both sides", 5, 12, 25, 30, 1, 0, 1},
+    };
+    CMgrColisiones tabla;
+    CElementoColisiones o(10, 10, 20, 20);
+    ASSERT_EQ(tabla.Insertar(&o), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         CElementoColisiones e(c.x1, c.y1, c.x2, c.y2);  // not listed: tested against the listed ones
-        e.dx = e.dy = 7;
-        EXPECT_EQ(tabla.HayColision(&e), c.choca);
-        EXPECT_FLOAT_EQ(e.dx, c.choca ? c.dx : 7);
-        EXPECT_FLOAT_EQ(e.dy, c.choca ? c.dy : 7);
+        e.dx = e.dy = -9;
+        EXPECT_EQ(tabla.HayColision(&e), c.hit);
+        EXPECT_EQ(e.dx, c.dx);
+        EXPECT_EQ(e.dy, c.dy);
     }
-    EXPECT_EQ(tabla.HayColision(&o), 0);  // never with itself
 }
 
-// Listed once; removal keeps the others' order, so the first collision found stays the same; a
-// full table refuses more.
-TEST(ColisionesTest, InsertRemoveAndLimit) {
+TEST(CollisionTable, FirstListedOtherRectangleWins) {
     CMgrColisiones tabla;
-    CElementoColisiones a(0, 0, 10, 10), b(5, 0, 30, 10), c(20, 0, 40, 10), e(8, 0, 25, 10);
-    EXPECT_EQ(tabla.Insertar(&a), 1);
-    EXPECT_EQ(tabla.Insertar(&a), 0);
-    tabla.Insertar(&b);
-    tabla.Insertar(&c);
-    EXPECT_EQ(tabla.NumElementos(), 3);
-    ASSERT_EQ(tabla.HayColision(&e), 1);
-    EXPECT_FLOAT_EQ(e.dx, 1);  // against a
+    CElementoColisiones e(0, 0, 10, 10), a(5, 0, 8, 10), b(-5, 0, 3, 10), c(-5, 0, 3, 10);
+    for (CElementoColisiones* p : {&e, &a, &b, &c}) ASSERT_EQ(tabla.Insertar(p), 1);
+    EXPECT_EQ(tabla.Insertar(&a), 0);  // listed once
+    EXPECT_EQ(tabla.NumElementos(), 4);
+    ASSERT_EQ(tabla.HayColision(&e), 1);  // skips itself, finds a first
+    EXPECT_EQ(e.dx, 0);
+    // Removing an unrelated rectangle keeps the order of the others.
     EXPECT_EQ(tabla.Eliminar(&c), 1);
     EXPECT_EQ(tabla.Eliminar(&c), 0);
     ASSERT_EQ(tabla.HayColision(&e), 1);
-    EXPECT_FLOAT_EQ(e.dx, 1);
+    EXPECT_EQ(e.dx, 0);
     EXPECT_EQ(tabla.Eliminar(&a), 1);
     ASSERT_EQ(tabla.HayColision(&e), 1);
-    EXPECT_FLOAT_EQ(e.dx, 0);  // against b, inside it
+    EXPECT_EQ(e.dx, 1);  // now against b, sticking out on the right
+    EXPECT_EQ(tabla.Eliminar(&b), 1);
+    EXPECT_EQ(tabla.HayColision(&e), 0);  // alone in the table
+}
 
-    std::vector<CElementoColisiones> muchos(CMgrColisiones::MAX_ELEMENTOS);
-    CMgrColisiones llena;
-    for (auto& m : muchos) EXPECT_EQ(llena.Insertar(&m), 1);
-    EXPECT_EQ(llena.Insertar(&a), 0);
-    EXPECT_EQ(llena.NumElementos(), CMgrColisiones::MAX_ELEMENTOS);
+TEST(CollisionTable, NullPointersAndAFullTable) {
+    CMgrColisiones tabla;
+    EXPECT_EQ(tabla.Insertar(nullptr), 0);
+    EXPECT_EQ(tabla.Eliminar(nullptr), 0);
+    EXPECT_EQ(tabla.HayColision(nullptr), 0);
+    std::vector<std::unique_ptr<CElementoColisiones>> rects;
+    for (int i = 0; i <= CMgrColisiones::MAX_ELEMENTOS; i++)
+        rects.push_back(std::make_unique<CElementoColisiones>(i * 10, 0, i * 10 + 5, 5));
+    for (int i = 0; i < CMgrColisiones::MAX_ELEMENTOS; i++) ASSERT_EQ(tabla.Insertar(rects[i].get()), 1);
+    EXPECT_EQ(tabla.Insertar(rects.back().get()), 0);
+    EXPECT_EQ(tabla.NumElementos(), CMgrColisiones::MAX_ELEMENTOS);
+    EXPECT_EQ(tabla.HayColision(rects.back().get()), 0);  // never written, never found
+    EXPECT_EQ(tabla.Eliminar(rects[0].get()), 1);
+    EXPECT_EQ(tabla.Insertar(rects.back().get()), 1);
 }
 
 }  // namespace
