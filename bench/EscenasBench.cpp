@@ -2,18 +2,16 @@
 // the mouse moving over none of them, against the 100 bare hot-area tests it must make anyway:
 // the player, the text box and the inventory are kept between frames, not searched by name, and
 // the frame allocates nothing of its own. A chapter with 20 disabled SCRIPT sections against a
-// menu with the same sections: the same loop.
+// menu with the same sections: the same loop. Allocations are counted by AllocCounter.
 #include <benchmark/benchmark.h>
 
 #include <SDL/SDL.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "AllocCounter.h"
 #include "BenchGame.h"
 #include "CLstControladores.h"
 #include "Capitulos.h"
@@ -21,16 +19,6 @@
 #include "Expresion.h"
 #include "Menus.h"
 #include "MgrScripts.h"
-
-// Allocations made through operator new, to show that a scene frame makes none of its own.
-static std::atomic<long> g_Asignaciones{0};
-void* operator new(std::size_t size) {
-    g_Asignaciones.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -82,9 +70,9 @@ void BM_EscenaUpdate(benchmark::State& state) {
     long antes = 0, frames = 0, asignaciones = 0;
     for (auto _ : state) {
         bench.Mueve(i++);
-        antes = g_Asignaciones.load();
+        antes = AllocCounter::Count();
         bench.Escena->Update();
-        asignaciones += g_Asignaciones.load() - antes;
+        asignaciones += AllocCounter::Count() - antes;
         frames++;
     }
     state.counters["allocs_per_frame"] = frames ? (double)asignaciones / frames : 0;
@@ -100,10 +88,10 @@ void BM_EscenaSoloHotAreas(benchmark::State& state) {
         bench.Mueve(i);
         int x = i % 800, y = 400 + i % 150;
         i++;
-        antes = g_Asignaciones.load();
+        antes = AllocCounter::Count();
         for (int s = 0; s < bench.Escena->LstScripts.Count; s++)
             benchmark::DoNotOptimize(bench.Escena->LstScripts[s].IsInside(x, y));
-        asignaciones += g_Asignaciones.load() - antes;
+        asignaciones += AllocCounter::Count() - antes;
         frames++;
     }
     state.counters["allocs_per_frame"] = frames ? (double)asignaciones / frames : 0;
