@@ -2,13 +2,16 @@
 // the mouse moving over none of them, against the 100 bare hot-area tests it must make anyway:
 // the player, the text box and the inventory are kept between frames, not searched by name, and
 // the frame allocates nothing of its own. A chapter with 20 disabled SCRIPT sections against a
-// menu with the same sections: the same loop. Allocations are counted by AllocCounter.
+// menu with the same sections: the same loop.
 #include <benchmark/benchmark.h>
 
 #include <SDL/SDL.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "AllocCounter.h"
@@ -19,6 +22,7 @@
 #include "Expresion.h"
 #include "Menus.h"
 #include "MgrScripts.h"
+
 
 namespace {
 

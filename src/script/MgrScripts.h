@@ -121,12 +121,16 @@ private:
     bool VideoSonando() const;
     void PararVideo();
     void BorrarVideo();
+    // Frees the sounds of LstSonidos that played once and have ended.
+    void LiberarSonidosTerminados();
     void AtenderEscape();
 
     // Built-in verbs
     static CMgrRecursos* Recursos();
     static CString Relativo(const CScript& script, const std::string& nombre);
-    void VerboNada(SLlamada& llamada);
+    void VerboDialogoNew(SLlamada& llamada);
+    void VerboDialogoTalk(SLlamada& llamada);
+    void VerboSetTblDialogos(SLlamada& llamada);
     void VerboFadeNew(SLlamada& llamada);
     void VerboDefine(SLlamada& llamada);
     void VerboClearVariables(SLlamada& llamada);
