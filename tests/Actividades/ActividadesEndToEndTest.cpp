@@ -1,7 +1,8 @@
 // Activities launched by a chapter, run by the real engine program on the fixture game
 // tests/games/activities: the chapter's AutoRun asks for each activity with "RunAct", waits until
 // it has ended and goes on; the probes it leaves around each launch are read from the game it
-// saves at the end.
+// saves at the end. Drag and drop, card cycling, lane sorting and choose the option ("TRO1") run
+// here; the other activities run in the same way in JuegosEndToEndTest.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -44,6 +45,7 @@ TEST(ActividadesEndToEnd, RunActLaunchesEachActivityAndTheScriptResumesWhenItHas
         "dnd=true ActDnD=1 "
         "cartas=true ActCartas=2 "
         "carriles=true ActCarriles=3 "
+        "opciones=true ActOpciones=4 "
         "Armed=1";
     std::string saved = game.Read("saved/acts.sav");
     EXPECT_EQ(Seccion(saved, "VARIABLES"), esperado) << saved;
