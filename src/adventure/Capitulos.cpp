@@ -273,7 +273,7 @@ void CCtrlCapitulo::FinActividad() {
     CControlador* solicitante = pSolicitante;
     pSolicitante = nullptr;
     // Only a requester still in the list, under its own name, is told.
-    if (EstaEnLaLista(pLstControladores, solicitante) && EqualsNoCase(NombreSolicitante, solicitante->Nombre))
+    if (CtrlVivo(pLstControladores, solicitante) && EqualsNoCase(NombreSolicitante, solicitante->Nombre))
         solicitante->Mensajes(MSG_FINALIZADO, 0, this);
 }
 
@@ -281,7 +281,7 @@ void CCtrlCapitulo::AvisarHijos(const char* comando) {
     CLst<CControlador> hijos = pLstControladores->BuscarTodosLosHijosCtrl(this);
     for (int i = 0; i < hijos.Count; i++)
         // An earlier child may have removed a later one while it took the command.
-        if (EstaEnLaLista(pLstControladores, &hijos[i])) EnviarComando(&hijos[i], comando);
+        if (CtrlVivo(pLstControladores, &hijos[i])) EnviarComando(&hijos[i], comando);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -108,7 +108,7 @@ void CCtrlEscenas::CrearElemento(CIniFile& file, const char* seccion, const std:
     // Drawn shifted by the camera, unless fixed on the screen.
     if (!EqualsNoCase(ctrl, "staticLAYER")) EnviarComando(hijo, "Set/Scroll=0");
     CCtrlImagen* imagen = dynamic_cast<CCtrlImagen*>(hijo);
-    if (!imagen || !EstaEnLaLista(pLstControladores, hijo)) return;
+    if (!imagen || !CtrlVivo(pLstControladores, hijo)) return;
     CHotArea area(imagen->X, imagen->Y, (int)((long long)imagen->X + imagen->Ancho - 1),
                   (int)((long long)imagen->Y + imagen->Alto - 1));
     CScript* script = new CScript(file, seccion, &pLstControladores->LstVariables, &area);

@@ -149,7 +149,7 @@ CCtrlInventario::SCaja* CCtrlInventario::CajaEn(int x, int y) {
 }
 
 CCtrlObjInventario* CCtrlInventario::ImagenValida(CControlador* imagen) {
-    if (!imagen || !EstaEnLaLista(pLstControladores, imagen) || imagen->pPadre != this) return nullptr;
+    if (!imagen || !CtrlVivo(pLstControladores, imagen) || imagen->pPadre != this) return nullptr;
     return dynamic_cast<CCtrlObjInventario*>(imagen);
 }
 

@@ -193,7 +193,7 @@ void CCtrlPersonaje::BorrarCamino() {
 void CCtrlPersonaje::Informar(int code) {
     CControlador* esperando = pEsperando;
     pEsperando = nullptr;
-    if (esperando && EstaEnLaLista(pLstControladores, esperando)) esperando->Mensajes(code, 0, this);
+    if (esperando && CtrlVivo(pLstControladores, esperando)) esperando->Mensajes(code, 0, this);
 }
 
 void CCtrlPersonaje::CambiarEsperando(CControlador* sender) {

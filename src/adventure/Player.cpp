@@ -127,7 +127,7 @@ CControlador* CCtrlPosPersonaje::BuscarPersonaje() {
         pPersonaje = pLstControladores->BuscarCtrl(Personaje);
     }
     // A rename or a removal without a new controller still counts.
-    if (pPersonaje && !(pPersonaje->Nombre == Personaje && EstaEnLaLista(pLstControladores, pPersonaje)))
+    if (pPersonaje && !(pPersonaje->Nombre == Personaje && CtrlVivo(pLstControladores, pPersonaje)))
         pPersonaje = pLstControladores->BuscarCtrl(Personaje);
     return pPersonaje;
 }

@@ -9,6 +9,7 @@
 
 #include "CLstControladores.h"
 #include "Controlador.h"
+#include "CtrlVivo.h"
 
 template <class T>
 class CRefControlador {
@@ -49,11 +50,3 @@ private:
     }
 };
 
-// Whether the controller is still one of the list's live controllers (identity only; nothing is
-// called through the pointer).
-inline bool EstaEnLaLista(const CLstControladores* lst, const CControlador* ctrl) {
-    if (!lst || !ctrl) return false;
-    for (int i = 0; i < lst->NumControladores; i++)
-        if (lst->Controladores[i] == ctrl) return true;
-    return false;
-}
