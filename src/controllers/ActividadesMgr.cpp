@@ -1,5 +1,7 @@
 #include "ActividadesMgr.h"
 
+#include "Capitulos.h"
+#include "Escenas.h"
 #include "Expresion.h"
 #include "GameCfg.h"
 #include "IniFile.h"
@@ -37,8 +39,13 @@ bool ExisteRecurso(const CString& nombre) {
 
 CActividadesMgr::SFabricas CActividadesMgr::Fabricas = {
     [](const char* fichero, const char* seccion) -> CControlador* { return new CCtrlMenu(fichero, seccion); },
-    nullptr,
-    nullptr,
+    [](const char* fichero, const char* seccion, bool interactiva) -> CControlador* {
+        return new CCtrlEscenas(fichero, seccion, interactiva);
+    },
+    [](const char* fichero, const char* seccion, const char* escenaPrincipal,
+       const char* partidaGuardada) -> CControlador* {
+        return new CCtrlCapitulo(fichero, seccion, escenaPrincipal, partidaGuardada);
+    },
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -77,6 +84,12 @@ bool CActividadesMgr::Init(SSystem* system, const char* startFile) {
     file.FileClose();
     if (!actividad) return false;
     LstControladores.InsertarCtrl(actividad);
+    // A chapter that cannot be read, or whose main activity no maker makes, is no start.
+    if (auto* capitulo = dynamic_cast<CCtrlCapitulo*>(actividad))
+        if (!capitulo->FalloDeInicio().empty()) {
+            Failure = capitulo->FalloDeInicio();
+            return false;
+        }
     IndInicializado = true;
     IndRender = true;
     return true;
@@ -142,12 +155,17 @@ void CActividadesMgr::AbrirFuenteDefecto() {
     if (!pSystem->pRaster->CreateFontFromFile(spec.c_str(), DefaultFont, data)) DefaultFont = 0;
 }
 
-// Scripts insert menus through the script manager's own makers.
+// Scripts insert menus, chapters and saved games through the script manager's own makers.
 void CActividadesMgr::RegistrarActividadesDeScripts() {
     CCtrlMgrScripts::SFabricasActividad& fabricas = CCtrlMgrScripts::FabricasActividad;
     if (!fabricas.Menu)
         fabricas.Menu = [](const char* fichero, const char* seccion) -> CControlador* {
             return new CCtrlMenu(fichero, seccion);
+        };
+    if (!fabricas.Capitulo)
+        fabricas.Capitulo = [](const char* fichero, const char* seccion, const char* escena,
+                               const char* partida) -> CControlador* {
+            return new CCtrlCapitulo(fichero, seccion, escena, partida);
         };
 }
 

@@ -1,0 +1,159 @@
+// Adventure start-ups run by the real engine program on the fixture game tests/games/adventure:
+// each case's start file picks the first activity; the scenes' "autorun" scripts (and the
+// chapter's armed "autorun" section) save the checkpoint and end the program, so what they saved
+// tells which chapter, scene and variables the game started with.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EndToEnd.h"
+
+namespace {
+
+// "key=value" lines of one section of a saved game, in file order, joined by blanks; the date
+// is left out (it is checked elsewhere).
+std::string Seccion(const std::string& saved, const std::string& nombre) {
+    std::istringstream in(saved);
+    std::string line, out;
+    bool dentro = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '[') {
+            dentro = line == "[" + nombre + "]";
+            continue;
+        }
+        if (!dentro || line.empty() || line.rfind("Date=", 0) == 0) continue;
+        out += (out.empty() ? "" : " ") + line;
+    }
+    return out;
+}
+
+const char* const CABECERA = "Ctrl=SavedMatch LevelText=1 Img(default)=INFILE(IMAGES,Image1) ";
+const char* const VARIABLES_DE_ESCENA = "SceneBrightness=100 zzzIndModExeCount=0 ExeCount=0";
+
+class AventuraEndToEnd : public ::testing::Test {
+protected:
+    FixtureGame Game{std::string("adventure_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+
+    void SetUp() override { Game.Copy(std::string(ENGINE_TEST_GAMES_DIR) + "/adventure", "."); }
+
+    void Arranca(const std::string& inicio, int estado = 0) {
+        Game.Write("Init.TRAMOVELA", inicio);
+        EngineRun run = Game.Run(30.0);
+        ASSERT_FALSE(run.TimedOut);
+        ASSERT_EQ(run.Status, estado) << run.Stderr;
+        if (estado == 0) {
+            EXPECT_EQ(run.Stderr, "");
+        }
+        Stderr = run.Stderr;
+    }
+
+    std::string Stderr;
+};
+
+const char* const ESCENA_QUE_GUARDA =
+    "[autorun]\nCtrl=SCRIPT\nScript(1)=\"Match.Save(game.sav)\"\nScript(2)=\"exit\"\n";
+
+TEST_F(AventuraEndToEnd, EachStartKindStartsItsChapterAndScene) {
+    struct Case {
+        const char* nombre;
+        std::string inicio;
+        std::string guardadoPrevio;  // saved/Init.TRAMOVELA, when the case has one
+        std::string partida;         // SAVED_MATCH after the header
+        std::string variables;
+    };
+    const std::string savedMatch =
+        "[FILEINFO]\nMain=SAVED_MATCH\n[SAVED_MATCH]\nCtrl=SavedMatch\nChapter=aventura/chap.TRAMOVELA\n"
+        "Scene=aventura/room.TRAMOVELA\n[VARIABLES]\nPoints=4\n";
+    const Case cases[] = {
+        // The chapter's AutoRun runs before the scene's "autorun" takes the checkpoint.
+        {"CAPITULO",
+         "[FILEINFO]\nMain=Start\n[Start]\nCtrl=CAPITULO\nMainScene=/aventura/room.TRAMOVELA\n"
+         "Script.AutoRun(1)=\"Trace=Trace+1\"\n",
+         "", "Chapter=Init.TRAMOVELA Scene=aventura/room.TRAMOVELA", std::string(VARIABLES_DE_ESCENA) + " Trace=1"},
+        // No script ran before the checkpoint.
+        {"ESCENA alone", std::string("[FILEINFO]\nMain=Start\n[Start]\nCtrl=ESCENA\n") + ESCENA_QUE_GUARDA, "",
+         "Scene=Init.TRAMOVELA", "SceneBrightness=100"},
+        // The chapter is found by the start-file search and takes the start file as its main scene.
+        {"ESCENA with a chapter",
+         std::string("[FILEINFO]\nMain=Start\n[Start]\nCtrl=escena\nChapter=chap.TRAMOVELA\n") + ESCENA_QUE_GUARDA, "",
+         "Chapter=aventura/(F)/chap.TRAMOVELA Scene=Init.TRAMOVELA", std::string(VARIABLES_DE_ESCENA) + " Trace=1"},
+        // The variables come from the saved-files folder's file of the start file's name.
+        {"SAVEDMATCH", savedMatch, "[FILEINFO]\nMain=SAVED_MATCH\n[VARIABLES]\nPoints=9\n",
+         "Chapter=aventura/chap.TRAMOVELA Scene=aventura/room.TRAMOVELA",
+         std::string("Points=9 ") + VARIABLES_DE_ESCENA + " Trace=1"},
+        {"SAVEDMATCH without its saved file", savedMatch, "",
+         "Chapter=aventura/chap.TRAMOVELA Scene=aventura/room.TRAMOVELA", std::string(VARIABLES_DE_ESCENA) + " Trace=1"},
+        // A chapter inserted by a menu's script clears the script manager and starts afresh.
+        {"inserted by a script",
+         "[FILEINFO]\nMain=Start\n[Start]\nCtrl=MENU\nScript.AutoRun(1)=\"Before=1\"\n"
+         "Script.AutoRun(2)=\"this.InsertarCtrlFromIniFile(/aventura/chap.TRAMOVELA)\"\n"
+         "Script.AutoRun(3)=\"After=1\"\n",
+         "", "Chapter=aventura/chap.TRAMOVELA Scene=aventura/room.TRAMOVELA",
+         "zzzIndModExeCount=0 ExeCount=0 Before=1 SceneBrightness=100 Trace=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nombre);
+        Game.Write("saved/game.sav", "");
+        std::remove(Game.PathOf("saved/Init.TRAMOVELA").c_str());
+        if (!c.guardadoPrevio.empty()) Game.Write("saved/Init.TRAMOVELA", c.guardadoPrevio);
+        Arranca(c.inicio);
+        std::string saved = Game.Read("saved/game.sav");
+        EXPECT_EQ(Seccion(saved, "SAVED_MATCH"), CABECERA + c.partida) << saved;
+        EXPECT_EQ(Seccion(saved, "VARIABLES"), c.variables) << saved;
+    }
+}
+
+// A saved game written by a chapter's scene and inserted again by a script resumes the same
+// chapter and scene with the saved variables.
+TEST_F(AventuraEndToEnd, ASavedGameResumesItsChapterSceneAndVariables) {
+    Arranca("[FILEINFO]\nMain=Start\n[Start]\nCtrl=MENU\n"
+            "Script.AutoRun(1)=\"this.InsertarCtrlFromIniFile(/aventura/chap.TRAMOVELA)\"\n");
+    std::string primera = Game.Read("saved/game.sav");
+    ASSERT_EQ(Seccion(primera, "VARIABLES"), "zzzIndModExeCount=0 ExeCount=0 SceneBrightness=100 Trace=1");
+
+    Arranca("[FILEINFO]\nMain=Start\n[Start]\nCtrl=MENU\nScript.AutoRun(1)=\"Resumed=1\"\n"
+            "Script.AutoRun(2)=\"this.InsertarCtrlFromIniFile(game.sav,SavedFile)\"\n");
+    std::string segunda = Game.Read("saved/game.sav");
+    EXPECT_EQ(Seccion(segunda, "SAVED_MATCH"), Seccion(primera, "SAVED_MATCH"));
+    // Trace was 1 in the saved game; the chapter's AutoRun made it 2.
+    EXPECT_EQ(Seccion(segunda, "VARIABLES"), "zzzIndModExeCount=0 ExeCount=0 Resumed=1 SceneBrightness=100 Trace=2");
+}
+
+TEST_F(AventuraEndToEnd, SceneGoToChangesTheSceneWithOrWithoutItsAutorun) {
+    Arranca("[FILEINFO]\nMain=Start\n[Start]\nCtrl=CAPITULO\nMainScene=/aventura/hall.TRAMOVELA\n");
+    std::string saved = Game.Read("saved/room2.sav");
+    EXPECT_EQ(Seccion(saved, "SAVED_MATCH"), std::string(CABECERA) + "Chapter=Init.TRAMOVELA Scene=aventura/room2.TRAMOVELA");
+    EXPECT_EQ(Seccion(saved, "VARIABLES"), std::string(VARIABLES_DE_ESCENA) + " LastScene=Hall");
+
+    // "false": the attic's "autorun" does not run; the chapter's armed section saves instead.
+    Arranca("[FILEINFO]\nMain=Start\n[Start]\nCtrl=CAPITULO\nMainScene=/aventura/porch.TRAMOVELA\n"
+            "[autorun]\nCtrl=SCRIPT\nEnabled=Armed==1\nScript(1)=\"Armed=0\"\nScript(2)=\"Match.Save(armed.sav)\"\n"
+            "Script(3)=\"exit\"\n");
+    saved = Game.Read("saved/armed.sav");
+    EXPECT_EQ(Seccion(saved, "SAVED_MATCH"), std::string(CABECERA) + "Chapter=Init.TRAMOVELA Scene=aventura/attic.TRAMOVELA");
+    EXPECT_EQ(Seccion(saved, "VARIABLES"), std::string(VARIABLES_DE_ESCENA) + " LastScene=Porch Armed=1");
+}
+
+TEST_F(AventuraEndToEnd, StartUpsThatMakeNoActivityNameWhatIsMissing) {
+    struct Case {
+        std::string inicio;
+        std::string mensaje;
+    };
+    const Case cases[] = {
+        {"[FILEINFO]\nMain=Start\n[Start]\nCtrl=NOSUCHGAME\nChapter=chap.TRAMOVELA\n",
+         "engine: the activity kind \"NOSUCHGAME\" is not built into this engine yet (/Init.TRAMOVELA)\n"},
+        {"[FILEINFO]\nMain=Start\n[Start]\nCtrl=CAPITULO\nMainScene=/aventura/quiz.TRAMOVELA\n",
+         "engine: the activity kind \"NOSUCHGAME\" is not built into this engine yet (/aventura/quiz.TRAMOVELA)\n"},
+        {"[FILEINFO]\nMain=Start\n[Start]\nCtrl=ESCENA\nChapter=missing.TRAMOVELA\n",
+         "engine: chapter file not found or without \"Main\": aventura/(F)/missing.TRAMOVELA\n"},
+    };
+    for (const Case& c : cases) {
+        Arranca(c.inicio, 1);
+        EXPECT_EQ(Stderr, c.mensaje);
+    }
+}
+
+}  // namespace
