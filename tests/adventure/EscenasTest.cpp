@@ -299,18 +299,67 @@ TEST_F(EscenasTest, GoToReloadsTheSameControllerFromTheNamedScene) {
     EXPECT_EQ(Escena->Nombre.str(), "hall");
 }
 
-// The scene name belongs to the scene that built itself last: an older scene removed later
-// leaves it alone.
+// The floor of the room: cells of rows 19 and 20 (y 380 to 419), x 0 to 99; at night the upper
+// row takes no clicks.
+const char* const Suelo =
+    "[Suelo]\nWidth=5\nHeight=2\nDespl=(0,19)\nMask(0)=00000\nMask(1)=00000\n"
+    "Mask.Night(0)=11111\nMask.Night(1)=00000\n";
+
+TEST_F(EscenasTest, FloorClicksAboveMaxYPlayerWalkThePlayerToTheFloor) {
+    MakeEscena(std::string(Cuerpo) + Suelo);
+    struct Case {
+        int x, y;
+        std::vector<std::string> comandos;
+        std::vector<std::string> pila;
+    };
+    const Case cases[] = {
+        {50, 399, {"Get/ControlEnabled", "goto/50,390,-1"}, {}},
+        {50, 400, {"Get/ControlEnabled"}, {}},  // at MaxYPlayer: nothing
+        // A transparent hotspot runs its script and walks the player to the nearest floor.
+        {50, 250, {"Get/ControlEnabled", "Abort", "goto/50,390,-1"}, {"Rug"}},
+        {50, 50, {"Get/ControlEnabled", "Abort"}, {"Door"}},
+    };
+    for (const Case& c : cases) {
+        Player->Mensajes_.clear();
+        Mgr->Clear();
+        FrameAt(c.x, c.y, true);
+        EXPECT_EQ(Player->Comandos(), c.comandos) << c.x << "," << c.y;
+        EXPECT_EQ(Pila(), c.pila) << c.x << "," << c.y;
+    }
+}
+
+// "SetMask" keeps its mode in a variable, so the scene built again after a return uses it.
+TEST_F(EscenasTest, AFloorModeIsKeptAcrossAReturnToTheScene) {
+    Def("[Hall]\nCtrl=ESCENA\n", "hall.TRAMOVELA");
+    MakeEscena(std::string(Cuerpo) + Suelo, true, "room");
+    auto caminaA = [this](int x, int y) {
+        Player->Mensajes_.clear();
+        FrameAt(x, y, true);
+        return Player->Comandos().back();
+    };
+    EXPECT_EQ(caminaA(50, 385), "goto/50,390,-1");
+    EXPECT_EQ(Comando("SetMask/Night"), 1);
+    EXPECT_EQ(caminaA(50, 385), "goto/50,410,-1");
+    Comando("GoTo/hall");
+    EXPECT_EQ(caminaA(50, 385), "Get/ControlEnabled");  // the hall has no floor
+    Comando("GoTo/room");
+    EXPECT_EQ(caminaA(50, 385), "goto/50,410,-1");
+}
+
+// The scene name and the floor belong to the scene that built itself last: an older scene
+// removed later leaves them alone.
 TEST_F(EscenasTest, AnOldSceneReleasedLaterKeepsTheNewSceneName) {
     CCtrlEscenas* vieja = MakeEscena(Cuerpo, true, "old");
-    CCtrlEscenas* nueva = MakeEscena(Cuerpo, true, "new");
+    CCtrlEscenas* nueva = MakeEscena(std::string(Cuerpo) + Suelo, true, "new");
     vieja->Nombre = "Old";
     nueva->Nombre = "New";
     Lst->NombreEscena = "New";
     Lst->EliminarCtrl(vieja);
     EXPECT_EQ(Lst->NombreEscena.str(), "New");
+    EXPECT_TRUE(Lst->MgrSuelo.HaySuelo(50, 390));
     Lst->EliminarCtrl(nueva);
     EXPECT_EQ(Lst->NombreEscena.str(), "");
+    EXPECT_FALSE(Lst->MgrSuelo.HaySuelo(50, 390));
 }
 
 TEST_F(EscenasTest, ANonInteractiveSceneTakesNoClicksAndRunsNoAutorun) {
