@@ -7,6 +7,7 @@
 // checkpoint (Match.Save) and ends the program, so the saved file tells what was running.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -97,9 +98,11 @@ TEST_F(DemoAdventure, TheChapterStartsOnTheBeachAndGoesToTheVillage) {
 }
 
 // Each activity is launched as a hotspot launches it, with Chapter.RunAct. A launched activity
-// makes the script wait until it ends, so "Returned" stays unset; one that the chapter could not
-// make answers at once. A second probe, a second later, takes a checkpoint (a script named
-// "autorun") and saves it: the activity's variable shows that the chapter accepted it.
+// makes the script wait until it ends; a file the chapter cannot make into an activity answers
+// at once, and an activity short of pieces ends by itself (drag and drop without objects after
+// a second). The probe saves a file just before the launch and another after it; the program
+// is told to quit 1.8 s after the first, and the second must not exist by then. (No activity
+// of the demo can finish sooner: card cycling pauses 2 s even when the deal solves its question.)
 TEST_F(DemoAdventure, EveryActivityStartsInBothLanguages) {
     const char* const activities[] = {"castle", "cards", "net"};
     for (const char* language : LANGUAGES) {
@@ -107,16 +110,23 @@ TEST_F(DemoAdventure, EveryActivityStartsInBothLanguages) {
             SCOPED_TRACE(std::string(language) + " " + activity);
             Prepare(std::string("demo_activity_") + language + "_" + activity, language,
                     "[zzLaunch]\nCtrl=SCRIPT\nEnabled=ProbeGo==1\nScript(1)=\"ProbeGo=0\"\nScript(2)=\"Delay(5)\"\n"
-                    "Script(3)=\"Check=1\"\nScript(4)=\"Chapter.RunAct(" + std::string(activity) + ")\"\n"
-                    "Script(5)=\"Returned=1\"\n"
-                    "[zzCheck]\nCtrl=SCRIPT\nEnabled=Check==1\nScript(1)=\"Check=0\"\nScript(2)=\"Delay(10)\"\n"
-                    "Script(3)=\"Snap=1\"\n"
-                    "[autorun]\nCtrl=SCRIPT\nEnabled=Snap==1\nScript(1)=\"Snap=0\"\nScript(2)=\"Match.Save(probe.sav)\"\n"
-                    "Script(3)=\"exit\"\n");
-            RunToTheEnd();
-            std::string variables = " " + Section(Game->Read("saved/probe.sav"), "VARIABLES") + " ";
-            EXPECT_NE(variables.find(" " + std::string(activity) + "=true "), std::string::npos) << variables;
-            EXPECT_EQ(variables.find(" Returned="), std::string::npos) << "the activity was not made";
+                    "Script(3)=\"Match.Save(launched.sav)\"\nScript(4)=\"Chapter.RunAct(" + std::string(activity) + ")\"\n"
+                    "Script(5)=\"Match.Save(returned.sav)\"\n");
+            std::chrono::steady_clock::time_point launched{};
+            EngineRun run = Game->RunThenQuit(
+                [&](int) {
+                    if (launched == std::chrono::steady_clock::time_point{}) {
+                        if (Game->Exists("saved/launched.sav")) launched = std::chrono::steady_clock::now();
+                        return false;
+                    }
+                    return std::chrono::steady_clock::now() - launched > std::chrono::milliseconds(1800);
+                },
+                60.0);
+            ASSERT_FALSE(run.TimedOut) << run.Stderr;
+            EXPECT_TRUE(run.QuitSent) << "the program ended by itself";
+            EXPECT_EQ(run.Status, 0) << run.Stderr;
+            EXPECT_EQ(run.Stderr, "");
+            EXPECT_FALSE(Game->Exists("saved/returned.sav")) << "the activity was not made, or ended at once";
         }
     }
 }
