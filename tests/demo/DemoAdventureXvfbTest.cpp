@@ -108,11 +108,17 @@ protected:
         fs::path program = Game->PathOf("engine");
         fs::remove(program);
         fs::create_symlink(ENGINE_PROGRAM, program);
-        Engine = std::make_unique<ChildProcess>();
-        Engine->Start({program.string()},
-                      {"DISPLAY=" + X.Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
-                      Game->PathOf("engine.log"));
-        X.Run({"xdotool", "mousemove", "400", "200"});
+        // The server resets when its last client leaves; a program that comes during the reset
+        // finds no display and is started again.
+        for (int attempt = 0; attempt < 5; attempt++) {
+            X.Run({"xdotool", "mousemove", "400", "200"});
+            Engine = std::make_unique<ChildProcess>();
+            Engine->Start({program.string()},
+                          {"DISPLAY=" + X.Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                          Game->PathOf("engine.log"));
+            Sleep(1500);
+            if (Engine->Running()) break;
+        }
 #else
         (void)straightToTheChapter;
 #endif
