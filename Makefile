@@ -1,7 +1,7 @@
 # Wraps CMake and Ninja. `make run` and `make test` install missing Debian packages first.
 PACKAGES := cmake ninja-build pkg-config g++ libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev \
   libsdl-mixer1.2-dev libsmpeg-dev libsdl-sge-dev libgtest-dev libgmock-dev libbenchmark-dev \
-  xvfb xdotool clang fonts-dejavu-core espeak-ng sox libsox-fmt-all
+  xvfb xdotool imagemagick clang fonts-dejavu-core espeak-ng sox libsox-fmt-all
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -29,9 +29,10 @@ run: build
 build/test/build.ninja:
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENGINE_SANITIZE=ON
 
+# ENGINE_REQUIRE_WINDOW_TESTS: a window test fails instead of skipping when a tool it needs is missing.
 test: deps build/test/build.ninja
 	cmake --build build/test -j $(JOBS)
-	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 120
+	cd build/test && ENGINE_REQUIRE_WINDOW_TESTS=1 ctest --output-on-failure -j $(JOBS) --timeout 120
 
 build/bench/build.ninja:
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF -DENGINE_BENCH=ON

@@ -229,14 +229,24 @@ void CCtrlScumm::AnadirLinea(const CString& fuente, int numLineas) {
         // While an activity runs the box speaks and shows everything in slot 0.
         const int idiomaTexto = IndPausa ? 0 : IdiomaTexto;
         const int idiomaVoz = IndPausa ? 0 : IdiomaVoz;
+        // One look-up per slot: the record gives text and colour, or actor and voice.
         CMgrLocuciones& catalogo = pLstControladores->MgrLocuciones;
-        catalogo.GetColor(codigo, linea->Rojo, linea->Verde, linea->Azul, idiomaTexto);
-        linea->Texto = catalogo.GetText(codigo, idiomaTexto);
-        Actor = catalogo.GetActor(codigo, idiomaVoz);
+        const ElemLocucion* texto = catalogo.BuscarCodigo(codigo, idiomaTexto);
+        const ElemLocucion* voz = idiomaVoz == idiomaTexto ? texto : catalogo.BuscarCodigo(codigo, idiomaVoz);
+        if (texto) {
+            linea->Rojo = texto->Rojo;
+            linea->Verde = texto->Verde;
+            linea->Azul = texto->Azul;
+            linea->Texto = texto->Texto;
+        } else {
+            linea->Rojo = linea->Verde = linea->Azul = 128;
+            linea->Texto = "Error";
+        }
+        Actor = voz ? voz->Actor : CString();
         CControlador* actor = ActorConIdle(Actor);
         // Only a line shown alone is spoken and revealed by its actor.
         if (numLineas == 1) {
-            Hablar(codigo, actor, idiomaVoz);
+            Hablar(voz ? voz->Audio : CString(), actor, idiomaVoz);
             IndDrawText = !actor || Avisar(actor, "Get/TieneZonaTexto") == 0;
             TiempoRevelado = 0;
             TextoBurbuja = linea->Texto.str().substr(0, MAX_BURBUJA);
@@ -245,8 +255,7 @@ void CCtrlScumm::AnadirLinea(const CString& fuente, int numLineas) {
     Lineas.Add(linea);
 }
 
-void CCtrlScumm::Hablar(const CString& codigo, CControlador* actor, int idiomaVoz) {
-    CString audio = pLstControladores->MgrLocuciones.GetAudio(codigo, idiomaVoz);
+void CCtrlScumm::Hablar(const CString& audio, CControlador* actor, int idiomaVoz) {
     if (audio.IsEmpty()) return;
     Avisar(actor, "Talk");
     pAudio = new CAudio(pSystem, audio, idiomaVoz);

@@ -157,7 +157,7 @@ private:
     void AvisarActor(const char* comando);
     void PararVoz();
     void AnadirLinea(const CString& fuente, int numLineas);
-    void Hablar(const CString& codigo, CControlador* actor, int idiomaVoz);
+    void Hablar(const CString& audio, CControlador* actor, int idiomaVoz);
     bool Ocupa(CControlador* ctrl) const;
     void CrearFuentes();
     void BorrarFuentes();

@@ -9,6 +9,7 @@
 #include "Expresion.h"
 #include "IniFile.h"
 #include "PatternScan.h"
+#include "RefControlador.h"
 #include "Personaje.h"
 #include "SDLTimer.h"
 #include "System.h"
@@ -148,7 +149,7 @@ CCtrlInventario::SCaja* CCtrlInventario::CajaEn(int x, int y) {
 }
 
 CCtrlObjInventario* CCtrlInventario::ImagenValida(CControlador* imagen) {
-    if (!imagen || !EsControladorVivo(pLstControladores, imagen) || imagen->pPadre != this) return nullptr;
+    if (!imagen || !EstaEnLaLista(pLstControladores, imagen) || imagen->pPadre != this) return nullptr;
     return dynamic_cast<CCtrlObjInventario*>(imagen);
 }
 

@@ -10,6 +10,7 @@
 #include "IniFile.h"
 #include "MgrScripts.h"
 #include "PatternScan.h"
+#include "RefControlador.h"
 #include "Script.h"
 
 using namespace CtrlImagenDefs;
@@ -70,13 +71,6 @@ void AnadirLlamada(CScript& script, const char* objeto, const char* verbo, const
 
 // ---------------------------------------------------------------------------------------------
 // Shared helpers
-
-bool EsControladorVivo(const CLstControladores* lst, const CControlador* ctrl) {
-    if (!lst || !ctrl) return false;
-    for (int i = 0; i < lst->NumControladores; i++)
-        if (lst->Controladores[i] == ctrl) return true;
-    return false;
-}
 
 bool EvaluarCondicion(const CString& expresion) {
     if (EqualsNoCase("true", expresion)) return true;
@@ -199,7 +193,7 @@ void CCtrlPersonaje::BorrarCamino() {
 void CCtrlPersonaje::Informar(int code) {
     CControlador* esperando = pEsperando;
     pEsperando = nullptr;
-    if (esperando && EsControladorVivo(pLstControladores, esperando)) esperando->Mensajes(code, 0, this);
+    if (esperando && EstaEnLaLista(pLstControladores, esperando)) esperando->Mensajes(code, 0, this);
 }
 
 void CCtrlPersonaje::CambiarEsperando(CControlador* sender) {

@@ -105,8 +105,6 @@ protected:
     void ColocarDireccion(const std::string& valor);
 };
 
-// True when the controller is one of the list's live controllers (not removed, not pending).
-bool EsControladorVivo(const CLstControladores* lst, const CControlador* ctrl);
 // An expression's truth, with "true" and "false" read without evaluating (the frame path).
 bool EvaluarCondicion(const CString& expresion);
 // "key", "=", "value" of a setting: key up to a blank or "=", then a run of "=", then the rest of

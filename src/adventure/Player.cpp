@@ -8,6 +8,7 @@
 #include "Expresion.h"
 #include "IniFile.h"
 #include "PatternScan.h"
+#include "RefControlador.h"
 #include "SDLRaster.h"
 #include "System.h"
 
@@ -126,7 +127,7 @@ CControlador* CCtrlPosPersonaje::BuscarPersonaje() {
         pPersonaje = pLstControladores->BuscarCtrl(Personaje);
     }
     // A rename or a removal without a new controller still counts.
-    if (pPersonaje && !(pPersonaje->Nombre == Personaje && EsControladorVivo(pLstControladores, pPersonaje)))
+    if (pPersonaje && !(pPersonaje->Nombre == Personaje && EstaEnLaLista(pLstControladores, pPersonaje)))
         pPersonaje = pLstControladores->BuscarCtrl(Personaje);
     return pPersonaje;
 }

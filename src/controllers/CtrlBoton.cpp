@@ -62,7 +62,12 @@ EControladorResult CCtrlBoton::Update() {
 }
 
 void CCtrlBoton::Muestra(const char* imagen) {
-    if (ImagenPedida == imagen && ImagenResuelta == NombreImagen.c_str()) return;
+    if (ImagenPedida == imagen && ImagenResuelta == NombreImagen.c_str()) {
+        // The button's own image stays as it is, but a linked controller that something else
+        // changed meanwhile is brought back to this image.
+        PasarAEnlaces(imagen, false);
+        return;
+    }
     SetImagen(imagen, false, true);
     ImagenPedida = imagen;
     ImagenResuelta = NombreImagen;

@@ -28,7 +28,8 @@ public:
 private:
     // The image last asked for and the name it resolved to: asking again changes nothing unless
     // something else has changed the image meanwhile, so a button without its own "Sel" image
-    // does not restart its "default" animation in every frame.
+    // does not restart its "default" animation in every frame. The linked controllers are still
+    // asked every frame.
     CString ImagenPedida;
     CString ImagenResuelta;
 

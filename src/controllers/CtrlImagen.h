@@ -196,6 +196,9 @@ public:
 protected:
     // The image controller's own frame step (animation and links), whatever the derived class.
     void PasoImagen();
+    // SetImagen's first step on its own: the controllers named in ImagesLink receive
+    // SetImagen (nombre, force, true).
+    void PasarAEnlaces(const char* nombre, bool force);
     // Milliseconds of game time, truncated.
     int Ahora() const;
 

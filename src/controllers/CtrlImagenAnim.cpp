@@ -39,14 +39,7 @@ bool CCtrlImagen::SetImagen(const char* nombreArg, bool force, bool propagate) {
         return true;
     }
     if (propagate) {
-        if (!IndPropagando && LstImagesLink.Count > 0) {
-            IndPropagando = true;
-            RefrescarEnlaces();
-            std::vector<CCtrlImagen*> links = Enlaces.Links;
-            for (CCtrlImagen* link : links)
-                if (link) link->SetImagen(nombre.c_str(), force, true);
-            IndPropagando = false;
-        }
+        PasarAEnlaces(nombre.c_str(), force);
         SeleccionarFuente(nombre.c_str());
     }
     if (!force && !NombreImagen.empty() && EqualsNoCase(NombreImagen, nombre.c_str())) return true;
@@ -69,6 +62,18 @@ bool CCtrlImagen::SetImagen(const char* nombreArg, bool force, bool propagate) {
     if (IndAnimacion == 0 && BancoAct == -1 && ImagenAct == -1 && !EqualsNoCase(nombre, "default"))
         return SetImagen("default", force, false);
     return true;
+}
+
+void CCtrlImagen::PasarAEnlaces(const char* nombre, bool force) {
+    if (IndPropagando || LstImagesLink.Count == 0) return;
+    // Our own copy of the name, which a link's SetImagen may replace.
+    const std::string copia = nombre ? nombre : "";
+    IndPropagando = true;
+    RefrescarEnlaces();
+    std::vector<CCtrlImagen*> links = Enlaces.Links;
+    for (CCtrlImagen* link : links)
+        if (link) link->SetImagen(copia.c_str(), force, true);
+    IndPropagando = false;
 }
 
 void CCtrlImagen::MostrarAnimacion(int anim, const char* nombre) {

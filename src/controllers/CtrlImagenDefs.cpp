@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "GeneralFuntions.h"
+#include "ValueReaders.h"
 
 namespace CtrlImagenDefs {
 
@@ -86,20 +87,6 @@ void RecorrerTokens(const char* list, const std::function<void(const std::string
 bool EsToken(const std::string& token, const char* name, const char* other) {
     return EqualsNoCase(token, name) || (other && EqualsNoCase(token, other));
 }
-
-namespace {
-template <class Append>
-void RecorrerNumeros(const std::string& args, Append append) {
-    std::string rest = args;
-    for (;;) {
-        std::vector<SScanField> f = ScanPattern(rest, " %i , %[^\n]");
-        if (f.empty()) return;
-        append(f[0].Value);
-        if (f.size() < 2) return;
-        rest = f[1].Text;
-    }
-}
-}  // namespace
 
 void LeerListaDeNumeros(const std::string& args, std::vector<int>& list) {
     RecorrerNumeros(args, [&](int n) {

@@ -196,6 +196,7 @@ public:
         T** old = Lista;
         Lista = (T**)calloc(1, sizeof(T*));
         ENGINE_ASSERT(Lista);
+        Capacidad = 1;
         Count = 0;
         if (IndDestruir)
             for (int i = 0; i < count; i++) delete old[i];
@@ -224,15 +225,23 @@ public:
             qsort(Lista, (size_t)Count, sizeof(T*), (int (*)(const void*, const void*))compare);
     }
 
+    // Room for Count entries and the null after them. The block grows by doubling, so filling a
+    // list costs linear time however the allocator places it.
     void Ajustar() {
         ENGINE_ASSERT(Lista);
-        T** grown = (T**)realloc(Lista, sizeof(T*) * (size_t)(Count + 1));
-        ENGINE_ASSERT(grown);
-        Lista = grown;
+        if (Count + 1 > Capacidad) {
+            int wanted = Capacidad * 2 > Count + 1 ? Capacidad * 2 : Count + 1;
+            T** grown = (T**)realloc(Lista, sizeof(T*) * (size_t)wanted);
+            ENGINE_ASSERT(grown);
+            Lista = grown;
+            Capacidad = wanted;
+        }
         Lista[Count] = nullptr;
     }
 
 private:
+    int Capacidad = 1;  // entries the block holds, the closing null included
+
     void AppendFrom(const CLst<T>& other) {
         for (int i = 0; i < other.Count; i++) {
             T* element = other.Lista[i];

@@ -193,23 +193,49 @@ private:
     }
 
     static void Define(CIniFile::CSeccion& section, const std::string& key, const std::string& value) {
-        int existing = section.Find(key.c_str());
-        if (existing >= 0) section.Idents.Delete(existing);
-        CIniFile::SIdent* ident = new CIniFile::SIdent();
-        ident->Nombre = key;
-        ident->Valor = value;
-        section.Idents.Add(ident);
+        section.Define(key, value);
     }
 };
 
 // ---------------------------------------------------------------------------------------------
 // CIniFile
 
+// ---------------------------------------------------------------------------------------------
+// CIniFile::CSeccion
+
+void CIniFile::CSeccion::ActualizarIndice() const {
+    if (!Indice.Covers(Idents.Count)) Indice.Rebuild(Idents);
+}
+
 int CIniFile::CSeccion::Find(const char* key) const {
-    if (!key) return -1;
-    for (int i = 0; i < Idents.Count; i++)
-        if (strcasecmp(Idents[i].Nombre.c_str(), key) == 0) return i;
-    return -1;
+    ActualizarIndice();
+    return Indice.Find(Idents, key);
+}
+
+// The redefinition rule: the old key goes, the new one comes last. The old one is only marked
+// here and dropped by QuitarRedefinidas when the read ends.
+void CIniFile::CSeccion::Define(const std::string& key, const std::string& value) {
+    ActualizarIndice();
+    SIdent* ident = new SIdent();
+    ident->Nombre = key;
+    ident->Valor = value;
+    int existing = Indice.Append(Idents, Idents.Add(ident));
+    if (existing >= 0) Redefinidas.push_back(existing);
+}
+
+void CIniFile::CSeccion::QuitarRedefinidas() {
+    if (Redefinidas.empty()) return;
+    std::vector<bool> gone((size_t)Idents.Count, false);
+    for (int index : Redefinidas) gone[(size_t)index] = true;
+    Redefinidas.clear();
+    int kept = 0;
+    for (int i = 0; i < Idents.Count; i++) {
+        if (gone[(size_t)i]) delete Idents.Lista[i];
+        else Idents.Lista[kept++] = Idents.Lista[i];
+    }
+    Idents.Count = kept;
+    Idents.Ajustar();
+    Indice.Clear();
 }
 
 CIniFile::CIniFile(CMgrRecursos* mgr) : TipoArchivo(TIPO_RECURSO), Id(0) {
@@ -243,7 +269,9 @@ bool CIniFile::FileOpen(const char* fileName, ETipoDeArchivo tipo) {
 
 bool CIniFile::AddFile(const char* fileName, ETipoDeArchivo tipo) {
     int filesLeft = MAX_INCLUDED_FILES;
-    return AddFileAt(fileName, tipo, 0, filesLeft);
+    bool opened = AddFileAt(fileName, tipo, 0, filesLeft);
+    for (int i = 0; i < Secciones.Count; i++) Secciones[i].QuitarRedefinidas();
+    return opened;
 }
 
 bool CIniFile::AddFileAt(const char* fileName, ETipoDeArchivo tipo, int depth, int& filesLeft) {
@@ -255,20 +283,23 @@ bool CIniFile::AddFileAt(const char* fileName, ETipoDeArchivo tipo, int depth, i
     return true;
 }
 
+int CIniFile::IndiceSeccion(const char* name) const {
+    if (!IndiceSecciones.Covers(Secciones.Count)) IndiceSecciones.Rebuild(Secciones);
+    return IndiceSecciones.Find(Secciones, name);
+}
+
 CIniFile::CSeccion* CIniFile::SeccionParaCabecera(const std::string& name) {
-    for (int i = 0; i < Secciones.Count; i++)
-        if (strcasecmp(Secciones[i].Nombre.c_str(), name.c_str()) == 0) return &Secciones[i];
+    int existing = IndiceSeccion(name.c_str());
+    if (existing >= 0) return &Secciones[existing];
     CSeccion* section = new CSeccion();
     section->Nombre = name;
-    Secciones.Add(section);
+    IndiceSecciones.Append(Secciones, Secciones.Add(section));
     return section;
 }
 
 const CIniFile::CSeccion* CIniFile::FindSection(const char* section) const {
-    if (!section) return nullptr;
-    for (int i = 0; i < Secciones.Count; i++)
-        if (strcasecmp(Secciones[i].Nombre.c_str(), section) == 0) return &Secciones[i];
-    return nullptr;
+    int index = IndiceSeccion(section);
+    return index < 0 ? nullptr : &Secciones[index];
 }
 
 const char* CIniFile::FindValue(const char* section, const char* key) const {

@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "GeneralFuntions.h"
+#include "IndiceSinCaso.h"
 #include "MgrRecursos.h"
 
 class CIniFile {
@@ -25,6 +27,18 @@ public:
         CString Nombre;
         CLst<SIdent> Idents;
         int Find(const char* key) const;  // index of the key ignoring case, or -1
+
+    private:
+        friend class CIniFile;
+        friend class CIniFileParser;
+        mutable CIndiceSinCaso Indice;
+        // Positions of keys redefined during the current read: left in place until the read
+        // ends, then dropped in one pass, so a redefinition costs no shifting of the list.
+        std::vector<int> Redefinidas;
+
+        void ActualizarIndice() const;
+        void Define(const std::string& key, const std::string& value);
+        void QuitarRedefinidas();
     };
 
     CLst<CSeccion> Secciones;
@@ -94,6 +108,8 @@ private:
     void Register();
     bool AddFileAt(const char* fileName, ETipoDeArchivo tipo, int depth, int& filesLeft);
     CSeccion* SeccionParaCabecera(const std::string& name);
+    int IndiceSeccion(const char* name) const;
+    mutable CIndiceSinCaso IndiceSecciones;
 };
 
 class COutputIniFile {

@@ -92,6 +92,14 @@ SDL_Surface* ViewOf(SDL_Surface* source, int x, int y, int w, int h) {
     return view;
 }
 
+// Whether every pixel of a converted image is fully opaque, looked at once when it is made.
+bool SurfaceIsOpaque(SDL_Surface* surface) {
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) < 0) return false;
+    bool opaque = PixelBlend::IsOpaque(surface);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return opaque;
+}
+
 std::string TrimTrailingBlanks(const char* name) {
     std::string text(name ? name : "");
     while (!text.empty() && IsSpace(text.back())) text.pop_back();
@@ -126,6 +134,7 @@ CSDLRaster::CSDLRaster(CMgrRecursos* mgrRecursos)
 
 // Fonts go before the lists do: closing a TrueType font needs TrueType still started.
 CSDLRaster::~CSDLRaster() {
+    ScaleCache.Clear();
     FontVector.Clear();
     SurfaceVector.Clear();
 }
@@ -146,6 +155,7 @@ bool CSDLRaster::Init(int w, int h, int bpp, bool fullscreen) {
 }
 
 bool CSDLRaster::Release() {
+    ScaleCache.Clear();
     FontVector.Clear();
     SurfaceVector.Clear();
     MissingFiles.clear();
@@ -221,7 +231,9 @@ int CSDLRaster::FindSurfaceByName(const char* name) const {
 }
 
 unsigned CSDLRaster::AddSurface(const char* name, SDL_Surface* surface) {
-    int index = SurfaceVector.Add(new SSurfElem(name, surface));
+    SSurfElem* elem = new SSurfElem(name, surface);
+    elem->IndOpaque = SurfaceIsOpaque(surface);
+    int index = SurfaceVector.Add(elem);
     return (unsigned)index | SURFACE_TAG;
 }
 
@@ -310,13 +322,20 @@ bool CSDLRaster::SetAlpha(unsigned& handle, int alpha) {
     if (alpha > 255) alpha = 255;
     SDL_Surface* s = elem->pSurface;
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, (Uint8)alpha));
+    // New pixels: what was derived from the old ones goes.
+    ScaleCache.Forget(s);
+    elem->IndOpaque = SurfaceIsOpaque(s);
+    elem->OpaquePlane = PixelBlend::SColourPlane();
     return true;
 }
 
 bool CSDLRaster::DeleteSurface(unsigned handle) {
     SSurfElem* elem = FindSurface(handle);
     if (!elem) return false;
-    if (--elem->NumRefs <= 0) SurfaceVector.Delete((int)(handle & INDEX_MASK));
+    if (--elem->NumRefs <= 0) {
+        ScaleCache.Forget(elem->pSurface);
+        SurfaceVector.Delete((int)(handle & INDEX_MASK));
+    }
     return true;
 }
 
@@ -339,7 +358,7 @@ bool CSDLRaster::Blit(unsigned handle, const RASTER_SBlitData& d, float light) {
     if (!elem || !pScreen) return false;
     if (IsUnscaled(d)) {
         // Brightness is not applied on this path.
-        BlitToScreen(elem->pSurface, d.SrcX, d.SrcY, d.Width, d.Height, d.DstX, d.DstY);
+        BlitToScreen(elem->pSurface, elem, nullptr, d.SrcX, d.SrcY, d.Width, d.Height, d.DstX, d.DstY);
         return true;
     }
     if (std::isnan(light)) light = 1.0f;
@@ -348,18 +367,46 @@ bool CSDLRaster::Blit(unsigned handle, const RASTER_SBlitData& d, float light) {
     return BlitScaled(elem->pSurface, d, light);
 }
 
-// Clipped to both surfaces in int before SDL's 16-bit rectangles see the numbers.
-bool CSDLRaster::BlitToScreen(SDL_Surface* source, int srcX, int srcY, int w, int h, int dstX, int dstY) {
+// Clipped to both surfaces (the screen's clipping rectangle, as SDL would) in int before SDL's
+// 16-bit rectangles see the numbers.
+bool CSDLRaster::BlitToScreen(SDL_Surface* source, SSurfElem* elem, const PixelBlend::SColourPlane* plane,
+                              int srcX, int srcY, int w, int h, int dstX, int dstY) {
     if (!ClipToSource(source->w, source->h, srcX, srcY, w, h, dstX, dstY)) return false;
-    // The screen is clipped as a source seen from the other side.
-    int screenX = dstX, screenY = dstY;
-    if (!ClipToSource(pScreen->w, pScreen->h, screenX, screenY, w, h, srcX, srcY)) return false;
+    // The clipping rectangle is clipped as a source seen from the other side.
+    const SDL_Rect& clip = pScreen->clip_rect;
+    int clipX = ClampToInt((long long)dstX - clip.x), clipY = ClampToInt((long long)dstY - clip.y);
+    if (!ClipToSource(clip.w, clip.h, clipX, clipY, w, h, srcX, srcY)) return false;
+    const int screenX = clipX + clip.x, screenY = clipY + clip.y;
+    if (DrawOwn(source, elem, plane, PixelBlend::SRect{srcX, srcY, screenX, screenY, w, h})) return true;
     SDL_Rect src = {(Sint16)srcX, (Sint16)srcY, (Uint16)w, (Uint16)h};
     SDL_Rect dst = {(Sint16)screenX, (Sint16)screenY, 0, 0};
     return SDL_BlitSurface(source, &src, pScreen, &dst) == 0;
 }
 
-// Scales a view of the source rectangle into a temporary surface, darkens it and draws it.
+// Our own loops draw what SDL would for the formats they know, faster; false leaves it to SDL.
+bool CSDLRaster::DrawOwn(SDL_Surface* source, SSurfElem* elem, const PixelBlend::SColourPlane* plane,
+                         const PixelBlend::SRect& r) {
+    if (!IndOwnBlits) return false;
+    const PixelBlend::EFormat format = PixelBlend::FormatFor(source, pScreen);
+    if (format == PixelBlend::EFormat::None) return false;
+    if (SDL_MUSTLOCK(pScreen) && SDL_LockSurface(pScreen) < 0) return false;
+    if (SDL_MUSTLOCK(source) && SDL_LockSurface(source) < 0) {
+        if (SDL_MUSTLOCK(pScreen)) SDL_UnlockSurface(pScreen);
+        return false;
+    }
+    if (elem && elem->IndOpaque) {
+        if (elem->OpaquePlane.Format != format) PixelBlend::MakeColourPlane(format, source, elem->OpaquePlane);
+        PixelBlend::DrawOpaque(format, source, elem->OpaquePlane, pScreen, r);
+    } else {
+        PixelBlend::Blend(format, source, plane, pScreen, r);
+    }
+    if (SDL_MUSTLOCK(source)) SDL_UnlockSurface(source);
+    if (SDL_MUSTLOCK(pScreen)) SDL_UnlockSurface(pScreen);
+    return true;
+}
+
+// The scaled (and darkened) copy of the source rectangle comes from the cache when the same one
+// was drawn before; otherwise it is made and kept if it fits.
 bool CSDLRaster::BlitScaled(SDL_Surface* source, const RASTER_SBlitData& d, float light) {
     int srcX = d.SrcX, srcY = d.SrcY, w = d.Width, h = d.Height, cutX = 0, cutY = 0;
     if (!ClipToSource(source->w, source->h, srcX, srcY, w, h, cutX, cutY)) return true;
@@ -368,7 +415,31 @@ bool CSDLRaster::BlitScaled(SDL_Surface* source, const RASTER_SBlitData& d, floa
     shiftX = (int)(cutX * (double)d.ScaleX * 0.01);
     shiftY = (int)(cutY * (double)d.ScaleY * 0.01);
 
-    if (SDL_MUSTLOCK(source) && SDL_LockSurface(source) < 0) return false;
+    const int dstX = ClampToInt((long long)d.DstX + shiftX), dstY = ClampToInt((long long)d.DstY + shiftY);
+    ScaleCache.SetTargetFormat(pScreen->format);
+    const CScaleCache::SKey key = {source, srcX, srcY, w, h, d.ScaleX, d.ScaleY, light < 0.98f ? light : 1.0f};
+    const CScaleCache::SCopy* copy = ScaleCache.Find(key);
+    if (!copy) {
+        SDL_Surface* scaled = MakeScaled(source, srcX, srcY, w, h, d, light);
+        if (!scaled) return false;
+        PixelBlend::SColourPlane plane;
+        const PixelBlend::EFormat format = PixelBlend::FormatFor(scaled, pScreen);
+        if (IndOwnBlits && PixelBlend::NeedsPlane(format)) PixelBlend::MakeColourPlane(format, scaled, plane);
+        copy = ScaleCache.Add(key, scaled, plane);
+        if (!copy) {  // too large to keep
+            BlitToScreen(scaled, nullptr, nullptr, 0, 0, scaledW, scaledH, dstX, dstY);
+            SDL_FreeSurface(scaled);
+            return true;
+        }
+    }
+    BlitToScreen(copy->Scaled, nullptr, &copy->Plane, 0, 0, scaledW, scaledH, dstX, dstY);
+    return true;
+}
+
+// Scales a view of the source rectangle through a display-format copy, then darkens it.
+SDL_Surface* CSDLRaster::MakeScaled(SDL_Surface* source, int srcX, int srcY, int w, int h, const RASTER_SBlitData& d,
+                                    float light) {
+    if (SDL_MUSTLOCK(source) && SDL_LockSurface(source) < 0) return nullptr;
     SDL_Surface* view = ViewOf(source, srcX, srcY, w, h);
     SDL_Surface* converted = view ? SDL_DisplayFormatAlpha(view) : nullptr;
     SDL_Surface* scaled =
@@ -377,13 +448,8 @@ bool CSDLRaster::BlitScaled(SDL_Surface* source, const RASTER_SBlitData& d, floa
     if (SDL_MUSTLOCK(source)) SDL_UnlockSurface(source);
     if (view) SDL_FreeSurface(view);
     if (converted) SDL_FreeSurface(converted);
-    if (!scaled) return false;
-
-    if (light < 0.98f) Darken(scaled, light);
-    BlitToScreen(scaled, 0, 0, scaledW, scaledH, ClampToInt((long long)d.DstX + shiftX),
-                 ClampToInt((long long)d.DstY + shiftY));
-    SDL_FreeSurface(scaled);
-    return true;
+    if (scaled && light < 0.98f) Darken(scaled, light);
+    return scaled;
 }
 
 // ---------------------------------------------------------------------------------------------

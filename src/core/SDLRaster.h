@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "GeneralFuntions.h"
+#include "PixelBlend.h"
+#include "ScaleCache.h"
 #include "TextLayout.h"
 
 class CMgrRecursos;
@@ -116,6 +118,8 @@ public:
         int NumRefs;
         CString FileName;  // shared by this name; empty for surfaces made from memory
         SDL_Surface* pSurface;
+        bool IndOpaque = false;                 // every pixel fully opaque: drawn as a copy
+        PixelBlend::SColourPlane OpaquePlane;  // then its colours in the screen's format, made at first draw
 
         SSurfElem(const char* name, SDL_Surface* surface) : NumRefs(1), FileName(name), pSurface(surface) {}
         ~SSurfElem();
@@ -133,6 +137,11 @@ public:
     CMgrRecursos* pMgrRecursos;
     int FramesToClear;
     bool IndPausa;
+    // Our own blend loops and opaque copies where they draw what SDL would; off, every blit goes
+    // through SDL_BlitSurface (tests compare the two).
+    bool IndOwnBlits = true;
+    // Scaled and darkened copies reused between frames; a bound of 0 bytes turns it off.
+    CScaleCache ScaleCache;
 
     explicit CSDLRaster(CMgrRecursos* mgrRecursos);
     ~CSDLRaster();
@@ -186,7 +195,13 @@ private:
     unsigned AddSurface(const char* name, SDL_Surface* surface);
     SDL_Surface* PrepareSurface(SDL_Surface* image, RASTER_SSurfaceData& data);
     bool BlitScaled(SDL_Surface* source, const RASTER_SBlitData& d, float light);
-    bool BlitToScreen(SDL_Surface* source, int srcX, int srcY, int w, int h, int dstX, int dstY);
+    SDL_Surface* MakeScaled(SDL_Surface* source, int srcX, int srcY, int w, int h, const RASTER_SBlitData& d,
+                            float light);
+    // elem is the image's entry, or null for a scaled copy, which may come with its plane.
+    bool BlitToScreen(SDL_Surface* source, SSurfElem* elem, const PixelBlend::SColourPlane* plane, int srcX, int srcY,
+                      int w, int h, int dstX, int dstY);
+    bool DrawOwn(SDL_Surface* source, SSurfElem* elem, const PixelBlend::SColourPlane* plane,
+                 const PixelBlend::SRect& r);
     void ClearScreen();
     SDL_Surface* ScaledScreenCopy(int w, int h);
 

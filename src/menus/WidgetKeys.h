@@ -1,24 +1,11 @@
-// Readers for the values of menu widget keys: numbered keys ("Box(3)"), box rectangles, slot
-// boxes with their file, colours, saved dates and their formatting. All bounded: nothing here
-// scans into a fixed buffer or takes a format from data but the date format itself.
+// Readers for the values of menu widget keys: saved dates and their formatting, beside the shared
+// readers of numbered keys, boxes and colours (ValueReaders.h). All bounded: nothing here scans
+// into a fixed buffer or takes a format from data but the date format itself.
 #pragma once
 
 #include <string>
 
-// key is prefix (ignoring ASCII case), "(" and an integer read as by %i; n gets the integer.
-bool LeerClaveNumerada(const char* key, const char* prefix, int& n);
-
-// "(x,y,w,h)": numbers as by %i, blanks allowed before a number but not before a comma. False
-// unless all four are read.
-bool LeerCaja(const char* value, int& x, int& y, int& w, int& h);
-
-// "(x,y,w,h,file)": the file is the text after the fourth comma, leading blanks skipped, up to the
-// next blank or the end (a ")" written straight after the name belongs to it). False unless all
-// five fields are read.
-bool LeerCajaConFichero(const char* value, int& x, int& y, int& w, int& h, std::string& file);
-
-// " ( r , g , b ) ": each number read replaces its default; reading stops at the first mismatch.
-void LeerColor(const char* value, int& r, int& g, int& b);
+#include "ValueReaders.h"
 
 // A saved date "(year,month,day,hour,minute)", blanks allowed round each number; missing numbers
 // keep the defaults 2004, 1, 1, 0, 0.

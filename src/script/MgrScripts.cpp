@@ -115,6 +115,7 @@ bool CCtrlMgrScripts::EnLaLista() const {
 
 EControladorResult CCtrlMgrScripts::Update() {
     if (!pLstControladores) return CTRL_CONTINUAR;
+    LiberarSonidosTerminados();
     AtenderEscape();
     if (Estado == ESTADO_SUSPENDIDO) {
         if (pVideo && VideoSonando()) return CTRL_CONTINUAR;
@@ -128,6 +129,13 @@ EControladorResult CCtrlMgrScripts::Update() {
     EControladorResult result = Ejecutar();
     if (--Ejecutando == 0) LiberarRetirados();
     return result;
+}
+
+// A sound that played once and has ended can no longer be stopped or heard, so keeping it until
+// StopAll would only let a game that clicks in a loop grow without end. Looped sounds stay.
+void CCtrlMgrScripts::LiberarSonidosTerminados() {
+    for (int i = LstSonidos.Count - 1; i >= 0; i--)
+        if (LstSonidos.Is(i) && !LstSonidos[i].IndLoop && !LstSonidos[i].IsPlaying()) LstSonidos.Delete(i);
 }
 
 EControladorResult CCtrlMgrScripts::Ejecutar() {

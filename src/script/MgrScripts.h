@@ -121,6 +121,8 @@ private:
     bool VideoSonando() const;
     void PararVideo();
     void BorrarVideo();
+    // Frees the sounds of LstSonidos that played once and have ended.
+    void LiberarSonidosTerminados();
     void AtenderEscape();
 
     // Built-in verbs

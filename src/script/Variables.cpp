@@ -33,10 +33,22 @@ int LeadingDecimal(const std::string& text) {
 // A key that would read back as another key, as a comment or an include, or break its line,
 // cannot hold a variable; such variables are not written rather than written wrong.
 bool ReadsBackAsItself(const std::string& name) {
-    if (name.empty() || IsSpace(name.front()) || IsSpace(name.back())) return false;
+    // A key line skips any C white space (form feed and vertical tab too) before its key.
+    if (name.empty() || isspace((unsigned char)name.front()) || IsSpace(name.back())) return false;
     if (name.find_first_of("=[\r\n") != std::string::npos) return false;
     if (name.size() + 2 > (size_t)CIniFile::MAX_LINE) return false;
     return name.compare(0, 2, "//") != 0 && name.compare(0, 8, "#include") != 0;
+}
+
+// A line of a multi-line block keeps a leading form feed or vertical tab, which the value of a
+// key line (the form a saved game writes) loses. The value is taken as a key line gives it, so
+// that saving the table and loading it back gives the same table; false when nothing is left, as
+// a key line then defines nothing.
+bool AsKeyLineValue(std::string& value) {
+    size_t start = 0;
+    while (start < value.size() && isspace((unsigned char)value[start])) start++;
+    value.erase(0, start);
+    return !value.empty();
 }
 
 char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
@@ -171,6 +183,7 @@ void CLstVariables::Load(const CIniFile& file) {
         const char* key = file.IdentName(kSeccionVariables, i);
         if (!key || !key[0]) break;
         std::string value = file.GetString(kSeccionVariables, key, "");
+        if (!AsKeyLineValue(value)) continue;
         Add(key, LeadingDecimal(value), value.c_str(), TIPOVAR_LOCAL);
     }
 }

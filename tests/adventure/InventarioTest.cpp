@@ -248,6 +248,17 @@ TEST_F(InventarioTest, PickingDependsOnAcceptSelAndEnabled) {
     EXPECT_TRUE(moneda->IndEnabled);
 }
 
+TEST_F(InventarioTest, NewImagesDoNotReadTheChapterFileAgain) {
+    Var("TieneMoneda", 1);
+    Make();
+    ASSERT_TRUE(Obj("Moneda"));
+    std::filesystem::remove(ResourcePath("defs/capitulo.TRAMOVELA"));
+    Var("TieneMapa", 1);
+    Cambia();
+    ASSERT_TRUE(Obj("Mapa"));
+    EXPECT_GE(Obj("Mapa")->BuscarAnimacion("default"), 0);  // its section, read at the first image
+}
+
 TEST_F(InventarioTest, WithAllBoxesTakenAnObjectWaitsWithoutAnImage) {
     Make("Object4=(Extra1,TieneExtra)\nObject5=(Extra2,TieneExtra)\n", "[Extra1]\n[Extra2]\n");
     Var("TieneMoneda", 1);

@@ -351,16 +351,18 @@ TEST_F(PersonajeScriptTest, TakeRunsThroughTheManagerOnTheCurrentPlayer) {
 }
 
 TEST_F(PersonajeTest, DrawingPositionDepthAndVisibility) {
-    auto* p = MakeChar(std::string(Pepe) + "\nScale=50\nFootAjust=10");
+    // The floor's default depth table: feet at y 450 have scale 100 and z 450.
+    auto* p = MakeChar("FootPos=(110,450,0)\nACTOR=PEP\nScale=50\nFootAjust=10");
     Step(p);
-    EXPECT_EQ(p->Scale, 50.0f);  // the floor's depth scale is 100 here
+    EXPECT_EQ(p->Scale, 50.0f);
+    EXPECT_EQ(p->ZOrder, 450);
     p->Ancho = 40;
     p->Alto = 100;
     Lst->ScrollX = 100;
     Lst->ScrollY = 5;
     Step(p);
     EXPECT_EQ(p->X, 110 - 10 - 100);  // half the scaled width
-    EXPECT_EQ(p->Y, 210 - 45 - 5);    // (Alto - FootAjust) scaled
+    EXPECT_EQ(p->Y, 450 - 45 - 5);    // (Alto - FootAjust) scaled
     Cmd(p, "Set/Visible=false", nullptr);
     p->X = 999;
     EXPECT_EQ(p->Render(0), 0);

@@ -163,6 +163,28 @@ TEST_F(CtrlBotonTest, HoveringWithoutSelImagesKeepsTheDefaultAnimationRunning) {
     EXPECT_EQ(Boton->ImagenAct, 1);  // 375 ms into 200 ms cycles
 }
 
+// A controller linked to the button follows it in every frame: changed by something else while
+// the button stays hovered (or idle), it shows "Sel" (or "default") again at the next frame.
+TEST_F(CtrlBotonTest, LinkedControllersAreBroughtBackEveryFrame) {
+    Image("lbl.png", 10, 10, 0x111111);
+    Image("lbl_sel.png", 10, 10, 0x222222);
+    Image("lbl_other.png", 10, 10, 0x333333);
+    CCtrlImagen* label = Insert(new CCtrlImagen(
+        Def("[L]\nBanco(default)=lbl.png\nBanco(Sel)=lbl_sel.png\nBanco(Other)=lbl_other.png\n", "l.TRAMOVELA"), "L",
+        0, 0, 0));
+    MakeBoton("ImagesLink=\"L\"\n");
+    FrameAt(100, 125);  // the first warp of the pointer is seen from the next frame on
+    for (int x : {250, 100}) {
+        const char* shown = x == 250 ? "Sel" : "default";
+        FrameAt(x, 125);
+        EXPECT_EQ(label->NombreImagen, shown);
+        label->SetImagen("Other", false, false);
+        FrameAt(x, 125);
+        EXPECT_EQ(label->NombreImagen, shown) << "after a change made while the button kept its state";
+        EXPECT_EQ(Boton->NombreImagen, shown);
+    }
+}
+
 // Hovering frame after frame under a real cursor, with the default "Enabled", makes no strings:
 // "true" needs no evaluation and choosing the image's font copies no name.
 TEST_F(CtrlBotonTest, SteadyHoverMakesNoStrings) {

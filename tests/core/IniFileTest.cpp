@@ -42,6 +42,8 @@ TEST_F(IniFileTest, ReaderRules) {
         {"invalid header in a section ends reading", "[A]\na=1\n[ ]\nb=2\n", "[A]a=1"},
         {"header without ] takes the line end", "[A]\n[B\nb=2\n", "[A]|[B\n]b=2"},
         {"redefinition moves the key last", "[A]\nKey = a\nOther = b\nkey = z\n", "[A]Other=b;key=z"},
+        {"repeated redefinitions keep only the last of each", "[A]\na=1\nb=2\nc=3\nA=4\nb=5\na=6\nd=7\n",
+         "[A]c=3;b=5;a=6;d=7"},
         {"same section twice is one", "[A]\nx=1\n[B]\ny=2\n[a]\nx=3\nz=4\n", "[A]x=3;z=4|[B]y=2"},
         {"empty values and missing parts define nothing", "[A]\nKey=\nK2=   \r\n=x\nnoequals\nk=a=b\n", "[A]k=a=b"},
         {"comment only in the first column", "[A]\n//c=1\n  //d=2\n#x=1\n", "[A]//d=2;#x=1"},
@@ -73,6 +75,26 @@ TEST_F(IniFileTest, IncludesNestAndMerge) {
     Write("root.TRAMOVELA", "[R]\n#include \"top.TRAMOVELA\"\n");
     CIniFile root("root.TRAMOVELA", TIPO_RECURSO);
     EXPECT_EQ(Dump(root), "[R]|[U]u=1");
+}
+
+// Redefinitions made by an include, a block and a second file read into the same reader, then
+// look-ups on the result; and a section whose keys were added by hand is still searched whole.
+TEST_F(IniFileTest, RedefinitionsAcrossIncludesBlocksAndMergedFiles) {
+    Write("main", "[S]\nx=1\ny=2\n#include \"inc\"\nz=3\nL(1)=old\nL=*{{{\na\nb\n}}}*\n");
+    Write("inc", "[s]\nX=9\n[T]\nt=1\n");
+    Write("more", "[t]\nu=2\nt=3\n[S]\ny=8\n");
+    CIniFile ini("main", TIPO_RECURSO);
+    EXPECT_EQ(Dump(ini), "[S]y=2;X=9;z=3;L(0)=a;L(1)=b|[T]t=1");
+    EXPECT_TRUE(ini.AddFile("more", TIPO_RECURSO));
+    EXPECT_EQ(Dump(ini), "[S]X=9;z=3;L(0)=a;L(1)=b;y=8|[T]u=2;t=3");
+    EXPECT_STREQ(ini.FindValue("s", "x"), "9");
+    EXPECT_STREQ(ini.FindValue("T", "T"), "3");
+
+    CIniFile::SIdent* added = new CIniFile::SIdent();
+    added->Nombre = "byhand";
+    added->Valor = "1";
+    ini.Secciones[1].Idents.Add(added);
+    EXPECT_STREQ(ini.FindValue("T", "BYHAND"), "1");
 }
 
 TEST_F(IniFileTest, IncludeDepthIsLimited) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "PakTestTools.h"
@@ -315,6 +316,145 @@ TEST_F(SDLRasterSurfaces, SaveSceneWritesAScaledBmpAndZeroesTheRest) {
     std::vector<Uint8> small(1000 + 16, 0xAA);
     Raster->SaveScene(small.data(), 1000, 121, 73);
     for (size_t i = 1000; i < small.size(); i++) ASSERT_EQ(small[i], 0xAA);
+}
+
+// The demo's pictures: an opaque background and a title and cursor with soft alpha edges.
+class SDLRasterOwnBlits : public SDLRasterSurfaces {
+protected:
+    void SetUp() override {
+        SDLRasterSurfaces::SetUp();
+        const std::filesystem::path demo = std::filesystem::path(ENGINE_SOURCE_DIR) / "demo" / "resources";
+        for (const char* image : {"common/images/menu_bg.png", "es/images/title.png", "common/images/cursor_arrow.png"})
+            std::filesystem::copy_file(demo / image, ResourcePath(std::filesystem::path(image).filename().string()));
+    }
+
+    // A copy of the screen's bytes, row by row.
+    std::vector<Uint8> ScreenBytes() {
+        SDL_Surface* s = Raster->GetScreenSurface();
+        std::vector<Uint8> bytes;
+        for (int y = 0; y < s->h; y++) {
+            const Uint8* row = (const Uint8*)s->pixels + y * s->pitch;
+            bytes.insert(bytes.end(), row, row + s->w * s->format->BytesPerPixel);
+        }
+        return bytes;
+    }
+
+    // Scaled, darkened, plain and clipped blits over a coloured screen. The scaled ones come
+    // first: at 32 and 16 bits SDL's run-length blitter rewrites an image's pixels the first time
+    // it draws it (fully transparent pixels lose their colour; at 16 bits translucent ones are
+    // rounded to 5-6-5), and copies scaled later are made of those. Our loops leave images as
+    // loaded, so the reference is taken before SDL has drawn them unscaled.
+    void DrawFrame(unsigned background, unsigned title, unsigned cursor) {
+        FillScreen(0x336699);
+        Raster->Blit(background, At(0, 0, 800, 600, 50, 50), 0.8f);
+        Raster->Blit(title, At(-40, 200, 620, 130, 150, 150));
+        Raster->Blit(title, At(300, 420, 620, 130, 73, 90), 0.5f);
+        Raster->Blit(title, At(200, 100, 620, 130, 150, 150));  // the same copy elsewhere
+        Raster->Blit(background, At(-13, 7, 800, 600));
+        Raster->Blit(title, At(90, 30, 620, 130));
+        RASTER_SBlitData part = At(700, 540, 300, 100);
+        part.SrcX = 200;
+        part.SrcY = 20;
+        Raster->Blit(title, part);
+        Raster->Blit(cursor, At(790, 590, 32, 32));
+    }
+
+    struct SImages {
+        unsigned Background, Title, Cursor;
+    };
+    SImages LoadImages() {
+        SImages images = {Load("menu_bg.png"), Load("title.png"), Load("cursor_arrow.png")};
+        EXPECT_TRUE(images.Background && images.Title && images.Cursor);
+        return images;
+    }
+    void DeleteImages(const SImages& images) {
+        for (unsigned handle : {images.Background, images.Title, images.Cursor}) Raster->DeleteSurface(handle);
+    }
+};
+
+TEST_F(SDLRasterOwnBlits, DrawExactlyWhatSdlDrawsOnEveryScreenDepth) {
+    for (int bpp : {32, 24, 16}) {
+        SCOPED_TRACE(testing::Message() << bpp << " bits");
+        Raster->pScreen = SDL_SetVideoMode(800, 600, bpp, 0);
+        ASSERT_NE(Raster->pScreen, nullptr);
+        ASSERT_EQ(Raster->pScreen->format->BitsPerPixel, bpp);
+
+        Raster->IndOwnBlits = false;
+        Raster->ScaleCache.SetMaxBytes(0);
+        SImages images = LoadImages();
+        DrawFrame(images.Background, images.Title, images.Cursor);
+        const std::vector<Uint8> bySdl = ScreenBytes();
+        EXPECT_EQ(Raster->ScaleCache.Count(), 0u);
+        DeleteImages(images);
+
+        Raster->IndOwnBlits = true;
+        Raster->ScaleCache.SetMaxBytes(CScaleCache::DefaultMaxBytes);
+        images = LoadImages();
+        EXPECT_TRUE(Raster->SurfaceVector[images.Background & CSDLRaster::INDEX_MASK].IndOpaque);
+        EXPECT_FALSE(Raster->SurfaceVector[images.Title & CSDLRaster::INDEX_MASK].IndOpaque);
+        for (int frame = 0; frame < 2; frame++) {  // the second one from the cache
+            DrawFrame(images.Background, images.Title, images.Cursor);
+            EXPECT_TRUE(ScreenBytes() == bySdl) << "frame " << frame;
+            EXPECT_EQ(Raster->ScaleCache.Count(), 3u);
+        }
+        DeleteImages(images);
+        EXPECT_EQ(Raster->ScaleCache.Count(), 0u);
+    }
+}
+
+TEST_F(SDLRasterOwnBlits, ScaledCopiesAreBoundedAndGoWithTheirImage) {
+    unsigned title = Load("title.png"), cursor = Load("cursor_arrow.png");
+    const SDL_Surface* titleSurface = Raster->SurfaceVector[title & CSDLRaster::INDEX_MASK].pSurface;
+    const SDL_Surface* cursorSurface = Raster->SurfaceVector[cursor & CSDLRaster::INDEX_MASK].pSurface;
+
+    // One copy per scale and light.
+    for (int i = 0; i < 3; i++) Raster->Blit(title, At(0, 0, 620, 130, 150, 150));
+    Raster->Blit(title, At(0, 0, 620, 130, 150, 150), 0.5f);
+    Raster->Blit(cursor, At(0, 0, 32, 32, 200, 200));
+    EXPECT_EQ(Raster->ScaleCache.CountFor(titleSurface), 2u);
+
+    // Many scales under a bound of 4 MB: the bound holds and the latest copies stay.
+    const size_t bound = 4u << 20;
+    Raster->ScaleCache.SetMaxBytes(bound);
+    for (int scale = 101; scale <= 300; scale += 5) {
+        Raster->Blit(title, At(0, 0, 620, 130, (float)scale, 60), 0.5f);
+        ASSERT_LE(Raster->ScaleCache.Bytes(), bound) << scale;
+    }
+    EXPECT_GE(Raster->ScaleCache.CountFor(titleSurface), 1u);
+    const size_t before = Raster->ScaleCache.Count();
+    FillScreen(White);
+    Raster->Blit(title, At(0, 0, 620, 130, 400, 400));  // 2480 x 520: too large to keep, still drawn
+    EXPECT_EQ(Raster->ScaleCache.Count(), before);
+    EXPECT_TRUE(InkBox(White, 0, 0, 800, 600).Any());
+
+    // A shared image keeps its copies until its last reference goes.
+    Raster->ScaleCache.SetMaxBytes(CScaleCache::DefaultMaxBytes);
+    Raster->Blit(cursor, At(0, 0, 32, 32, 200, 200));
+    EXPECT_EQ(Load("title.png"), title);
+    Raster->DeleteSurface(title);
+    EXPECT_GE(Raster->ScaleCache.CountFor(titleSurface), 1u);
+    Raster->DeleteSurface(title);
+    EXPECT_EQ(Raster->ScaleCache.CountFor(titleSurface), 0u);
+    EXPECT_EQ(Raster->ScaleCache.CountFor(cursorSurface), 1u);
+}
+
+TEST_F(SDLRasterOwnBlits, NewPixelsAreDrawnFreshOnEveryPath) {
+    // A fade surface changes its pixels through SetAlpha: neither its copies nor its opacity stay.
+    unsigned handle = 0;
+    ASSERT_TRUE(Raster->CreateSurface(handle, 40, 40));
+    for (RASTER_SBlitData d : {At(100, 100, 40, 40), At(100, 100, 40, 40, 150, 150)}) {
+        Raster->SetAlpha(handle, 0);
+        FillScreen(White);
+        Raster->Blit(handle, d);
+        EXPECT_EQ(ScreenRGB(110, 110), White);
+        Raster->SetAlpha(handle, 255);
+        Raster->Blit(handle, d);
+        EXPECT_PRED2(Near, ScreenRGB(110, 110), Black);
+        Raster->SetAlpha(handle, 0);
+        FillScreen(White);
+        Raster->Blit(handle, d);
+        EXPECT_EQ(ScreenRGB(110, 110), White);
+    }
 }
 
 TEST(SDLRasterInit, FailsWithoutAVideoMode) {

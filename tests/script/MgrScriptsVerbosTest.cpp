@@ -4,6 +4,7 @@
 
 #include <SDL/SDL_mixer.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -93,6 +94,29 @@ TEST_F(MgrScriptsVerbosTest, OneShotAndDelayedSounds) {
     Corre({"PlaySound(largo.wav)"});
     Corre({"scene.GOTO(otra)"});
     EXPECT_EQ(Mgr_->LstSonidos.Count, 0);
+}
+
+// A game that clicks in a loop: each click is freed once it has played, so the sounds held stay
+// few however long the loop runs; a looped sound is kept.
+TEST_F(MgrScriptsVerbosTest, OneShotSoundsAreFreedOnceTheyHaveEnded) {
+    Write("resources/es/sub/click.wav", WaveFile(0.02));
+    Corre({"SoundSystem.Play(largo.wav,true)"});
+    int mayor = 0;
+    for (int i = 0; i < 120; i++) {
+        Corre({"PlaySound(click.wav)"});
+        mayor = std::max(mayor, Mgr_->LstSonidos.Count);
+        SDL_Delay(10);
+    }
+    EXPECT_LT(mayor, 60) << "clicks kept after they ended";
+    // Once the last click has ended only the loop is left.
+    for (int espera = 0; espera < 300 && Mgr_->LstSonidos.Count > 1; espera++) {
+        SDL_Delay(10);
+        L->Frame();
+    }
+    ASSERT_EQ(Mgr_->LstSonidos.Count, 1);
+    EXPECT_TRUE(Mgr_->LstSonidos[0].IndLoop);
+    EXPECT_TRUE(Mgr_->LstSonidos[0].IsPlaying());
+    EXPECT_EQ(Lst().MgrAudio.LstAudios.Count, 1);
 }
 
 TEST_F(MgrScriptsVerbosTest, MusicLoopsTheFileBesideTheScript) {

@@ -7,6 +7,7 @@
 #include <strings.h>
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -231,6 +232,48 @@ TEST_F(VariablesFileTest, LoadGivesTextsWithTheirLeadingIntegers) {
     EXPECT_TRUE(table.Is("untouched"));
     EXPECT_FALSE(table.Is("a"));
     EXPECT_FALSE(table.Is("a=b"));
+}
+
+// A VARIABLES section with an unterminated block, bytes outside ASCII, NUL bytes and a block line
+// that begins with a form feed: saving the loaded table and loading the saved file gives the
+// same table back.
+TEST_F(VariablesFileTest, AFileLoadedTableSavesAndLoadsBackUnchanged) {
+    const unsigned char input[] = {
+        0x5b, 0x56, 0x41, 0x52, 0x49, 0x41, 0x42, 0x4c, 0x45, 0x53, 0x5d, 0x0a, 0x92, 0xc2, 0xca, 0xf5,
+        0x88, 0x90, 0x8d, 0x9b, 0x20, 0x3d, 0x20, 0x68, 0x65, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0a,
+        0x65, 0x73, 0x3d, 0x2a, 0x7b, 0x7b, 0x7b, 0x0a, 0x61, 0x5d, 0x0a, 0x9b, 0x65, 0x0a, 0x4c, 0x00,
+        0x67, 0x3d, 0x2d, 0x33, 0x0a, 0x0a, 0x0a, 0x0a, 0x77, 0xcc, 0x0a, 0x72, 0x0a, 0x0c, 0x6f, 0x2a,
+        0x0a};
+    std::string extra = "\v\f\n\f 7\n";  // lines of the same block: one left empty, one " 7"
+    std::string content((const char*)input, sizeof(input));
+    {
+        std::ofstream file(std::string(Mgr.DirBase) + "input.TRAMOVELA", std::ios::binary);
+        file << content << extra;
+    }
+    CLstVariables first;
+    first.Load(CIniFile("input.TRAMOVELA", TIPO_RECURSO));
+    ASSERT_TRUE(first.Is("es(5)"));
+    EXPECT_EQ(*first.Buscar("es(5)")->Texto, "o*");
+    EXPECT_FALSE(first.Is("es(6)"));  // nothing but a vertical tab and a form feed
+    EXPECT_EQ(*first.Buscar("es(7)")->Texto, "7");
+
+    CLstVariables second;
+    second.Load(*SaveAndReopen(first));
+    ASSERT_EQ(second.Count(), first.Count());
+    for (int i = 0; i < first.Count(); i++) {
+        const SVariable* a = first.GetVariable(i);
+        const SVariable* b = second.GetVariable(i);
+        EXPECT_EQ(a->Nombre, b->Nombre);
+        EXPECT_EQ(a->Texto, b->Texto) << a->Nombre;
+        EXPECT_EQ(a->Valor, b->Valor) << a->Nombre;
+    }
+
+    // A name that a key line would read without its leading form feed is not written.
+    CLstVariables named;
+    named.Set("\fname", 1);
+    CLstVariables back;
+    back.Load(*SaveAndReopen(named));
+    EXPECT_EQ(back.Count(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "XvfbSession.h"
 
+#include <gtest/gtest.h>
+
 #include <SDL/SDL_image.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -34,9 +36,19 @@ bool OnPath(const char* program) {
     return false;
 }
 
+bool WindowTestsRequired() {
+    const char* flag = getenv("ENGINE_REQUIRE_WINDOW_TESTS");
+    return flag && *flag && strcmp(flag, "0") != 0;
+}
+
 const char* MissingXTool() {
     for (const char* program : {"Xvfb", "xdotool", "import"})
-        if (!OnPath(program)) return program;
+        if (!OnPath(program)) {
+            // The caller skips; a failure recorded first makes that skip count as failed.
+            if (WindowTestsRequired())
+                ADD_FAILURE() << program << " is not installed, and ENGINE_REQUIRE_WINDOW_TESTS asks for window tests";
+            return program;
+        }
     return nullptr;
 }
 

@@ -10,7 +10,12 @@
 
 bool OnPath(const char* program);
 
-// The first of Xvfb, xdotool and import not on PATH, or null when all are there.
+// True when ENGINE_REQUIRE_WINDOW_TESTS is set (and not "0"), as `make test` does: then a window
+// test must run, never skip.
+bool WindowTestsRequired();
+
+// The first of Xvfb, xdotool and import not on PATH, or null when all are there. When window
+// tests are required a missing tool also records a test failure, so the caller's skip fails.
 const char* MissingXTool();
 
 // A child process, killed and reaped when the object goes.
