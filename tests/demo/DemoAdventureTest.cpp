@@ -25,7 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string DEMO = std::string(ENGINE_SOURCE_DIR) + "/demo";
-const char* const LANGUAGES[] = {"es", "en"};
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -103,9 +102,12 @@ TEST_F(DemoAdventure, TheChapterStartsOnTheBeachAndGoesToTheVillage) {
 // a second). The probe saves a file just before the launch and another after it; the program
 // is told to quit 1.8 s after the first, and the second must not exist by then. (No activity
 // of the demo can finish sooner: card cycling pauses 2 s even when the deal solves its question.)
-TEST_F(DemoAdventure, EveryActivityStartsInBothLanguages) {
-    const char* const activities[] = {"castle", "cards", "net"};
-    for (const char* language : LANGUAGES) {
+class DemoActivities : public DemoAdventure, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DemoActivities, EveryActivityStarts) {
+    const char* const activities[] = {"castle", "cards", "net", "crabs", "quiz", "fruit", "bells", "test"};
+    const char* language = GetParam();
+    {
         for (const char* activity : activities) {
             SCOPED_TRACE(std::string(language) + " " + activity);
             Prepare(std::string("demo_activity_") + language + "_" + activity, language,
@@ -130,6 +132,8 @@ TEST_F(DemoAdventure, EveryActivityStartsInBothLanguages) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, DemoActivities, ::testing::Values("es", "en"));
 
 // ---------------------------------------------------------------------------------------------
 // The game folder is closed: names used by definition files and catalogues exist, and every
