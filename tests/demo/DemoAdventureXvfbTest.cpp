@@ -189,9 +189,11 @@ TEST_F(DemoAdventureXvfbTest, LumoWalksSmallerTowardTheWaterAndTakesTheKey) {
                                                           << after.Height();
 
     // The key: far right on the beach; walking there scrolls the world.
-    Click(780, 450);
+    // (Floor clicks left of x 728 on the screen: further right, once the world has scrolled to
+    // its end, lies the way to the village.)
+    Click(700, 450);
     WaitStill(20);
-    Click(760, 455);
+    Click(700, 455);
     WaitStill(20);
     Click(622, 460);  // the key in the sand, now on the screen
     ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, KEY, 20, 529, 80, 589).Count > 50; }, 30))
