@@ -105,20 +105,6 @@ label_image() {  # out, text
     -fill "$NAVY" -annotate +4+0 "$2" "$1"
 }
 
-coming_soon_image() {  # out, first line, second line
-  save_rgba -size 700x300 xc:none \
-    -fill '#FFFFFF' -stroke "$NAVY" -strokewidth 4 -draw "polygon 330,40 330,150 410,150" \
-    -fill '#FFD23F' -draw "polygon 322,60 322,150 262,150" \
-    -draw "line 330,30 330,160" \
-    -fill '#FF6B6B' -draw "polygon 240,160 430,160 400,200 270,200" \
-    -stroke none -fill '#5BC0EB' -draw "roundrectangle 200,196 470,212 8,8" \
-    -font "$BOLD" -pointsize 36 -gravity north \
-    -fill white -stroke white -strokewidth 8 -annotate +0+215 "$2" \
-    -fill "$NAVY" -stroke none -annotate +0+215 "$2" \
-    -font "$REGULAR" -pointsize 24 -fill "$NAVY" -annotate +0+265 "$3" \
-    "$1"
-}
-
 # ---------------------------------------------------------------------------------------------
 # Push buttons: normal, "Sel" (mouse over) and "Disabled" pictures of one size
 
@@ -328,14 +314,11 @@ words() {  # lang, then the texts in a fixed order
   label_image "$dir/label_language.png" "${11}"
   label_image "$dir/label_volume.png"   "${12}"
   label_image "$dir/label_name.png"     "${13}"
-  coming_soon_image "$dir/coming_soon.png" "${14}" "${15}"
 }
 words es "La isla de Lumo" "Jugar" "Cargar" "Opciones" "Salir" "Atrás" "Guardar" "Borrar" \
-  "Partidas guardadas" "Música" "Idioma" "Volumen" "Tu nombre" \
-  "¡La aventura llega muy pronto!" "Lumo está preparando su barca."
+  "Partidas guardadas" "Música" "Idioma" "Volumen" "Tu nombre"
 words en "Lumo's Island" "Play" "Load" "Options" "Exit" "Back" "Save" "Delete" \
-  "Saved games" "Music" "Language" "Volume" "Your name" \
-  "The adventure is coming soon!" "Lumo is getting the boat ready."
+  "Saved games" "Music" "Language" "Volume" "Your name"
 
 # Fonts under the names the engine opens from the fonts folder ("/fonts/" in game.cfg): the
 # default font "arial.ttf", the image controllers' and saved-game labels' "comic.ttf", and the
