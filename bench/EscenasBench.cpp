@@ -14,6 +14,7 @@
 #include <new>
 #include <string>
 
+#include "AllocCounter.h"
 #include "BenchGame.h"
 #include "CLstControladores.h"
 #include "Capitulos.h"
@@ -22,15 +23,6 @@
 #include "Menus.h"
 #include "MgrScripts.h"
 
-// Allocations made through operator new, to show that a scene frame makes none of its own.
-static std::atomic<long> g_Asignaciones{0};
-void* operator new(std::size_t size) {
-    g_Asignaciones.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -82,9 +74,9 @@ void BM_EscenaUpdate(benchmark::State& state) {
     long antes = 0, frames = 0, asignaciones = 0;
     for (auto _ : state) {
         bench.Mueve(i++);
-        antes = g_Asignaciones.load();
+        antes = AllocCounter::Count();
         bench.Escena->Update();
-        asignaciones += g_Asignaciones.load() - antes;
+        asignaciones += AllocCounter::Count() - antes;
         frames++;
     }
     state.counters["allocs_per_frame"] = frames ? (double)asignaciones / frames : 0;
@@ -100,10 +92,10 @@ void BM_EscenaSoloHotAreas(benchmark::State& state) {
         bench.Mueve(i);
         int x = i % 800, y = 400 + i % 150;
         i++;
-        antes = g_Asignaciones.load();
+        antes = AllocCounter::Count();
         for (int s = 0; s < bench.Escena->LstScripts.Count; s++)
             benchmark::DoNotOptimize(bench.Escena->LstScripts[s].IsInside(x, y));
-        asignaciones += g_Asignaciones.load() - antes;
+        asignaciones += AllocCounter::Count() - antes;
         frames++;
     }
     state.counters["allocs_per_frame"] = frames ? (double)asignaciones / frames : 0;

@@ -31,6 +31,9 @@ public:
     virtual bool IsEmpty() const = 0;
     // The controller that uses the box for its own texts; the box never reads it.
     virtual CString& Propietario() = 0;
+    // The box stops waiting on that controller when it is the one waiting (a dialogue that ends
+    // or goes away without being told).
+    virtual void OlvidarEspera(const CControlador* ctrl) { (void)ctrl; }
 
     // The text box of the list: the controller named "CAJA TEXTO" when it is one, else null.
     static CCajaTexto* Buscar(const CLstControladores* lst);

@@ -128,7 +128,9 @@ private:
     // Built-in verbs
     static CMgrRecursos* Recursos();
     static CString Relativo(const CScript& script, const std::string& nombre);
-    void VerboNada(SLlamada& llamada);
+    void VerboDialogoNew(SLlamada& llamada);
+    void VerboDialogoTalk(SLlamada& llamada);
+    void VerboSetTblDialogos(SLlamada& llamada);
     void VerboFadeNew(SLlamada& llamada);
     void VerboDefine(SLlamada& llamada);
     void VerboClearVariables(SLlamada& llamada);

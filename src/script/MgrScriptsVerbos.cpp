@@ -6,6 +6,7 @@
 #include "CtrlDelay.h"
 #include "CtrlFade.h"
 #include "CtrlSound.h"
+#include "Dialogos.h"
 #include "Expresion.h"
 #include "IniFile.h"
 #include "MgrRecursos.h"
@@ -22,9 +23,8 @@ const char* const CCtrlMgrScripts::ObjetosIntegrados[] = {
 };
 
 const CCtrlMgrScripts::SVerboIntegrado CCtrlMgrScripts::VerbosIntegrados[] = {
-    // The dialogue controller fills in its two verbs (and MgrDialogos.SetTbl).
-    {"Dialogo", "new", &CCtrlMgrScripts::VerboNada},
-    {"Dialogo", "Talk", &CCtrlMgrScripts::VerboNada},
+    {"Dialogo", "new", &CCtrlMgrScripts::VerboDialogoNew},
+    {"Dialogo", "Talk", &CCtrlMgrScripts::VerboDialogoTalk},
     {"Fade", "new", &CCtrlMgrScripts::VerboFadeNew},
     {"Variables", "Define", &CCtrlMgrScripts::VerboDefine},
     {"Variables", "Clear", &CCtrlMgrScripts::VerboClearVariables},
@@ -42,6 +42,7 @@ const CCtrlMgrScripts::SVerboIntegrado CCtrlMgrScripts::VerbosIntegrados[] = {
     {"MgrLocuciones", "AddFile", &CCtrlMgrScripts::VerboAddLocuciones},
     {"MgrLocuciones", "SetTbl", &CCtrlMgrScripts::VerboSetTblLocuciones},
     {"MgrLocuciones", "AceptaRamas", &CCtrlMgrScripts::VerboAceptaRamas},
+    {"MgrDialogos", "SetTbl", &CCtrlMgrScripts::VerboSetTblDialogos},
     {"this", "return", &CCtrlMgrScripts::VerboReturn},
     {"this", "EliminarCtrl", &CCtrlMgrScripts::VerboEliminarCtrl},
     {"this", "InsertarCtrlFromIniFile", &CCtrlMgrScripts::VerboInsertarCtrl},
@@ -85,7 +86,21 @@ CString CCtrlMgrScripts::Relativo(const CScript& script, const std::string& nomb
     return ComposeFileName(script.FileName.GetPath(), CString(nombre));
 }
 
-void CCtrlMgrScripts::VerboNada(SLlamada&) {}
+
+// ---------------------------------------------------------------------------------------------
+// Dialogues
+
+void CCtrlMgrScripts::VerboDialogoNew(SLlamada& llamada) {
+    InsertarCtrl(new CCtrlDialogo("New", llamada.Args));
+}
+
+// Talk(actor,line) makes the same dialogue as new with "Talk(actor,line)".
+void CCtrlMgrScripts::VerboDialogoTalk(SLlamada& llamada) {
+    InsertarCtrl(new CCtrlDialogo("Talk", "Talk(" + llamada.Args + ")"));
+}
+
+// Refills the dialogue redirection table; no controller is inserted.
+void CCtrlMgrScripts::VerboSetTblDialogos(SLlamada& llamada) { CCtrlDialogo::CargarTabla(llamada.Args.c_str()); }
 
 // ---------------------------------------------------------------------------------------------
 // Fade, Variables, System, KeySystem

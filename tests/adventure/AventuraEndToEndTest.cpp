@@ -157,3 +157,24 @@ TEST_F(AventuraEndToEnd, StartUpsThatMakeNoActivityNameWhatIsMissing) {
 }
 
 }  // namespace
+
+// Dialogues run by a scene's script end by themselves where nothing is to be said: a dialogue of
+// no lines, a dialogue whose line for next time is said alone, and a single line, while no text
+// box exists. The script goes on after each and carries what it counted out in the sound volume
+// of a settings file.
+TEST(DialogosEndToEnd, DialoguesWithNothingToClickEndAndTheScriptGoesOn) {
+    FixtureGame game("adventure_dialogues");
+    game.Copy(std::string(ENGINE_TEST_GAMES_DIR) + "/adventure", ".");
+    game.Write("Init.TRAMOVELA",
+               "[FILEINFO]\nMain=Start\n[Start]\nCtrl=ESCENA\n"
+               "[autorun]\nCtrl=SCRIPT\nScript(1)=\"Dlg_G_1=5\"\n"
+               "Script(2)=\"Dialogo.new(Z,9)\"\nScript(3)=\"Dialogo.Wait(1)\"\nScript(4)=\"First=1\"\n"
+               "Script(5)=\"Dialogo.new(G,1)\"\nScript(6)=\"Dialogo.Wait(1)\"\nScript(7)=\"Second=20\"\n"
+               "Script(8)=\"Dialogo.Talk(Player,%C1%)\"\nScript(9)=\"Dialogo.Wait(1)\"\nScript(10)=\"Third=300\"\n"
+               "Script(11)=\"SoundSystem.SetVolume(100+First+Second+Third)\"\nScript(12)=\"Config.Save(result.cfg)\"\n"
+               "Script(13)=\"exit\"\n");
+    EngineRun run = game.Run(10.0);
+    ASSERT_FALSE(run.TimedOut);
+    ASSERT_EQ(run.Status, 0) << run.Stderr;
+    EXPECT_NE(game.Read("saved/result.cfg").find("[Sound]\nVolume=421\n"), std::string::npos) << game.Read("saved/result.cfg");
+}
