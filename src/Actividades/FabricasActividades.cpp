@@ -3,7 +3,12 @@
 #include "Arrastrar.h"
 #include "Cartas.h"
 #include "Encasillar.h"
+#include "Escoger.h"
+#include "Generica.h"
 #include "GeneralFuntions.h"
+#include "Test.h"
+#include "Topos.h"
+#include "Trivial.h"
 
 namespace {
 
@@ -17,6 +22,12 @@ const SFabricaActividad TablaFabricas[] = {
     {"D&D", Hacer<CCtrlArrastrar>},
     {"CARTAS", Hacer<CCtrlCartas>},
     {"ENCASILLAR", Hacer<CCtrlEncasillar>},
+    {"TRIVIAL", Hacer<CCtrlTrivial>},
+    {"TRO1", Hacer<CCtrlEscoger>},
+    {"TRO2", Hacer<CCtrlEscoger>},
+    {"TOPOS", Hacer<CCtrlTopos>},
+    {"GENERICA", Hacer<CCtrlActGenerica>},
+    {"TEST", Hacer<CCtrlTest>},
     {nullptr, nullptr},
 };
 
