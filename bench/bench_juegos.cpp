@@ -7,15 +7,13 @@
 
 #include <SDL/SDL.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "AllocCounter.h"
 #include "BenchGame.h"
 #include "CLstControladores.h"
 #include "Colisiones.h"
@@ -27,18 +25,6 @@
 #include "Generica.h"
 #include "IniFile.h"
 #include "Topos.h"
-
-// Allocations counted while a benchmark asks for it.
-static std::atomic<bool> g_ContarNew{false};
-static std::atomic<long> g_NumNew{0};
-
-void* operator new(std::size_t n) {
-    if (g_ContarNew.load(std::memory_order_relaxed)) g_NumNew.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -94,16 +80,15 @@ void BM_FrameEscoger20(benchmark::State& state) {
     SDL_WarpMouse(790, 590);
     SDL_PumpEvents();
     for (int i = 0; i < 3; i++) b.Frame();
-    g_NumNew = 0;
-    g_ContarNew = true;
+    const long antes = AllocCounter::Count();
     long frames = 0;
     for (auto _ : state) {
         b.Tick();
         b.Lst->Update();
         frames++;
     }
-    g_ContarNew = false;
-    state.counters["allocs_per_frame"] = frames ? (double)g_NumNew / (double)frames : 0;
+    const long asignaciones = AllocCounter::Count() - antes;
+    state.counters["allocs_per_frame"] = frames ? (double)asignaciones / (double)frames : 0;
 }
 BENCHMARK(BM_FrameEscoger20);
 

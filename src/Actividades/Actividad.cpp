@@ -119,18 +119,24 @@ bool CCtrlActividad::InsertarPieza(CControlador* pieza) {
 
 bool CCtrlActividad::EsPiezaPropia(const CControlador* sender) const { return sender && sender->pPadre == this; }
 
+CCtrlActividad::SGeneracion CCtrlActividad::Generacion() const {
+    SGeneracion g;
+    g.Creados = CControlador::NumCreados;
+    g.EnMemoria = CControlador::NumEnMemoria;
+    g.EnLista = pLstControladores ? pLstControladores->NumControladores : -1;
+    return g;
+}
+
 bool CCtrlActividad::PiezaViva(const CControlador* pieza) const {
     if (!pieza || !pLstControladores) return false;
     const CLstControladores& lst = *pLstControladores;
-    if (PiezasCreados != CControlador::NumCreados || PiezasEnMemoria != CControlador::NumEnMemoria ||
-        PiezasEnLista != lst.NumControladores) {
+    SGeneracion ahora = Generacion();
+    if (!(GeneracionPiezas == ahora)) {
         Piezas.clear();
         for (int i = 0; i < lst.NumControladores; i++)
             if (lst.Controladores[i] && lst.Controladores[i]->pPadre == this) Piezas.push_back(lst.Controladores[i]);
         std::sort(Piezas.begin(), Piezas.end());
-        PiezasCreados = CControlador::NumCreados;
-        PiezasEnMemoria = CControlador::NumEnMemoria;
-        PiezasEnLista = lst.NumControladores;
+        GeneracionPiezas = ahora;
     }
     return std::binary_search(Piezas.begin(), Piezas.end(), pieza);
 }
@@ -143,3 +149,17 @@ void CCtrlActividad::UsarCursor(const char* seccion) {
 }
 
 std::string NombreNumerado(const char* prefijo, int i) { return std::string(prefijo) + std::to_string(i); }
+
+void CImagenPedida::PedirDeNuevo(CCtrlImagen& imagen, const char* nombre) {
+    if (!nombre) nombre = "";
+    imagen.SetImagen(nombre, false, true);
+    Pedida = nombre;
+    // A name shown as asked makes a repeat return early; a fallback to a still image (or to
+    // nothing) makes it find the same again.
+    Repetible = EqualsNoCase(imagen.NombreImagen, nombre) || imagen.IndAnimacion == 0;
+    Resultado = Mostrada(imagen);
+}
+
+bool SolicitarCursor(const CControlador& pieza, const char* nombre) {
+    return pieza.pLstControladores && pieza.pLstControladores->SetCursor(nombre);
+}

@@ -94,6 +94,16 @@ protected:
     // Whether a piece pointer held across frames still names a live piece of this activity.
     bool PiezaViva(const CControlador* pieza) const;
 
+    // The controllers made, destroyed and listed so far: it changes whenever any controller comes
+    // or goes, so a check of a held pointer stays true while it does not change.
+    struct SGeneracion {
+        int Creados = -1, EnMemoria = -1, EnLista = -1;
+        bool operator==(const SGeneracion& o) const {
+            return Creados == o.Creados && EnMemoria == o.EnMemoria && EnLista == o.EnLista;
+        }
+    };
+    SGeneracion Generacion() const;
+
     // Makes the cursor of a "CURSOR" section the list's cursor, remembering the name it replaces.
     void UsarCursor(const char* seccion);
 
@@ -103,13 +113,55 @@ private:
     CString CursorPropio;    // empty: the activity never set one
     CString CursorAnterior;  // the name it replaced
 
-    // Children of this activity seen at the last scan of the list, sorted, and the controller
-    // counters of that moment: the scan is repeated only when controllers come or go.
+    // Children of this activity seen at the last scan of the list, sorted, and the generation of
+    // that moment: the scan is repeated only when controllers come or go.
     mutable std::vector<const CControlador*> Piezas;
-    mutable int PiezasCreados = -1;
-    mutable int PiezasEnMemoria = -1;
-    mutable int PiezasEnLista = -1;
+    mutable SGeneracion GeneracionPiezas;
 };
+
+// A piece's request for an image that its rules repeat every frame ("Sel" while hovered,
+// "Default" otherwise). SetImagen is called again only when the request changes or when
+// repeating it could change what is shown: the image or font it led to was replaced since, the
+// piece has linked images (each link answers the request itself), or the request fell back to an
+// animation, which a repeat starts again. Otherwise a repeat would only look the name up again,
+// and for a name the piece lacks, fall back again. Names are compared by address: pass literals.
+class CImagenPedida {
+public:
+    void Pedir(CCtrlImagen& imagen, const char* nombre) {
+        if (nombre && nombre == Pedida && Repetible && imagen.LstImagesLink.Count == 0 && Mostrada(imagen) == Resultado)
+            return;
+        PedirDeNuevo(imagen, nombre);
+    }
+    // The next request calls SetImagen whatever it is.
+    void Olvidar() { Pedida = nullptr; }
+
+private:
+    struct SMostrada {
+        int IndAnimacion = 0, AnimacionAct = 0, BancoAct = 0, ImagenAct = 0;
+        unsigned FontId = 0;
+        bool operator==(const SMostrada& o) const {
+            return IndAnimacion == o.IndAnimacion && AnimacionAct == o.AnimacionAct && BancoAct == o.BancoAct &&
+                   ImagenAct == o.ImagenAct && FontId == o.FontId;
+        }
+    };
+    static SMostrada Mostrada(const CCtrlImagen& imagen) {
+        SMostrada m;
+        m.IndAnimacion = imagen.IndAnimacion;
+        m.AnimacionAct = imagen.AnimacionAct;
+        m.BancoAct = imagen.BancoAct;
+        m.ImagenAct = imagen.ImagenAct;
+        m.FontId = imagen.FontId;
+        return m;
+    }
+    void PedirDeNuevo(CCtrlImagen& imagen, const char* nombre);
+
+    const char* Pedida = nullptr;  // the last literal asked for; null: none
+    bool Repetible = false;        // asking it again changes nothing while the same image is shown
+    SMostrada Resultado;           // what the last request left shown
+};
+
+// The cursor image a piece asks for in this frame; no text copy (pieces ask every frame).
+bool SolicitarCursor(const CControlador& pieza, const char* nombre);
 
 // A random free entry of n (the activities' dealing and question choice): with f free
 // entries, r := EngineRandom(0, f - 1) and the r-th free entry in order is chosen. -1 when none

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "CLstControladores.h"
+#include "CtrlImagenDefs.h"
 #include "PatternScan.h"
 #include "Script.h"
 #include "System.h"
@@ -177,8 +178,12 @@ void CCtrlArrastrar::Repartir(CIniFile& file) {
 EControladorResult CCtrlArrastrar::Update() {
     if (PasoComun()) return CTRL_ELIMINARME;
     if (ObjetosRestantes < 1 && !EnPausa(Retardo)) return CTRL_ELIMINARME;
-    for (int i = 0; i < NumCestas; i++)
+    // Only baskets highlighted by a hover can be shown "Sel": the others need no look-up.
+    for (int i = 0; i < NumCestas; i++) {
+        if (!Cestas[i].Resaltada) continue;
+        Cestas[i].Resaltada = false;
         if (CCtrlCesta* cesta = CestaDe(i)) cesta->SetSel(false);
+    }
     return CTRL_CONTINUAR;
 }
 
@@ -246,8 +251,11 @@ void CCtrlArrastrar::Sobrevolar() {
     Raton(mx, my);
     for (int i = 0; i < NumCestas; i++) {
         if (!Toca(i, mx, my)) continue;
-        if (CCtrlCesta* cesta = CestaDe(i)) cesta->SetSel(true);
-        SetCursor("SentenceClick");
+        if (CCtrlCesta* cesta = CestaDe(i)) {
+            cesta->SetSel(true);
+            Cestas[i].Resaltada = true;
+        }
+        SolicitarCursor(*this, "SentenceClick");
         return;
     }
 }
@@ -294,7 +302,7 @@ bool CCtrlImagenArrastrar::BajoElRaton(int mx, int my) const {
 }
 
 EControladorResult CCtrlImagenArrastrar::Update() {
-    CCtrlImagenMov::Update();
+    PasoMovimiento();
     int mx, my;
     Raton(mx, my);
     switch (Estado) {
@@ -306,12 +314,33 @@ EControladorResult CCtrlImagenArrastrar::Update() {
     return CTRL_CONTINUAR;
 }
 
+// The moving image's step. At rest (no velocity, no acceleration: every object but one flying
+// home) that step leaves PosX and PosY as they are and puts X and Y back on them; here the
+// truncation is made again only when the float position changed, then the image's own step.
+void CCtrlImagenArrastrar::PasoMovimiento() {
+    if (VelX != 0 || VelY != 0 || AcelX != 0 || AcelY != 0) {
+        Reposo.Valido = false;
+        CCtrlImagenMov::Update();
+        return;
+    }
+    if (!Reposo.Valido || Reposo.PosX != PosX || Reposo.PosY != PosY) {
+        Reposo.Valido = true;
+        Reposo.PosX = PosX;
+        Reposo.PosY = PosY;
+        Reposo.X = CtrlImagenDefs::Truncar(PosX);
+        Reposo.Y = CtrlImagenDefs::Truncar(PosY);
+    }
+    X = Reposo.X;
+    Y = Reposo.Y;
+    CCtrlImagen::Update();
+}
+
 void CCtrlImagenArrastrar::EnCasa(int mx, int my) {
     Layer = 1;
     X = CasaX;
     Y = CasaY;
     if (!BajoElRaton(mx, my) || Avisar(CCtrlArrastrar::EV_PUEDO_COGER) != 0) {
-        SetImagen("Default", false, true);
+        Imagen.Pedir(*this, "Default");
         IndSonado = false;
         return;
     }
@@ -321,10 +350,10 @@ void CCtrlImagenArrastrar::EnCasa(int mx, int my) {
         AgarreX = X - mx;
         AgarreY = Y - my;
         Avisar(CCtrlArrastrar::EV_COGIDO);
-        SetImagen("Sel", false, true);
+        Imagen.Pedir(*this, "Sel");
     } else {
-        SetImagen("Sel", false, true);
-        SetCursor("Take");
+        Imagen.Pedir(*this, "Sel");
+        SolicitarCursor(*this, "Take");
     }
     if (!IndSonado) {
         IndSonado = true;
@@ -355,13 +384,13 @@ EControladorResult CCtrlImagenArrastrar::Arrastrado(int mx, int my) {
     PosY = (float)okY;
     Y = okY;
     Estado = COLOCADO;
-    SetImagen("ImgOK", false, true);
+    Imagen.Pedir(*this, "ImgOK");
     return CTRL_CONTINUAR;
 }
 
 // Straight home at 500 pixels per second, in at most 1 s.
 void CCtrlImagenArrastrar::VolverACasa() {
-    SetImagen("default", false, true);
+    Imagen.Pedir(*this, "default");
     double dx = (double)CasaX - X, dy = (double)CasaY - Y;
     double d = std::sqrt(dx * dx + dy * dy);
     if (d > 1) {

@@ -48,6 +48,7 @@ public:
         int X = 0, Y = 0, Ancho = 0, Alto = 0;
         int OkX = -1, OkY = -1;  // where a right object goes; -1: it disappears
         CControlador* pCesta = nullptr;  // the basket control, checked before each use
+        bool Resaltada = false;          // its basket control was highlighted in this frame
     };
 
     float Retardo;
@@ -99,6 +100,7 @@ public:
     int CasaX, CasaY;
     bool IndSonado;
     CAudio SonidoSel;
+    CImagenPedida Imagen;  // "Sel" or "Default", asked for again in every frame at home
 
     // The section's position keys are overruled by (x, y) and z.
     CCtrlImagenArrastrar(CIniFile* file, const char* section, int z, CControlador* actividad, int x, int y);
@@ -108,6 +110,15 @@ public:
     EControladorResult Update() override;
 
 private:
+    // The float position last put back on X and Y while at rest, and what it gave.
+    struct SReposo {
+        bool Valido = false;
+        float PosX = 0, PosY = 0;
+        int X = 0, Y = 0;
+    };
+    SReposo Reposo;
+
+    void PasoMovimiento();
     intptr_t Avisar(int code, intptr_t param = 0);
     bool BajoElRaton(int mx, int my) const;
     void EnCasa(int mx, int my);

@@ -93,15 +93,21 @@ void CCtrlCartas::Repartir(CIniFile& file) {
 
 bool CCtrlCartas::Ocioso() const { return !pCartaTransito && Estado == REPOSO && Retardo <= 0; }
 
-CCtrlImagenCartas* CCtrlCartas::CartaEn(int fila, int plaza) const {
+CCtrlImagenCartas* CCtrlCartas::CartaEn(int fila, int plaza, const SGeneracion& ahora) const {
     CCtrlImagenCartas* carta = Mazos[fila][plaza].pCarta;
-    return PiezaViva(carta) ? dynamic_cast<CCtrlImagenCartas*>(static_cast<CControlador*>(carta)) : nullptr;
+    SCartaVerificada& v = Verificadas[fila][plaza];
+    if (v.Carta != carta || !(v.Generacion == ahora)) {
+        v.Carta = carta;
+        v.Generacion = ahora;
+        v.Viva = PiezaViva(carta) && dynamic_cast<CCtrlImagenCartas*>(static_cast<CControlador*>(carta));
+    }
+    return v.Viva ? carta : nullptr;
 }
 
 intptr_t CCtrlCartas::Mensajes(int code, intptr_t, CControlador* sender) {
     if (!Ocioso() || !EsPiezaPropia(sender)) return 0;
     if (code == EV_ENCIMA) {
-        SetCursor("SentenceClick");
+        SolicitarCursor(*this, "SentenceClick");
     } else if (code == EV_PULSADA) {
         for (int p = 0; p < NUM_PLAZAS_FILA; p++) {
             CCtrlImagenCartas* carta = CartaEn(0, p);
@@ -178,8 +184,9 @@ EControladorResult CCtrlCartas::PasoReposo() {
     }
     SPreguntaCartas& pregunta = LstPreguntas[PreguntaAct];
     int propias = 0;
+    const SGeneracion ahora = Generacion();
     for (int p = 0; p < NUM_PLAZAS_FILA; p++) {
-        CCtrlImagenCartas* carta = CartaEn(0, p);
+        CCtrlImagenCartas* carta = CartaEn(0, p, ahora);
         if (!carta) continue;
         carta->SetIndBocaArriba(true);
         if (carta->Numero >= pregunta.PrimeraCarta && carta->Numero <= pregunta.UltimaCarta) propias++;
@@ -213,12 +220,7 @@ CCtrlImagenCartas::CCtrlImagenCartas(CIniFile* file, const char* section, CContr
     X = x;
     Y = y;
     ZOrder = z;
-    SetImagen("BocaAbajo", false, true);
-}
-
-void CCtrlImagenCartas::SetIndBocaArriba(bool arriba) {
-    IndBocaArriba = arriba;
-    SetImagen(arriba ? "default" : "BocaAbajo", false, true);
+    Imagen.Pedir(*this, "BocaAbajo");
 }
 
 void CCtrlImagenCartas::Mover(int x, int y, int z, float segundos) {

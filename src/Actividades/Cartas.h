@@ -62,7 +62,18 @@ private:
     void Repartir(CIniFile& file);
     bool Ocioso() const;
     // The card of a place while it is still a live card of this activity, else null.
-    CCtrlImagenCartas* CartaEn(int fila, int plaza) const;
+    CCtrlImagenCartas* CartaEn(int fila, int plaza) const { return CartaEn(fila, plaza, Generacion()); }
+    // The same at a generation the caller has just read (one read for a whole row).
+    CCtrlImagenCartas* CartaEn(int fila, int plaza, const SGeneracion& ahora) const;
+
+    // The last check of each place's card: made again when the place holds another card or
+    // controllers came or went since (the hand is checked in every idle frame).
+    struct SCartaVerificada {
+        const CCtrlImagenCartas* Carta = nullptr;
+        SGeneracion Generacion;
+        bool Viva = false;
+    };
+    mutable SCartaVerificada Verificadas[NUM_FILAS_CARTAS][NUM_PLAZAS_FILA];
     void PasoTransito();
     EControladorResult PasoReposo();
 };
@@ -79,9 +90,15 @@ public:
     // Face down ("BocaAbajo") at (x, y, z); the section's position keys are overruled.
     CCtrlImagenCartas(CIniFile* file, const char* section, CControlador* actividad, int x, int y, int z, int numero);
 
-    void SetIndBocaArriba(bool arriba);
+    void SetIndBocaArriba(bool arriba) {
+        IndBocaArriba = arriba;
+        Imagen.Pedir(*this, arriba ? "default" : "BocaAbajo");
+    }
     // A straight move at constant speed, passing above the others (ZOrder + 2) on its way.
     void Mover(int x, int y, int z, float segundos);
 
     EControladorResult Update() override;
+
+private:
+    CImagenPedida Imagen;  // the activity turns the hand face up in every idle frame
 };

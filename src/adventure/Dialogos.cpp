@@ -91,9 +91,16 @@ void CCtrlDialogo::Construir(const CString& argumento) {
 }
 
 void CCtrlDialogo::CargarTabla(const char* fichero) {
-    LstDlg.Clear();
-    if (!fichero || !*fichero) return;
+    if (!fichero || !*fichero) {
+        LstDlg.Clear();
+        return;
+    }
     CIniFile tabla(fichero, TIPO_RECURSO);
+    CargarTabla(tabla);
+}
+
+void CCtrlDialogo::CargarTabla(const CIniFile& tabla) {
+    LstDlg.Clear();
     for (int i = 0;; i++) {
         const char* clave = tabla.IdentName(SECCION_DIALOGOS, i);
         if (!clave) break;

@@ -58,6 +58,8 @@ public:
     intptr_t Mensajes(int code, intptr_t param, CControlador* sender) override;
 
     static void CargarTabla(const char* fichero);
+    // The same from a definition file already open.
+    static void CargarTabla(const CIniFile& tabla);
 
 private:
     bool IndCajaGuardada = false;  // the box was saved when first taken, restored at the end

@@ -194,4 +194,69 @@ TEST_F(ActividadFrameTest, OwnCursorNameIsPutBack) {
     EXPECT_STREQ(Lst->NombreCursor.c_str(), "Otro");
 }
 
+// A piece's repeated image request shows exactly what SetImagen every frame shows: two twins get
+// the same requests and outside changes, one through CImagenPedida, one through SetImagen, and
+// must agree after every frame (fallbacks to a still image and to an animation, a settled
+// animation, an outside change of the image, linked images).
+TEST_F(ActividadFrameTest, ImageRequestsShowWhatSetImagenShows) {
+    Image("obj.png", 8, 8, 0xFF0000);
+    struct Paso {
+        const char* Pedida;
+        const char* Fuera;  // SetImagen from outside before the request, or null
+    };
+    struct Caso {
+        const char* Nombre;
+        const char* Definicion;  // section "S"; "%" stands for the twin's name
+        std::vector<Paso> Pasos;
+    };
+    const std::vector<Paso> hover = {{"Sel", nullptr}, {"Sel", nullptr}, {"Sel", "walk"}, {"Sel", nullptr},
+                                     {"Default", nullptr}, {"Default", nullptr}, {"Sel", nullptr}};
+    const Caso casos[] = {
+        {"still default", "Banco(default)=obj.png\nImg(walk)=s(1,2,3), t(100)", hover},
+        {"animated default", "Img(default)=s(4,5,6), t(100)\nImg(walk)=s(1,2,3), t(100)", hover},
+        {"settled animation",
+         "Img(default)=s(4,5,6), t(100)\nImg(Sel)=s(7,8), t(100)\nImg(walk)=s(1,2,3), t(100)", hover},
+        {"nothing at all", "", hover},
+        {"linked", "Banco(default)=obj.png\nImagesLink=\"Puerta%\"\nImg(walk)=s(1)", hover},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.Nombre);
+        CCtrlImagen* gemelos[2];
+        CCtrlImagen* puertas[2];
+        for (int g = 0; g < 2; g++) {
+            std::string def = c.Definicion, sufijo = std::to_string(g);
+            for (size_t k = def.find('%'); k != std::string::npos; k = def.find('%')) def.replace(k, 1, sufijo);
+            std::string fichero = "gemelo" + sufijo + ".TRAMOVELA";
+            CIniFile* file = Def("[S]\n" + def + "\n[Puerta]\nImg(default)=s(9,10), t(100)\nImg(Sel)=s(11)", fichero);
+            puertas[g] = Insert(new CCtrlImagen(file, "Puerta", 0, 0, 0));
+            puertas[g]->Nombre = ("Puerta" + sufijo).c_str();
+            gemelos[g] = Insert(new CCtrlImagen(file, "S", 0, 0, 0));
+        }
+        CImagenPedida pedida;
+        for (const Paso& p : c.Pasos) {
+            Advance(50);
+            for (int g = 0; g < 2; g++) {
+                gemelos[g]->Update();
+                puertas[g]->Update();
+                if (p.Fuera) gemelos[g]->SetImagen(p.Fuera, false, true);
+            }
+            pedida.Pedir(*gemelos[0], p.Pedida);
+            gemelos[1]->SetImagen(p.Pedida, false, true);
+            for (CCtrlImagen** par : {gemelos, puertas}) {
+                EXPECT_EQ(par[0]->NombreImagen, par[1]->NombreImagen) << p.Pedida;
+                EXPECT_EQ(par[0]->IndAnimacion, par[1]->IndAnimacion) << p.Pedida;
+                EXPECT_EQ(par[0]->AnimacionAct, par[1]->AnimacionAct) << p.Pedida;
+                EXPECT_EQ(par[0]->BancoAct, par[1]->BancoAct) << p.Pedida;
+                EXPECT_EQ(par[0]->ImagenAct, par[1]->ImagenAct) << p.Pedida;
+                EXPECT_EQ(par[0]->FrameAct, par[1]->FrameAct) << p.Pedida;
+                EXPECT_EQ(par[0]->TiempoInicio, par[1]->TiempoInicio) << p.Pedida;
+            }
+        }
+        for (int g = 0; g < 2; g++) {
+            Lst->EliminarCtrl(gemelos[g]);
+            Lst->EliminarCtrl(puertas[g]);
+        }
+    }
+}
+
 }  // namespace

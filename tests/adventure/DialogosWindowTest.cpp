@@ -1,0 +1,168 @@
+// A group dialogue clicked through in a real window under Xvfb, on the fixture game
+// tests/games/dialogos: PEP's opening line, BOB's two options (the second chosen, shown again
+// alone and confirmed) and PEP's answer, which ends the dialogue. The chosen option's assignment
+// and its line for next time reach the game that the chapter's script saves afterwards.
+#include <gtest/gtest.h>
+
+#include <SDL/SDL.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "EndToEnd.h"
+#include "XvfbSession.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The box's text area in the fixture: (40, 440), 720 x 150.
+const int AREA_X0 = 40, AREA_Y0 = 440, AREA_X1 = 760, AREA_Y1 = 590;
+const Uint32 AMARILLO = 0xFFE400;  // a chosen option shown again alone, and the hovered option
+const Uint32 GRIS = 0xE4E4E4;      // the lines a turn offers
+
+void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+bool Esperar(const std::function<bool()>& condicion, int ms) {
+    auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < limite) {
+        if (condicion()) return true;
+        Dormir(150);
+    }
+    return condicion();
+}
+
+// What the text area shows: pixels of each ink, the lines (runs of rows with ink) and the
+// lowest row of grey ink.
+struct STinta {
+    int Amarillo = 0;
+    int Gris = 0;
+    int Lineas = 0;
+    int UltimaFilaGris = -1;
+    bool operator==(const STinta& o) const {
+        return Amarillo == o.Amarillo && Gris == o.Gris && Lineas == o.Lineas;
+    }
+};
+
+STinta Leer(SDL_Surface* s) {
+    STinta t;
+    bool filaAnterior = false;
+    for (int y = AREA_Y0; y < AREA_Y1; y++) {
+        bool fila = false;
+        for (int x = AREA_X0; x < AREA_X1; x++) {
+            Uint32 c = PixelRGB(s, x, y);
+            const bool amarillo = NearColour(c, AMARILLO), gris = NearColour(c, GRIS);
+            if (amarillo) t.Amarillo++;
+            if (gris) {
+                t.Gris++;
+                t.UltimaFilaGris = y;
+            }
+            fila = fila || amarillo || gris;
+        }
+        if (fila && !filaAnterior) t.Lineas++;
+        filaAnterior = fila;
+    }
+    return t;
+}
+
+class DialogosWindowTest : public ::testing::Test {
+protected:
+    XvfbSession X;
+    std::unique_ptr<FixtureGame> Game;
+    ChildProcess Motor;
+
+    void SetUp() override {
+#ifndef ENGINE_PROGRAM
+        GTEST_SKIP() << "the engine program is not built";
+#endif
+        if (MissingXTool()) GTEST_SKIP() << "Xvfb, xdotool or import missing";
+        Game = std::make_unique<FixtureGame>("dialogos_window");
+        Game->Copy(std::string(ENGINE_TEST_GAMES_DIR) + "/dialogos", ".");
+        Game->Copy(std::string(ENGINE_SOURCE_DIR) + "/demo/resources/common/fonts/comic.ttf",
+                   "resources/xx/fonts/comic.ttf");
+        // The room's background: black, the size of the screen.
+        fs::create_directories(Game->PathOf("resources/xx/images"));
+        SDL_Surface* fondo = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+        ASSERT_NE(fondo, nullptr);
+        SDL_FillRect(fondo, nullptr, 0);
+        ASSERT_EQ(SDL_SaveBMP(fondo, Game->PathOf("resources/xx/images/fondo.bmp").c_str()), 0);
+        SDL_FreeSurface(fondo);
+        ASSERT_TRUE(X.Start(Game->PathOf("xvfb.log"))) << "the X server did not start: " << Game->Read("xvfb.log");
+    }
+
+    void IniciarMotor() {
+#ifdef ENGINE_PROGRAM
+        fs::path programa = Game->PathOf("engine");
+        fs::remove(programa);
+        fs::create_symlink(ENGINE_PROGRAM, programa);
+        Motor.Start({programa.string()},
+                    {"DISPLAY=" + X.Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                    Game->PathOf("engine.log"));
+#endif
+    }
+
+    void Click(int x, int y) {
+        X.Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
+        Dormir(300);
+        X.Run({"xdotool", "click", "1"});
+    }
+
+    STinta Captura() {
+        STinta t;
+        if (SDL_Surface* s = X.Screenshot(Game->PathOf("screen.png"))) {
+            t = Leer(s);
+            SDL_FreeSurface(s);
+        }
+        return t;
+    }
+
+    // Waits until the text area shows something else than `antes` that `listo` accepts.
+    bool EsperarCambio(const STinta& antes, const std::function<bool(const STinta&)>& listo, STinta& ahora) {
+        return Esperar(
+            [&] {
+                ahora = Captura();
+                return !(ahora == antes) && listo(ahora);
+            },
+            30000);
+    }
+};
+
+TEST_F(DialogosWindowTest, ThreeLinesClickedThroughSaveTheChosenOptionsAssignment) {
+    IniciarMotor();
+    X.Run({"xdotool", "mousemove", "400", "100"});
+    auto unaGris = [](const STinta& t) { return t.Lineas == 1 && t.Gris > 20 && t.Amarillo == 0; };
+
+    STinta apertura;  // PEP's opening line, offered alone
+    ASSERT_TRUE(EsperarCambio(STinta(), unaGris, apertura)) << Game->Read("engine.log");
+    Click(400, 100);  // a single line is clicked away anywhere
+
+    STinta opciones;  // BOB's two options
+    ASSERT_TRUE(EsperarCambio(apertura, [](const STinta& t) { return t.Lineas == 2 && t.Gris > 20; }, opciones))
+        << Game->Read("engine.log");
+    // The second option is the last line: its lowest grey row lies within its glyphs.
+    Click(AREA_X0 + 20, opciones.UltimaFilaGris - 4);
+
+    STinta elegida;  // shown again alone, in the selection colour
+    ASSERT_TRUE(EsperarCambio(
+        opciones, [](const STinta& t) { return t.Lineas == 1 && t.Amarillo > 20 && t.Gris == 0; }, elegida))
+        << Game->Read("engine.log");
+    Click(400, 100);  // this click chooses it
+
+    STinta respuesta;  // PEP's answer to the second option, which ends the dialogue
+    ASSERT_TRUE(EsperarCambio(elegida, unaGris, respuesta)) << Game->Read("engine.log");
+    EXPECT_GT(respuesta.Gris, 3 * apertura.Gris) << "the answer is the long line";
+    Click(400, 100);
+
+    ASSERT_TRUE(Esperar([&] { return Game->Exists("saved/partida.sav"); }, 20000)) << Game->Read("engine.log");
+    EXPECT_NE(Motor.Wait(20), -1) << "the script ends the program after saving";
+    std::string saved = Game->Read("saved/partida.sav");
+    EXPECT_NE(saved.find("\nEleccion=2\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\nDlg_G_1=G_PEP_0150\n"), std::string::npos) << saved;
+}
+
+}  // namespace
