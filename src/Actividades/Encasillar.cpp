@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "CtrlImagenDefs.h"
 #include "PatternScan.h"
 #include "System.h"
 
@@ -17,9 +18,10 @@ const float VEL_PRISA = 320, ACEL_PRISA = 480, TOPE_PRISA = 640;
 const float VEL_DARDO = 1000, FRENO_DARDO = 500;
 const float TIEMPO_PRISA = 1.0f;  // steady seconds in its own lane before it rushes on
 
-int Saturar(long long v) { return (int)std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, v)); }
-
 }  // namespace
+
+using CtrlImagenDefs::Saturar;
+using CtrlImagenDefs::Truncar;
 
 // ---------------------------------------------------------------------------------------------
 // The activity
@@ -154,8 +156,8 @@ EControladorResult CCtrlImagenEncasillar::Init() {
     e.PosL = -(float)e.TamL;
     e.VelL = VEL_INICIAL;
     e.AcelL = ACEL_NORMAL;
-    e.A = (int)e.PosA;
-    e.L = (int)e.PosL;
+    e.A = Truncar(e.PosA);  // lanes from data may lie beyond int once in float
+    e.L = Truncar(e.PosL);
     TamEncajado = e.TamA;
     Estado = 0;
     Tiempo = 0;
@@ -177,7 +179,7 @@ void CCtrlImagenEncasillar::Encajar(SEjes& e, int carril) {
     CarrilAct = carril;
     e.VelA = e.AcelA = 0;
     e.PosA = (float)PosEnCarril(CarrilAct, e.TamA);
-    e.A = (int)e.PosA;
+    e.A = Truncar(e.PosA);
     TamEncajado = e.TamA;
     Tiempo = 0;
 }
@@ -187,7 +189,7 @@ void CCtrlImagenEncasillar::Cruzar(SEjes& e) {
     // The image's size is known only once it was first drawn: centre it again in its lane then.
     if (e.VelA == 0 && e.TamA != TamEncajado) {
         e.PosA = (float)PosEnCarril(CarrilAct, e.TamA);
-        e.A = (int)e.PosA;
+        e.A = Truncar(e.PosA);
         TamEncajado = e.TamA;
     }
     if (e.VelA > 0) {

@@ -146,4 +146,16 @@ TEST_F(EncasillarTest, ObjectsWithoutALane) {
     EXPECT_FALSE(Vivo(Act));
 }
 
+// A lane at the far end of int: the object is placed at the clamped edge, never wrapped to the
+// other side.
+TEST_F(EncasillarTest, LaneBeyondTheRangeOfInt) {
+    Hacer("Cesta1=2147483600,100\n[Objeto1]\nCesta=1\nBanco(default)=obj.png\n");
+    Sorteos = {0};
+    Step();
+    CCtrlImagenEncasillar* o = Objeto();
+    ASSERT_NE(o, nullptr);
+    Step();  // sized by its first drawing: centred again in its lane
+    EXPECT_GT(o->X, 2000000000);
+}
+
 }  // namespace
