@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Arrastrar.h"
-#include "BenchGame.h"
+#include "BenchActividades.h"
 #include "CLstControladores.h"
 #include "Cartas.h"
 #include "CtrlImagen.h"
@@ -20,48 +20,18 @@
 
 namespace {
 
-struct ActividadesBench : BenchGame {
-    std::unique_ptr<CLstControladores> Lst;
-
-    ActividadesBench() : BenchGame("actividades") {
-        SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 40, 40, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-        SDL_FillRect(s, nullptr, 0x336699);
-        SDL_SaveBMP(s, (Defs / "obj.png").c_str());
-        SDL_FreeSurface(s);
-        Lst = std::make_unique<CLstControladores>();
-        Lst->Init(&System);
-        CExpresion::Context.LstVariables = &Lst->LstVariables;
-        CExpresion::Context.System = &System;
+struct ActividadesBench : BenchActividades {
+    ActividadesBench() : BenchActividades("actividades", 40) {
+        IniciarLista();
         Lst->LstVariables.Set("QZVTEAM", 1);
     }
-    ~ActividadesBench() {
-        Lst.reset();
-        CExpresion::Context = SExpresionContext();
-    }
 
-    void Escribir(const std::string& nombre, const std::string& body) {
-        std::ofstream(Defs / nombre) << "[FileInfo]\nMain=Juego\n[Juego]\n" << body;
-    }
-    void Frame() {
-        Tick();
-        Lst->Update();
-        Lst->PreRender();
-        Raster.BeginScene();
-        Lst->Render();
-        Raster.EndScene();
-    }
     // n plain image controllers with the same 40 x 40 image.
     void Planos(int n) {
         Escribir("planos.TRAMOVELA", "[P]\nBanco(default)=obj.png\n");
         CIniFile file("defs/planos.TRAMOVELA", TIPO_RECURSO);
         for (int i = 0; i < n; i++) Lst->InsertarCtrl(new CCtrlImagen(&file, "P", (i % 20) * 40, (i / 20) * 40, i));
         Frame();
-    }
-    void Actualizar(benchmark::State& state) {
-        for (auto _ : state) {
-            Tick();
-            Lst->Update();
-        }
     }
 };
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
-#include "BenchGame.h"
+#include "BenchActividades.h"
 #include "CLstControladores.h"
 #include "Colisiones.h"
 #include "CtrlBoton.h"
@@ -28,45 +28,14 @@
 
 namespace {
 
-struct JuegosBench : BenchGame {
-    std::unique_ptr<CLstControladores> Lst;
-    SGameCfg Cfg;
-
-    JuegosBench() : BenchGame("juegos") {
-        SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 60, 40, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-        SDL_FillRect(s, nullptr, 0x336699);
-        SDL_SaveBMP(s, (Defs / "obj.png").c_str());
-        SDL_FreeSurface(s);
+struct JuegosBench : BenchActividades {
+    JuegosBench() : BenchActividades("juegos", 60) {
         std::filesystem::create_directories(Dir / "resources" / "es" / "fonts");
         std::filesystem::copy_file(std::filesystem::path(ENGINE_SOURCE_DIR) / "demo/resources/common/fonts/comic.ttf",
                                    Dir / "resources" / "es" / "fonts" / "comic.ttf");
         snprintf(Cfg.Fonts, sizeof Cfg.Fonts, "%s", "/fonts/");
         System.pGameCfg = &Cfg;
-        Lst = std::make_unique<CLstControladores>();
-        Lst->Init(&System);
-        CExpresion::Context.LstVariables = &Lst->LstVariables;
-        CExpresion::Context.System = &System;
-    }
-    ~JuegosBench() {
-        Lst.reset();
-        CExpresion::Context = SExpresionContext();
-    }
-    void Escribir(const std::string& nombre, const std::string& body) {
-        std::ofstream(Defs / nombre) << "[FileInfo]\nMain=Juego\n[Juego]\n" << body;
-    }
-    void Frame() {
-        Tick();
-        Lst->Update();
-        Lst->PreRender();
-        Raster.BeginScene();
-        Lst->Render();
-        Raster.EndScene();
-    }
-    void Actualizar(benchmark::State& state) {
-        for (auto _ : state) {
-            Tick();
-            Lst->Update();
-        }
+        IniciarLista();
     }
 };
 

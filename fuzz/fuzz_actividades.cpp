@@ -21,54 +21,18 @@
 #include "SDLTimer.h"
 #include "System.h"
 
+#include "FuzzSupport.h"
+
 namespace {
 
-Uint32 Ticks = 1000;
-Uint32 LeeTicks() { return Ticks; }
-
-struct SEntorno {
-    std::filesystem::path Dir;
-    CMgrRecursos Mgr;
-    CSDLRaster* Raster = nullptr;
-    CSDLTimer Timer;
-    SGameCfg Cfg;
-    SInputInfo Input{};
-    SSystem System{};
-    CLstControladores* Lst = nullptr;
-
-    SEntorno() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        char pattern[] = "/tmp/fuzz_actividades_XXXXXX";
-        if (!mkdtemp(pattern)) abort();
-        Dir = pattern;
-        std::filesystem::create_directories(Dir / "resources" / "es");
-        Mgr.Init(Dir.c_str(), "");
-        Mgr.SetIdioma(0, "'es'");
-        CIniFile registerReader(&Mgr);
-        Raster = new CSDLRaster(&Mgr);
-        if (!Raster->Init(800, 600, 16, true)) abort();
-        CSDLTimer::SetTickSource(LeeTicks);
-        Timer.Init();
-        System.pRaster = Raster;
-        System.pTimer = &Timer;
-        System.pGameCfg = &Cfg;
-        System.pInput = &Input;
-        System.MasterVolume = 100;
-        Lst = new CLstControladores();
-        Lst->Init(&System);
-        CExpresion::Context.LstVariables = &Lst->LstVariables;
-        CExpresion::Context.System = &System;
-        SeedEngineRandomForTests(1);
-    }
-};
+using fuzz::Ticks;
 
 const SDLKey TECLAS[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SEntorno* e = new SEntorno();
+    static fuzz::SEntorno* e = new fuzz::SEntorno("fuzz_actividades", true);
     {
         std::ofstream out(e->Dir / "resources" / "es" / "act.TRAMOVELA", std::ios::binary | std::ios::trunc);
         out << "[FILEINFO]\nMain=Juego\n[Juego]\n";

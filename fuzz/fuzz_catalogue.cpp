@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "FuzzSupport.h"
+
 namespace {
 
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
+using fuzz::Check;
 
 bool ColorValido(const ElemLocucion& e) {
     bool sinColor = e.Rojo == -1 && e.Verde == -1 && e.Azul == -1;
@@ -22,27 +22,13 @@ bool ColorValido(const ElemLocucion& e) {
     return sinColor || enRango;
 }
 
-// A "DIALOGOS" section whose keys and values come from the input: override keys and table rows.
-void LlenarSeccion(FuzzedDataProvider& input, CIniFile& file) {
-    CIniFile::CSeccion* seccion = new CIniFile::CSeccion();
-    seccion->Nombre = "DIALOGOS";
-    int claves = input.ConsumeIntegralInRange(0, 8);
-    for (int i = 0; i < claves; i++) {
-        CIniFile::SIdent* ident = new CIniFile::SIdent();
-        ident->Nombre = input.ConsumeRandomLengthString(300);
-        ident->Valor = input.ConsumeRandomLengthString(300);
-        seccion->Idents.Add(ident);
-    }
-    file.Secciones.Add(seccion);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
     CIniFile overrides, tabla;
-    LlenarSeccion(input, overrides);
-    LlenarSeccion(input, tabla);
+    fuzz::LlenarSeccion(input, overrides, "DIALOGOS");
+    fuzz::LlenarSeccion(input, tabla, "DIALOGOS");
     std::string grupos[2] = {input.ConsumeRandomLengthString(20), input.ConsumeRandomLengthString(20)};
     std::string catalogo = input.ConsumeRemainingBytesAsString();
     if (catalogo.empty()) return 0;

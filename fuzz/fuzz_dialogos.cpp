@@ -11,24 +11,12 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzSupport.h"
+
 namespace {
 
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
-
-void LlenarSeccion(FuzzedDataProvider& input, CIniFile& file, const char* nombre) {
-    CIniFile::CSeccion* seccion = new CIniFile::CSeccion();
-    seccion->Nombre = nombre;
-    int claves = input.ConsumeIntegralInRange(0, 8);
-    for (int i = 0; i < claves; i++) {
-        CIniFile::SIdent* ident = new CIniFile::SIdent();
-        ident->Nombre = input.ConsumeRandomLengthString(300);
-        ident->Valor = input.ConsumeRandomLengthString(300);
-        seccion->Idents.Add(ident);
-    }
-    file.Secciones.Add(seccion);
-}
+using fuzz::Check;
+using fuzz::LlenarSeccion;
 
 }  // namespace
 

@@ -15,21 +15,14 @@
 #include "SDLTimer.h"
 #include "System.h"
 
+#include "FuzzSupport.h"
+
 namespace {
 
-Uint32 Ticks = 0;
-Uint32 FakeTicks() { return Ticks; }
+using fuzz::Ticks;
 
 const std::string& Dir() {
-    static const std::string dir = [] {
-        std::string d = "/tmp/fuzz_inventario_" + std::to_string(getpid());
-        mkdir(d.c_str(), 0755);
-        CMgrRecursos* mgr = new CMgrRecursos();
-        mgr->Init(d.c_str(), "");
-        CIniFile registerReader(mgr);
-        CSDLTimer::SetTickSource(FakeTicks);
-        return d;
-    }();
+    static const std::string dir = fuzz::CarpetaConRecursos("fuzz_inventario");
     return dir;
 }
 

@@ -23,57 +23,27 @@
 #include "SDLTimer.h"
 #include "System.h"
 
+#include "FuzzSupport.h"
+
 namespace {
 
-Uint32 Ticks = 1000;
-Uint32 LeeTicks() { return Ticks; }
+using fuzz::Ticks;
 
 const char* const CLAVES[] = {"TRIVIAL", "TRO1", "TOPOS", "GENERICA", "TEST"};
 
-struct SEntorno {
-    std::filesystem::path Dir;
-    CMgrRecursos Mgr;
-    CSDLRaster* Raster = nullptr;
-    CSDLTimer Timer;
-    SGameCfg Cfg;
-    SInputInfo Input{};
-    SSystem System{};
-    CLstControladores* Lst = nullptr;
-
-    SEntorno() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        char pattern[] = "/tmp/fuzz_juegos_XXXXXX";
-        if (!mkdtemp(pattern)) abort();
-        Dir = pattern;
-        std::filesystem::create_directories(Dir / "resources" / "es");
-        Mgr.Init(Dir.c_str(), "");
-        Mgr.SetIdioma(0, "'es'");
-        CIniFile registerReader(&Mgr);
-        Raster = new CSDLRaster(&Mgr);
-        if (!Raster->Init(800, 600, 16, true)) abort();
-        CSDLTimer::SetTickSource(LeeTicks);
-        Timer.Init();
-        System.pRaster = Raster;
-        System.pTimer = &Timer;
-        System.pGameCfg = &Cfg;
-        System.pInput = &Input;
-        System.MasterVolume = 100;
-        Lst = new CLstControladores();
-        Lst->Init(&System);
-        CExpresion::Context.LstVariables = &Lst->LstVariables;
-        CExpresion::Context.System = &System;
-        SeedEngineRandomForTests(1);
-        std::ofstream(Dir / "resources" / "es" / "caja.TRAMOVELA") << "[FILEINFO]\nMain=CAJA TEXTO\n[CAJA TEXTO]\n";
-        CIniFile caja("caja.TRAMOVELA", TIPO_RECURSO);
-        Lst->InsertarCtrl(new CCtrlScumm(&caja, "CAJA TEXTO"));
-    }
-};
+// The engine with the text box "CAJA TEXTO" in its list, as the question activities need.
+fuzz::SEntorno* NuevoEntorno() {
+    fuzz::SEntorno* e = new fuzz::SEntorno("fuzz_juegos", true);
+    std::ofstream(e->Dir / "resources" / "es" / "caja.TRAMOVELA") << "[FILEINFO]\nMain=CAJA TEXTO\n[CAJA TEXTO]\n";
+    CIniFile caja("caja.TRAMOVELA", TIPO_RECURSO);
+    e->Lst->InsertarCtrl(new CCtrlScumm(&caja, "CAJA TEXTO"));
+    return e;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SEntorno* e = new SEntorno();
+    static fuzz::SEntorno* e = NuevoEntorno();
     if (size == 0) return 0;
     const char* clave = CLAVES[data[0] % (sizeof CLAVES / sizeof CLAVES[0])];
     data++;

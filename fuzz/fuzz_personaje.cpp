@@ -16,18 +16,16 @@
 #include "SDLTimer.h"
 #include "System.h"
 
+#include "FuzzSupport.h"
+
 namespace {
 
-Uint32 Ticks = 0;
-Uint32 FakeTicks() { return Ticks; }
+using fuzz::Ticks;
 
+// The folder, with a character and a floor to walk on.
 const std::string& Dir() {
     static const std::string dir = [] {
-        std::string d = "/tmp/fuzz_personaje_" + std::to_string(getpid());
-        mkdir(d.c_str(), 0755);
-        CMgrRecursos* mgr = new CMgrRecursos();
-        mgr->Init(d.c_str(), "");
-        CIniFile registerReader(mgr);
+        std::string d = fuzz::CarpetaConRecursos("fuzz_personaje");
         FILE* f = fopen((d + "/p.TRAMOVELA").c_str(), "wb");
         if (f) {
             fputs("[FileInfo]\nMain=m\n[Pepe]\nFootPos=(30,30,0)\nACTOR=PEP\nFootAjust=5\n"
@@ -37,7 +35,6 @@ const std::string& Dir() {
                   f);
             fclose(f);
         }
-        CSDLTimer::SetTickSource(FakeTicks);
         return d;
     }();
     return dir;

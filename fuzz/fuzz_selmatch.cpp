@@ -19,51 +19,27 @@
 #include "SelMatch.h"
 #include "System.h"
 
+#include "FuzzSupport.h"
+
 namespace {
 
-struct SEntorno {
-    std::filesystem::path Dir;
-    CMgrRecursos Mgr;
-    CSDLRaster* Raster = nullptr;
-    CSDLTimer Timer;
-    SGameCfg Cfg;
-    SInputInfo Input{};
-    SSystem System{};
-    CLstControladores* Lst = nullptr;
-
-    SEntorno() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        char pattern[] = "/tmp/fuzz_selmatch_XXXXXX";
-        if (!mkdtemp(pattern)) abort();
-        Dir = pattern;
-        std::filesystem::create_directories(Dir / "resources" / "es");
-        std::filesystem::create_directories(Dir / "saved");
-        std::ofstream(Dir / "resources" / "es" / "menu.TRAMOVELA")
-            << "[FILEINFO]\nMain=Menu\n[Slots]\nCtrl=SELMATCH\nBox(1)=(0,0,121,73,slot.sav )\n"
-               "LevelText(1)=Level one\nLevelText(-1)=None\nDateFormat=%a %d.%m.%Y %H:%M %j %Z\n"
-               "Index=1\nVariable=SlotSel\n";
-        Mgr.Init(Dir.c_str(), "");
-        Mgr.SetIdioma(0, "'es'");
-        CIniFile registerReader(&Mgr);
-        COutputIniFile registerWriter(&Mgr);
-        Raster = new CSDLRaster(&Mgr);
-        if (!Raster->Init(800, 600, 16, true)) abort();
-        Timer.Init();
-        snprintf(Cfg.Fonts, sizeof Cfg.Fonts, "%s", "/fonts/");
-        System.pRaster = Raster;
-        System.pTimer = &Timer;
-        System.pGameCfg = &Cfg;
-        System.pInput = &Input;
-        Lst = new CLstControladores();
-        Lst->Init(&System);
-        CExpresion::Context.LstVariables = &Lst->LstVariables;
-    }
-};
+// The engine with saved files writable, fonts looked up under "/fonts/" and the menu's slot list.
+fuzz::SEntorno* NuevoEntorno() {
+    fuzz::SEntorno* e = new fuzz::SEntorno("fuzz_selmatch", false);
+    std::filesystem::create_directories(e->Dir / "saved");
+    std::ofstream(e->Dir / "resources" / "es" / "menu.TRAMOVELA")
+        << "[FILEINFO]\nMain=Menu\n[Slots]\nCtrl=SELMATCH\nBox(1)=(0,0,121,73,slot.sav )\n"
+           "LevelText(1)=Level one\nLevelText(-1)=None\nDateFormat=%a %d.%m.%Y %H:%M %j %Z\n"
+           "Index=1\nVariable=SlotSel\n";
+    COutputIniFile registerWriter(&e->Mgr);
+    snprintf(e->Cfg.Fonts, sizeof e->Cfg.Fonts, "%s", "/fonts/");
+    return e;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SEntorno* entorno = new SEntorno();
+    static fuzz::SEntorno* entorno = NuevoEntorno();
     {
         std::ofstream out(entorno->Dir / "saved" / "slot.sav", std::ios::binary | std::ios::trunc);
         out.write((const char*)data, (std::streamsize)size);

@@ -12,22 +12,6 @@
 
 namespace {
 
-// "key=value" lines of one section of a saved game, joined by blanks.
-std::string Seccion(const std::string& saved, const std::string& nombre) {
-    std::istringstream in(saved);
-    std::string line, out;
-    bool dentro = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '[') {
-            dentro = line == "[" + nombre + "]";
-            continue;
-        }
-        if (!dentro || line.empty()) continue;
-        out += (out.empty() ? "" : " ") + line;
-    }
-    return out;
-}
-
 TEST(ActividadesEndToEnd, RunActLaunchesEachActivityAndTheScriptResumesWhenItHasEnded) {
     FixtureGame game("activities_RunAct");
     game.Copy(std::string(ENGINE_TEST_GAMES_DIR) + "/activities", ".");
@@ -48,7 +32,7 @@ TEST(ActividadesEndToEnd, RunActLaunchesEachActivityAndTheScriptResumesWhenItHas
         "opciones=true ActOpciones=4 "
         "Armed=1";
     std::string saved = game.Read("saved/acts.sav");
-    EXPECT_EQ(Seccion(saved, "VARIABLES"), esperado) << saved;
+    EXPECT_EQ(SavedSection(saved, "VARIABLES"), esperado) << saved;
 }
 
 }  // namespace

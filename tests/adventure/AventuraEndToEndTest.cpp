@@ -13,21 +13,9 @@
 
 namespace {
 
-// "key=value" lines of one section of a saved game, in file order, joined by blanks; the date
-// is left out (it is checked elsewhere).
+// The section without its date (it is checked elsewhere).
 std::string Seccion(const std::string& saved, const std::string& nombre) {
-    std::istringstream in(saved);
-    std::string line, out;
-    bool dentro = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '[') {
-            dentro = line == "[" + nombre + "]";
-            continue;
-        }
-        if (!dentro || line.empty() || line.rfind("Date=", 0) == 0) continue;
-        out += (out.empty() ? "" : " ") + line;
-    }
-    return out;
+    return SavedSection(saved, nombre, "Date=");
 }
 
 const char* const CABECERA = "Ctrl=SavedMatch LevelText=1 Img(default)=INFILE(IMAGES,Image1) ";

@@ -8,25 +8,6 @@
 
 #include "EndToEnd.h"
 
-namespace {
-
-// "key=value" lines of one section of a saved file, joined by blanks.
-std::string Seccion(const std::string& saved, const std::string& nombre) {
-    std::istringstream in(saved);
-    std::string line, out;
-    bool dentro = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '[') {
-            dentro = line == "[" + nombre + "]";
-            continue;
-        }
-        if (dentro && !line.empty()) out += (out.empty() ? "" : " ") + line;
-    }
-    return out;
-}
-
-}  // namespace
-
 // A saved game whose conversation G 1 was had (its line for next time, G_PEP_0150, is stored in
 // Dlg_G_1) is resumed. The chapter's script then runs "PlayerSpeak(9)", a dialogue of the scene's
 // group with no lines, which ends at once; and G 1 again, which says only the stored line. The
@@ -53,9 +34,9 @@ TEST(DialogosCajaEndToEnd, ADialogueWithNoLinesAndALineForNextTimeEndWithoutACli
         << game.Read("saved/partida.cfg");
     // No line was chosen: neither the stored line's assignment nor a new line for next time.
     std::string saved = game.Read("saved/partida.sav");
-    std::string variables = Seccion(saved, "VARIABLES");
+    std::string variables = SavedSection(saved, "VARIABLES");
     EXPECT_NE(variables.find("Dlg_G_1=G_PEP_0150"), std::string::npos) << saved;
     EXPECT_NE(variables.find("Eleccion=0"), std::string::npos) << saved;
     EXPECT_NE(variables.find("Pausado=1"), std::string::npos) << saved;
-    EXPECT_NE(Seccion(saved, "SAVED_MATCH").find("Scene=aventura/sala.TRAMOVELA"), std::string::npos) << saved;
+    EXPECT_NE(SavedSection(saved, "SAVED_MATCH").find("Scene=aventura/sala.TRAMOVELA"), std::string::npos) << saved;
 }

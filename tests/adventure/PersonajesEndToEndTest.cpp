@@ -11,23 +11,8 @@
 
 namespace {
 
-std::string Seccion(const std::string& saved, const std::string& nombre) {
-    std::istringstream in(saved);
-    std::string line, out;
-    bool dentro = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '[') {
-            dentro = line == "[" + nombre + "]";
-            continue;
-        }
-        if (!dentro || line.empty()) continue;
-        out += (out.empty() ? "" : " ") + line;
-    }
-    return out;
-}
-
 std::string Clave(const std::string& saved, const std::string& seccion, const std::string& clave) {
-    std::istringstream in(Seccion(saved, seccion));
+    std::istringstream in(SavedSection(saved, seccion));
     std::string kv;
     while (in >> kv)
         if (kv.rfind(clave + "=", 0) == 0) return kv.substr(clave.size() + 1);
@@ -44,16 +29,16 @@ TEST(PersonajesEndToEnd, ScriptsWalkTakeGiveAndSaveCheckpointsWithThePicture) {
     // The scene's checkpoint: everyone where the chapter put them; the picture of the player's
     // second update came after it.
     const std::string first = game.Read("saved/first.sav");
-    EXPECT_EQ(Seccion(first, "Juan"), "POS=(110,450,0) Visible=true") << first;
-    EXPECT_EQ(Seccion(first, "Pepe"), "POS=(310,450,0) Visible=true");
+    EXPECT_EQ(SavedSection(first, "Juan"), "POS=(110,450,0) Visible=true") << first;
+    EXPECT_EQ(SavedSection(first, "Pepe"), "POS=(310,450,0) Visible=true");
     EXPECT_EQ(Clave(first, "IMAGES", "Image1.Size"), "32768");
     EXPECT_EQ(Clave(first, "IMAGES", "Image1.Mem(0)").substr(0, 4), "424D");
 
     // The armed checkpoint after the walks, the takes and the give.
     const std::string armed = game.Read("saved/armed.sav");
-    EXPECT_EQ(Seccion(armed, "Juan"), "POS=(190,450,3) Visible=true") << armed;
-    EXPECT_EQ(Seccion(armed, "Pepe"), "POS=(430,450,5) Visible=false");
-    EXPECT_EQ(Seccion(armed, "Ana"), "POS=(650,450,6) Visible=true");  // brought back by the keeper
+    EXPECT_EQ(SavedSection(armed, "Juan"), "POS=(190,450,3) Visible=true") << armed;
+    EXPECT_EQ(SavedSection(armed, "Pepe"), "POS=(430,450,5) Visible=false");
+    EXPECT_EQ(SavedSection(armed, "Ana"), "POS=(650,450,6) Visible=true");  // brought back by the keeper
     EXPECT_EQ(Clave(armed, "VARIABLES", "TieneJarron"), "1");
     EXPECT_EQ(Clave(armed, "VARIABLES", "TieneLibro"), "0");
     EXPECT_EQ(Clave(armed, "IMAGES", "Image1.Size"), "32768");  // retaken after the player was turned

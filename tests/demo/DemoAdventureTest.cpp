@@ -31,21 +31,6 @@ std::string ReadFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The "key=value" lines of one section of a saved game, joined by blanks.
-std::string Section(const std::string& saved, const std::string& name) {
-    std::istringstream in(saved);
-    std::string line, out;
-    bool inside = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '[') {
-            inside = line == "[" + name + "]";
-            continue;
-        }
-        if (inside && !line.empty()) out += (out.empty() ? "" : " ") + line;
-    }
-    return out;
-}
-
 // The demo in a fixture folder, started in one language with its Play button's action (the
 // chapter inserted by a script), and probe sections added to the chapter.
 class DemoAdventure : public ::testing::Test {
@@ -82,18 +67,18 @@ TEST_F(DemoAdventure, TheChapterStartsOnTheBeachAndGoesToTheVillage) {
             "Script(6)=\"Match.Save(village.sav)\"\nScript(7)=\"exit\"\n");
     RunToTheEnd();
     std::string beach = Game->Read("saved/beach.sav");
-    EXPECT_NE(Section(beach, "SAVED_MATCH").find("Chapter=aventura/lumo.TRAMOVELA Scene=aventura/beach.TRAMOVELA"),
+    EXPECT_NE(SavedSection(beach, "SAVED_MATCH").find("Chapter=aventura/lumo.TRAMOVELA Scene=aventura/beach.TRAMOVELA"),
               std::string::npos)
         << beach;
     // Lumo stands where the chapter puts him. (The checkpoint is taken as the scene's "autorun"
     // starts, before it shows or hides Nilo.)
-    EXPECT_EQ(Section(beach, "Lumo"), "POS=(210,430,0) Visible=true");
+    EXPECT_EQ(SavedSection(beach, "Lumo"), "POS=(210,430,0) Visible=true");
 
     std::string village = Game->Read("saved/village.sav");
-    EXPECT_NE(Section(village, "SAVED_MATCH").find("Scene=aventura/village.TRAMOVELA"), std::string::npos) << village;
-    EXPECT_EQ(Section(village, "Nilo").rfind("POS=(540,430,0)", 0), 0u) << village;
-    EXPECT_EQ(Section(village, "Lumo"), "POS=(50,430,2) Visible=true");
-    EXPECT_NE(Section(village, "VARIABLES").find("LastScene=Beach"), std::string::npos) << village;
+    EXPECT_NE(SavedSection(village, "SAVED_MATCH").find("Scene=aventura/village.TRAMOVELA"), std::string::npos) << village;
+    EXPECT_EQ(SavedSection(village, "Nilo").rfind("POS=(540,430,0)", 0), 0u) << village;
+    EXPECT_EQ(SavedSection(village, "Lumo"), "POS=(50,430,2) Visible=true");
+    EXPECT_NE(SavedSection(village, "VARIABLES").find("LastScene=Beach"), std::string::npos) << village;
 }
 
 // Each activity is launched as a hotspot launches it, with Chapter.RunAct. A launched activity

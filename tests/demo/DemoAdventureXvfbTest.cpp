@@ -54,18 +54,9 @@ Box Find(SDL_Surface* s, Uint32 rgb, int x0, int y0, int x1, int y1) {
     return b;
 }
 
+// The section with a blank on each side, so that " key=value " finds whole entries.
 std::string Section(const std::string& saved, const std::string& name) {
-    std::istringstream in(saved);
-    std::string line, out;
-    bool inside = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] == '[') {
-            inside = line == "[" + name + "]";
-            continue;
-        }
-        if (inside && !line.empty()) out += " " + line;
-    }
-    return out + " ";
+    return " " + SavedSection(saved, name) + " ";
 }
 
 const Uint32 SHIRT = 0xFF9F1C;    // Lumo's shirt

@@ -95,3 +95,19 @@ EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv,
 #endif
     return run;
 }
+
+std::string SavedSection(const std::string& saved, const std::string& name, const char* skipPrefix) {
+    std::istringstream in(saved);
+    std::string line, out;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '[') {
+            inside = line == "[" + name + "]";
+            continue;
+        }
+        if (!inside || line.empty()) continue;
+        if (skipPrefix && line.rfind(skipPrefix, 0) == 0) continue;
+        out += (out.empty() ? "" : " ") + line;
+    }
+    return out;
+}

@@ -38,3 +38,7 @@ private:
 
     EngineRun Launch(double timeoutSeconds, const char* extraEnv, const std::function<bool(int pid)>* quitNow) const;
 };
+
+// The "key=value" lines of one section of a saved game, in file order, joined by blanks; "" when
+// the section is missing or empty. Lines starting with skipPrefix (when given) are left out.
+std::string SavedSection(const std::string& saved, const std::string& name, const char* skipPrefix = nullptr);
