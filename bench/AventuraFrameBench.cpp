@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchGame.h"
+#include "OpaqueCopies.h"
 #include "CLstControladores.h"
 #include "CajaTexto.h"
 #include "Capitulos.h"
@@ -23,11 +24,7 @@ namespace {
 
 struct AventuraBench : BenchGame {
     std::unique_ptr<CLstControladores> Lst;
-    struct SCopy {
-        SDL_Surface* Surface;
-        SDL_Rect At;
-    };
-    std::vector<SCopy> OpaqueCopies;
+    std::vector<SOpaqueCopy> OpaqueCopies;
 
     AventuraBench() : BenchGame("aventura") {
         Mgr.Init(ENGINE_DEMO_DIR, "");
@@ -50,31 +47,16 @@ struct AventuraBench : BenchGame {
         if (!caja) abort();
         caja->SetText("¡Hola, Lumo! ¿Qué te trae por el pueblo?", 255, 228, 0, 0, 0, 0);
         for (int i = 0; i < 4; i++) Frame();
-        MakeOpaqueCopies();
+        OpaqueCopies = MakeOpaqueCopies(*Lst);
         // Background, flag, door, Lumo, Nilo, helper, inventory, menu button, text box, cursor.
         if (OpaqueCopies.size() < 9) abort();
     }
     ~AventuraBench() {
-        for (SCopy& copy : OpaqueCopies) SDL_FreeSurface(copy.Surface);
+        FreeOpaqueCopies(OpaqueCopies);
         Lst.reset();
         CExpresion::Context = SExpresionContext();
     }
 
-    // An opaque surface in the screen's format for every picture the frame shows, at its
-    // natural size, where it shows.
-    void MakeOpaqueCopies() {
-        for (int i = 0; i < Lst->NumControladores; i++) {
-            auto* c = dynamic_cast<CCtrlImagen*>(Lst->Controladores[i]);
-            if (!c || !c->LstBancos.Is(c->BancoAct)) continue;
-            const auto& images = c->LstBancos[c->BancoAct].LstImagenes;
-            if (!images.Is(c->ImagenAct) || !images[c->ImagenAct].Superficie) continue;
-            int w = images[c->ImagenAct].Ancho, h = images[c->ImagenAct].Alto;
-            SDL_Surface* rgb = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-            SDL_Surface* copy = SDL_DisplayFormat(rgb);
-            SDL_FreeSurface(rgb);
-            if (copy) OpaqueCopies.push_back({copy, {(Sint16)c->X, (Sint16)c->Y, 0, 0}});
-        }
-    }
 
     void Frame() {
         Tick();
@@ -99,7 +81,7 @@ void BM_AventuraVillageOpaqueCopies(benchmark::State& state) {
     AventuraBench& b = Bench();
     SDL_Surface* screen = b.Raster.GetScreenSurface();
     for (auto _ : state)
-        for (AventuraBench::SCopy& copy : b.OpaqueCopies) {
+        for (SOpaqueCopy& copy : b.OpaqueCopies) {
             SDL_Rect at = copy.At;
             benchmark::DoNotOptimize(SDL_BlitSurface(copy.Surface, nullptr, screen, &at));
         }

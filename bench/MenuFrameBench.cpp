@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BenchGame.h"
+#include "OpaqueCopies.h"
 #include "CLstControladores.h"
 #include "CtrlImagen.h"
 #include "Expresion.h"
@@ -19,11 +20,7 @@ namespace {
 
 struct MenuBench : BenchGame {
     std::unique_ptr<CLstControladores> Lst;
-    struct SCopy {
-        SDL_Surface* Surface;
-        SDL_Rect At;
-    };
-    std::vector<SCopy> OpaqueCopies;
+    std::vector<SOpaqueCopy> OpaqueCopies;
 
     MenuBench() : BenchGame("menu") {
         Mgr.Init(ENGINE_DEMO_DIR, "");
@@ -34,30 +31,15 @@ struct MenuBench : BenchGame {
         Lst->InsertarCtrl(new CCtrlMenu("/menus/main.TRAMOVELA", "MainMenu"));
         SDL_WarpMouse(400, 220);  // over Play
         for (int i = 0; i < 4; i++) Frame();
-        MakeOpaqueCopies();
+        OpaqueCopies = MakeOpaqueCopies(*Lst);
         if (OpaqueCopies.size() < 6) abort();  // background, title, four buttons
     }
     ~MenuBench() {
-        for (SCopy& copy : OpaqueCopies) SDL_FreeSurface(copy.Surface);
+        FreeOpaqueCopies(OpaqueCopies);
         Lst.reset();
         CExpresion::Context = SExpresionContext();
     }
 
-    // An opaque surface in the screen's format for every picture the frame shows, where it shows.
-    void MakeOpaqueCopies() {
-        for (int i = 0; i < Lst->NumControladores; i++) {
-            auto* c = dynamic_cast<CCtrlImagen*>(Lst->Controladores[i]);
-            if (!c || !c->LstBancos.Is(c->BancoAct)) continue;
-            const auto& images = c->LstBancos[c->BancoAct].LstImagenes;
-            if (!images.Is(c->ImagenAct) || !images[c->ImagenAct].Superficie) continue;
-            int w = 0, h = 0;
-            Raster.GetSurfaceDim(images[c->ImagenAct].Superficie, w, h);
-            SDL_Surface* rgb = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
-            SDL_Surface* copy = SDL_DisplayFormat(rgb);
-            SDL_FreeSurface(rgb);
-            if (copy) OpaqueCopies.push_back({copy, {(Sint16)c->X, (Sint16)c->Y, 0, 0}});
-        }
-    }
 
     void Frame() {
         Tick();
@@ -94,7 +76,7 @@ void BM_MainMenuOpaqueCopies(benchmark::State& state) {
     MenuBench& b = Bench();
     SDL_Surface* screen = b.Raster.GetScreenSurface();
     for (auto _ : state)
-        for (MenuBench::SCopy& copy : b.OpaqueCopies) {
+        for (SOpaqueCopy& copy : b.OpaqueCopies) {
             SDL_Rect at = copy.At;
             benchmark::DoNotOptimize(SDL_BlitSurface(copy.Surface, nullptr, screen, &at));
         }
