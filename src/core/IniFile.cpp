@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <fcntl.h>
 #include <map>
 #include <strings.h>
 #include <unistd.h>
@@ -428,6 +429,21 @@ std::string Sanitize(const char* text, const char* from, const char* to) {
     return result;
 }
 
+// The temporary file of a save, made afresh. One left by a save that was killed midway goes
+// first: written through, a leftover link would send the save elsewhere and then take the
+// saved file's place, and a leftover this process may not write to would fail every save.
+FILE* CrearTemporal(const std::string& temp) {
+    unlink(temp.c_str());
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        close(fd);
+        unlink(temp.c_str());
+    }
+    return file;
+}
+
 }  // namespace
 
 COutputIniFile::COutputIniFile(CMgrRecursos* mgr) {
@@ -521,7 +537,7 @@ bool COutputIniFile::Save(const char* fileName, ETipoDeArchivo tipo) const {
     if (tipo == TIPO_GUARDADO && !pMgrRecursos->CrearCarpetaGuardado()) return false;
 
     std::string temp = target + ".tmp";
-    FILE* file = ::fopen(temp.c_str(), "wb");
+    FILE* file = CrearTemporal(temp);
     if (!file) return false;
     for (int s = 0; s < Secciones.Count; s++) {
         const SSeccion& section = Secciones[s];

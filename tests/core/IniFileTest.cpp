@@ -270,6 +270,28 @@ TEST_F(IniFileTest, WriterOverwritesInPlaceAmongManyKeys) {
     }
 }
 
+// A save killed midway leaves its temporary file; the next save of that name starts afresh,
+// whatever was left there, and writes nowhere but its own folder.
+TEST_F(IniFileTest, SaveReplacesATemporaryFileLeftBehind) {
+    namespace fs = std::filesystem;
+    COutputIniFile out;
+    out.WriteString("A", "k", "new");
+    Write("../outside.txt", "keep");
+    for (bool link : {false, true}) {
+        SCOPED_TRACE(link ? "link out of the folder" : "half-written file");
+        fs::create_directories(Dir / "saved");
+        fs::remove(Dir / "saved/slot.sav.tmp");
+        if (link) fs::create_symlink(Root / "outside.txt", Dir / "saved/slot.sav.tmp");
+        else Write("saved/slot.sav.tmp", "[FILEINFO]\nMain=SAV");
+
+        ASSERT_TRUE(out.Save("slot.sav", TIPO_GUARDADO));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Dir / "saved/slot.sav.tmp")));
+        EXPECT_FALSE(fs::is_symlink(Dir / "saved/slot.sav"));
+        EXPECT_EQ(Read("saved/slot.sav"), "[A]\nk=new\n\n");
+        EXPECT_EQ(Read("../outside.txt"), "keep");
+    }
+}
+
 TEST_F(IniFileTest, SaveRefusesBadNamesAndKeepsOldFile) {
     COutputIniFile out;
     out.WriteString("A", "k", "new");
