@@ -197,7 +197,8 @@ CString CCtrlCapitulo::NombreEscenaPrincipal(CIniFile& file, const std::string& 
 }
 
 // A scene file makes the main scene; any other file is tried as an activity, which then runs with
-// the helper shown and paused, and whose end nobody is told of.
+// the helper shown and paused, and whose end nobody is told of. A file that makes neither leaves
+// the chapter running without a main scene.
 void CCtrlCapitulo::CrearEscenaPrincipal(const CString& nombre, const CString& ruta) {
     std::string escenaMain, escenaCtrl;
     {
@@ -209,15 +210,8 @@ void CCtrlCapitulo::CrearEscenaPrincipal(const CString& nombre, const CString& r
         InsertarCtrl(new CCtrlEscenas(ruta, escenaMain.c_str(), true));
         return;
     }
-    std::string tipo;
-    CControlador* actividad = CrearActividad(nombre, tipo);
-    if (!actividad) {
-        if (tipo.empty()) return;
-        Fallo = CFabricasActividades::Conoce(tipo.c_str())
-                    ? "the activity \"" + tipo + "\" of " + nombre.str() + " could not be made"
-                    : "the activity kind \"" + tipo + "\" is not built into this engine yet (" + nombre.str() + ")";
-        return;
-    }
+    CControlador* actividad = CtrlActividad(nombre);
+    if (!actividad) return;
     CLstControladores& lst = *pLstControladores;
     if (!NombreAyudanteHecho.IsEmpty())
         if (CControlador* ayudante = lst.BuscarCtrl(NombreAyudanteHecho)) {
@@ -231,17 +225,12 @@ void CCtrlCapitulo::Ejecuta(CScript& script) {
     if (pLstControladores && pLstControladores->pMgrScripts) pLstControladores->pMgrScripts->ExeScript(script);
 }
 
-CControlador* CCtrlCapitulo::CtrlActividad(const CString& fichero) {
-    std::string tipo;
-    return CrearActividad(fichero, tipo);
-}
-
 // The helper reads the activity's help sentences from the open file during the call, through the
 // file's handle; it is told also when no activity was made.
-CControlador* CCtrlCapitulo::CrearActividad(const CString& fichero, std::string& tipo) {
+CControlador* CCtrlCapitulo::CtrlActividad(const CString& fichero) {
     CIniFile file(fichero, TIPO_RECURSO);
     std::string main = file.GetString("FILEINFO", "Main");
-    tipo = main.empty() ? std::string() : file.GetString(main.c_str(), "Ctrl");
+    std::string tipo = main.empty() ? std::string() : file.GetString(main.c_str(), "Ctrl");
     CControlador* actividad =
         tipo.empty() || !FabricaActividad ? nullptr : FabricaActividad(tipo.c_str(), fichero, main.c_str());
     if (!pLstControladores) return actividad;
