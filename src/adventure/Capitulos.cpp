@@ -30,10 +30,12 @@ bool EsTipoDeHijo(const std::string& ctrl) {
     return false;
 }
 
-// Fills the "%s" places of a file pattern with the values in order. Patterns come from data, so
+// Fills the "%s" places of a file pattern with the values in order; the place of a single letter,
+// when the pattern has one (lugarLetra), may be written "%c" as well. Patterns come from data, so
 // they are never handed to a formatting function: any other "%", or more places than values,
 // makes the pattern find nothing (false).
-bool RellenarPatron(const char* patron, const std::string* valores, int numValores, std::string& out) {
+bool RellenarPatron(const char* patron, const std::string* valores, int numValores, std::string& out,
+                    int lugarLetra = -1) {
     out.clear();
     int usados = 0;
     for (const char* p = patron; *p; p++) {
@@ -41,7 +43,8 @@ bool RellenarPatron(const char* patron, const std::string* valores, int numValor
             out += *p;
             continue;
         }
-        if (p[1] != 's' || usados >= numValores) return false;
+        const bool lugar = p[1] == 's' || (p[1] == 'c' && usados == lugarLetra);
+        if (!lugar || usados >= numValores) return false;
         out += valores[usados++];
         p++;
     }
@@ -306,7 +309,7 @@ CString CCtrlCapitulo::FicheroDeCurso(const std::string& actividad, const std::s
     std::string fichero;
     if (!Patron2.IsEmpty()) {
         const std::string valores[] = {actividad, curso, std::string(1, (char)('a' + EngineRandom(0, 2)))};
-        if (RellenarPatron(Patron2, valores, 3, fichero) && ExisteRecurso(fichero)) return CString(fichero);
+        if (RellenarPatron(Patron2, valores, 3, fichero, 2) && ExisteRecurso(fichero)) return CString(fichero);
     }
     const std::string valores[] = {actividad, curso};
     if (RellenarPatron(Patron, valores, 2, fichero) && ExisteRecurso(fichero)) return CString(fichero);

@@ -37,7 +37,7 @@ public:
     CLst<SActividad> LstActividades;
     CString Patron;    // "RunAct" file pattern: "%s" for the activity name, then the course
     CString Variable;  // the course variable
-    CString Patron2;   // optional: a third "%s" for a letter a, b or c; unused when empty
+    CString Patron2;   // optional: a third place, "%s" or "%c", for a letter a, b or c; unused when empty
     bool IndPruebaCursos;
     std::unique_ptr<CScript> AutoRun;
     bool IndActividad;  // an activity launched by "RunAct" or "PauseEngine" is running
