@@ -64,7 +64,7 @@ EControladorResult CCtrlEscoger::Init() {
 }
 
 bool CCtrlEscoger::LeerPregunta(const char* valor, SPregunta& pregunta) {
-    std::vector<SScanField> f = ScanPattern(valor ? valor : "", " \"%[^\"]\" , \"%[^\"]\" , \"%[^\"]\" , \"%[^\"]\" ");
+    std::vector<SScanField> f = ScanPattern(valor ? valor : "", PATRON_PREGUNTA);
     if (f.size() < 3) return false;
     pregunta.Pregunta = f[0].Text;
     pregunta.Respuestas = {f[1].Text, f[2].Text};
