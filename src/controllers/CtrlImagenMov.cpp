@@ -1,7 +1,6 @@
 // The moving image and the cursor.
 #include <SDL/SDL.h>
 
-
 #include "CtrlImagen.h"
 #include "CtrlImagenDefs.h"
 #include "SDLTimer.h"
