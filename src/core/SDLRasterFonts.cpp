@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstring>
 #include <strings.h>
 
 #include "BitmapFont.h"
@@ -12,6 +13,8 @@ namespace {
 
 // TrueType sizes beyond this only make huge glyph surfaces.
 const int MaxTTFSize = 1000;
+
+unsigned long long LastFontSerial = 0;
 
 bool HasExtension(const std::string& name, const char* extension) {
     return name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, extension) == 0;
@@ -63,7 +66,9 @@ SFontElem::SFontElem(SDL_RWops* stream, int size, bool bold, bool italic, const 
       ExtraAdvance(0),
       FileName(name),
       pTTFFont(nullptr),
-      pBitmapFont(nullptr) {
+      pBitmapFont(nullptr),
+      Serial(++LastFontSerial),
+      Style(0) {
     std::string file(name ? name : "");
     if (HasExtension(file, ".ttf")) {
         if (size > 0 && size <= MaxTTFSize && TTF_WasInit())
@@ -91,7 +96,9 @@ SFontElem::~SFontElem() {
 }
 
 void SFontElem::SetStyle(bool bold, bool italic) {
-    if (pTTFFont) TTF_SetFontStyle(pTTFFont, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
+    if (!pTTFFont) return;
+    Style = (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
+    TTF_SetFontStyle(pTTFFont, Style);
 }
 
 int SFontElem::TextWidth(const char* text) {
@@ -107,37 +114,8 @@ int SFontElem::LineStep() {
     return BitmapTextSize(pBitmapFont, "H").h - 2;
 }
 
-void SFontElem::Draw(SDL_Surface* target, const char* text, int x, int y, SDL_Color color) {
-    if (!target) return;
-    if (pBitmapFont) {
-        BitmapTextOut(target, pBitmapFont, text, x, y);  // bitmap fonts have their own colours
-        return;
-    }
-    if (!pTTFFont || !*text) return;
-    SDL_Surface* line = TTF_RenderText_Blended(pTTFFont, text, color);
-    if (!line) return;
-    // Clipped by hand: SDL's rectangles hold 16-bit positions.
-    int srcX = 0, srcY = 0, w = line->w, h = line->h;
-    if ((long long)x + w <= 0 || (long long)y + h <= 0) {  // wholly left of or above the target
-        SDL_FreeSurface(line);
-        return;
-    }
-    if (x < 0) {
-        srcX = -x;
-        w -= srcX;
-        x = 0;
-    }
-    if (y < 0) {
-        srcY = -y;
-        h -= srcY;
-        y = 0;
-    }
-    if (w > 0 && h > 0 && x < target->w && y < target->h) {
-        SDL_Rect src = {(Sint16)srcX, (Sint16)srcY, (Uint16)w, (Uint16)h};
-        SDL_Rect dst = {(Sint16)x, (Sint16)y, 0, 0};
-        SDL_BlitSurface(line, &src, target, &dst);
-    }
-    SDL_FreeSurface(line);
+SDL_Surface* SFontElem::Render(const char* text, SDL_Color color) {
+    return pTTFFont && *text ? TTF_RenderText_Blended(pTTFFont, text, color) : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -183,7 +161,10 @@ bool CSDLRaster::CreateFontFromFile(const char* spec, unsigned& handle, RASTER_S
 bool CSDLRaster::Delete_Font(unsigned handle) {
     SFontElem* font = FindFont(handle);
     if (!font) return false;
-    if (--font->NumRefs <= 0) FontVector.Delete((int)(handle & INDEX_MASK));
+    if (--font->NumRefs <= 0) {
+        TextCache.Forget(font->Serial);
+        FontVector.Delete((int)(handle & INDEX_MASK));
+    }
     return true;
 }
 
@@ -212,6 +193,22 @@ int LineX(const RASTER_SBlitTextData& data, int lineWidth) {
 
 }  // namespace
 
+// A TrueType line is rendered once and drawn from the cache afterwards, blended like any image.
+void CSDLRaster::DrawLine(SFontElem& font, const char* text, int x, int y, SDL_Color color) {
+    if (!pScreen) return;
+    if (font.pBitmapFont) {
+        BitmapTextOut(pScreen, font.pBitmapFont, text, x, y);  // bitmap fonts have their own colours
+        return;
+    }
+    if (!font.pTTFFont || !*text) return;
+    const CTextCache::SKey key = {font.Serial, font.Style, color, text, strlen(text)};
+    const CTextCache::SLine* kept = TextCache.Find(key);
+    SDL_Surface* line = kept ? kept->Surface : font.Render(text, color);
+    const bool owned = !kept && !TextCache.Add(key, line);  // too large to keep, or the cache is off
+    if (line) BlitToScreen(line, nullptr, nullptr, 0, 0, line->w, line->h, x, y);
+    if (owned) SDL_FreeSurface(line);
+}
+
 int CSDLRaster::BlitText(unsigned fontHandle, const RASTER_SBlitTextData& data, bool draw) {
     if (IndPausa) return 10;
     SFontElem* font = FindFont(fontHandle);
@@ -225,7 +222,7 @@ int CSDLRaster::BlitText(unsigned fontHandle, const RASTER_SBlitTextData& data, 
     if (draw) {
         long long y = FirstLineY(data, blockHeight, font->ExtraHeight);
         for (int i = 0; i < lines; i++, y += step)
-            font->Draw(pScreen, TextLayout.LineText(i), LineX(data, TextLayout.LineWidth(i)), ClampToInt(y), data.Color);
+            DrawLine(*font, TextLayout.LineText(i), LineX(data, TextLayout.LineWidth(i)), ClampToInt(y), data.Color);
     }
     return ClampToInt(blockHeight - font->ExtraHeight);
 }
