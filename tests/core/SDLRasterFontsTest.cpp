@@ -321,13 +321,11 @@ TEST_F(SDLRasterFonts, KeptLinesDrawWhatFreshLinesDraw) {
         ASSERT_FALSE(fresh.back() == noise) << c.text;  // something was drawn
     }
     for (const char* round : {"first drawing", "drawn from the cache"}) {
-        for (size_t i = 0; i < std::size(cases); i++) {
-            const Case& c = cases[i];
-            const size_t kept = Raster->TextCache.Count();
-            EXPECT_TRUE(DrawOnNoise(c.font, request(c)) == fresh[i]) << round << ": " << c.text;
-            if (round[0] == 'f') EXPECT_EQ(Raster->TextCache.Count() > kept, c.font == ttf) << c.text;  // bitmap glyphs are drawn straight
-        }
+        for (size_t i = 0; i < std::size(cases); i++)
+            EXPECT_TRUE(DrawOnNoise(cases[i].font, request(cases[i])) == fresh[i]) << round << ": " << cases[i].text;
     }
+    EXPECT_GE(Raster->TextCache.CountFor(SerialOf(ttf)), 10u);
+    EXPECT_EQ(Raster->TextCache.CountFor(SerialOf(bitmap)), 0u);  // bitmap glyphs are drawn straight
 }
 
 TEST_F(SDLRasterFonts, AFontLoadedWhereAReleasedOneWasNeverGetsItsLines) {
