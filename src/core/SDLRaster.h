@@ -146,8 +146,10 @@ public:
     bool IndOwnBlits = true;
     // Scaled and darkened copies reused between frames; a bound of 0 bytes turns it off.
     CScaleCache ScaleCache;
-    // TrueType lines rendered in earlier frames; a bound of 0 turns it off.
-    CTextCache TextCache;
+    // TrueType lines rendered and TrueType texts laid out in earlier frames; a bound of 0 turns
+    // either off.
+    CLineCache TextLines;
+    CLayoutCache TextLayouts;
 
     explicit CSDLRaster(CMgrRecursos* mgrRecursos);
     ~CSDLRaster();
@@ -211,7 +213,9 @@ private:
     void RememberMissing(const char* name);
 
     SFontElem* FindFont(unsigned handle) const;
-    void DrawLine(SFontElem& font, const char* text, int x, int y, SDL_Color color);
+    const STextLines& LayOut(SFontElem& font, const RASTER_SBlitTextData& data);
+    void DrawLine(SFontElem& font, const char* text, size_t length, int x, int y, SDL_Color color);
+    void ForgetTexts();
     int FindFontEntry(const std::string& fileName, const RASTER_SFontData& data) const;
 
     // Keyed by the name as written: files on disk are opened that way, so a name missed in one
@@ -219,4 +223,6 @@ private:
     // Each with where look-ups went when it was missed.
     std::map<std::string, SEstadoRecursos, std::less<>> MissingFiles;
     CTextLayout TextLayout;
+    STextLines FreshLines;    // a layout that was not kept
+    std::string LineScratch;  // a line of a kept layout, ended for the renderers
 };

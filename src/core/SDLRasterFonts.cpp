@@ -162,7 +162,8 @@ bool CSDLRaster::Delete_Font(unsigned handle) {
     SFontElem* font = FindFont(handle);
     if (!font) return false;
     if (--font->NumRefs <= 0) {
-        TextCache.Forget(font->Serial);
+        TextLines.Forget(font->Serial);
+        TextLayouts.Forget(font->Serial);
         FontVector.Delete((int)(handle & INDEX_MASK));
     }
     return true;
@@ -193,20 +194,49 @@ int LineX(const RASTER_SBlitTextData& data, int lineWidth) {
 
 }  // namespace
 
+void CSDLRaster::ForgetTexts() {
+    TextLines.Clear();
+    TextLayouts.Clear();
+}
+
+// Layouts of TrueType texts are kept. Bitmap fonts are laid out afresh: measuring a text without
+// glyphs gives the width left by the text measured before it.
+const STextLines& CSDLRaster::LayOut(SFontElem& font, const RASTER_SBlitTextData& data) {
+    const char* text = data.Texto.c_str();
+    const bool keep = font.pTTFFont && TextLayouts.GetMaxCount() > 0;
+    const STextKey key = {font.Serial, font.Style, (Uint32)data.Width, text, strlen(text)};
+    if (keep)
+        if (const STextLines* kept = TextLayouts.Find(key)) return *kept;
+    TextLayout.Layout(text, data.Width, [&font](const char* line) { return font.TextWidth(line); });
+    FreshLines.Lines.clear();
+    for (int i = 0; i < TextLayout.NumLines(); i++)
+        FreshLines.Lines.push_back({TextLayout.LineStart(i), TextLayout.LineLength(i), TextLayout.LineWidth(i)});
+    if (keep) {
+        STextLines copy = FreshLines;
+        if (const STextLines* kept = TextLayouts.Add(key, std::move(copy))) return *kept;
+    }
+    return FreshLines;
+}
+
 // A TrueType line is rendered once and drawn from the cache afterwards, blended like any image.
-void CSDLRaster::DrawLine(SFontElem& font, const char* text, int x, int y, SDL_Color color) {
-    if (!pScreen) return;
+void CSDLRaster::DrawLine(SFontElem& font, const char* text, size_t length, int x, int y, SDL_Color color) {
+    if (!pScreen || length == 0) return;
     if (font.pBitmapFont) {
-        BitmapTextOut(pScreen, font.pBitmapFont, text, x, y);  // bitmap fonts have their own colours
+        LineScratch.assign(text, length);
+        BitmapTextOut(pScreen, font.pBitmapFont, LineScratch.c_str(), x, y);  // bitmap fonts have their own colours
         return;
     }
-    if (!font.pTTFFont || !*text) return;
-    const CTextCache::SKey key = {font.Serial, font.Style, color, text, strlen(text)};
-    const CTextCache::SLine* kept = TextCache.Find(key);
-    SDL_Surface* line = kept ? kept->Surface : font.Render(text, color);
-    const bool owned = !kept && !TextCache.Add(key, line);  // too large to keep, or the cache is off
+    if (!font.pTTFFont) return;
+    const STextKey key = {font.Serial, font.Style, ColourVariant(color), text, length};
+    const SRenderedLine* kept = TextLines.Find(key);
+    SRenderedLine fresh;
+    if (!kept) {
+        LineScratch.assign(text, length);
+        fresh = SRenderedLine(font.Render(LineScratch.c_str(), color));
+        kept = TextLines.Add(key, std::move(fresh));  // refused, it stays fresh and goes with it
+    }
+    SDL_Surface* line = kept ? kept->Surface : fresh.Surface;
     if (line) BlitToScreen(line, nullptr, nullptr, 0, 0, line->w, line->h, x, y);
-    if (owned) SDL_FreeSurface(line);
 }
 
 int CSDLRaster::BlitText(unsigned fontHandle, const RASTER_SBlitTextData& data, bool draw) {
@@ -214,15 +244,18 @@ int CSDLRaster::BlitText(unsigned fontHandle, const RASTER_SBlitTextData& data, 
     SFontElem* font = FindFont(fontHandle);
     if (!font) return 0;
     font->SetStyle(data.IndBold, data.IndItalic);
-    TextLayout.Layout(data.Texto.c_str(), data.Width, [font](const char* text) { return font->TextWidth(text); });
+    const STextLines& layout = LayOut(*font, data);
 
-    const int lines = TextLayout.NumLines();
+    const int lines = (int)layout.Lines.size();
     const int step = font->LineStep();
     const long long blockHeight = (long long)lines * step;
     if (draw) {
+        const char* text = data.Texto.c_str();
         long long y = FirstLineY(data, blockHeight, font->ExtraHeight);
-        for (int i = 0; i < lines; i++, y += step)
-            DrawLine(*font, TextLayout.LineText(i), LineX(data, TextLayout.LineWidth(i)), ClampToInt(y), data.Color);
+        for (const STextLines::SSpan& line : layout.Lines) {
+            DrawLine(*font, text + line.Start, line.Length, LineX(data, line.Width), ClampToInt(y), data.Color);
+            y += step;
+        }
     }
     return ClampToInt(blockHeight - font->ExtraHeight);
 }

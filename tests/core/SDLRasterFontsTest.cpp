@@ -103,14 +103,15 @@ protected:
         return ScreenBytes();
     }
 
-    // Drawn afresh and through SDL's own blit: how text was drawn before lines were kept.
+    // Laid out, rendered and blended by SDL afresh: how text was drawn before any of it was kept.
     std::vector<Uint8> DrawnAfresh(unsigned font, const RASTER_SBlitTextData& d) {
-        const size_t bytes = Raster->TextCache.GetMaxBytes(), count = Raster->TextCache.GetMaxCount();
-        Raster->TextCache.SetLimits(0, 0);
+        Raster->TextLines.SetLimits(0, 0);
+        Raster->TextLayouts.SetLimits(0, 0);
         Raster->IndOwnBlits = false;
         std::vector<Uint8> screen = DrawOnNoise(font, d);
         Raster->IndOwnBlits = true;
-        Raster->TextCache.SetLimits(bytes, count);
+        Raster->TextLines.SetLimits(CLineCache::DefaultMaxBytes, CLineCache::DefaultMaxCount);
+        Raster->TextLayouts.SetLimits(CLayoutCache::DefaultMaxBytes, CLayoutCache::DefaultMaxCount);
         return screen;
     }
 
@@ -294,6 +295,7 @@ TEST_F(SDLRasterFonts, KeptLinesDrawWhatFreshLinesDraw) {
         {"Hello world", true, false, red, A::CENTER, A::TOP, 100, 100, 300, ttf},
         {"Hello world", false, true, yellow, A::RIGHT, A::BOTTOM, 100, 100, 300, ttf},
         {"Hello world", true, true, white, A::CENTER, A::CENTER, 100, 100, 300, ttf},
+        {"Hello world", true, true, white, A::CENTER, A::CENTER, 100, 100, 60, ttf},  // a narrower box
         {"Option number one of the ten, long enough to wrap twice", false, false, yellow, A::CENTER, A::TOP, 50, 40, 150, ttf},
         {"Hello world\x01Hello world again and again", false, false, white, A::CENTER, A::TOP, 100, 100, 300, ttf},
         {"Hello world again\x01Hello world again and again", false, false, white, A::CENTER, A::TOP, 100, 100, 300, ttf},
@@ -324,8 +326,11 @@ TEST_F(SDLRasterFonts, KeptLinesDrawWhatFreshLinesDraw) {
         for (size_t i = 0; i < std::size(cases); i++)
             EXPECT_TRUE(DrawOnNoise(cases[i].font, request(cases[i])) == fresh[i]) << round << ": " << cases[i].text;
     }
-    EXPECT_GE(Raster->TextCache.CountFor(SerialOf(ttf)), 10u);
-    EXPECT_EQ(Raster->TextCache.CountFor(SerialOf(bitmap)), 0u);  // bitmap glyphs are drawn straight
+    EXPECT_GE(Raster->TextLines.CountFor(SerialOf(ttf)), 10u);
+    EXPECT_GE(Raster->TextLayouts.CountFor(SerialOf(ttf)), 10u);
+    // Bitmap glyphs are drawn straight, and laid out afresh.
+    EXPECT_EQ(Raster->TextLines.CountFor(SerialOf(bitmap)), 0u);
+    EXPECT_EQ(Raster->TextLayouts.CountFor(SerialOf(bitmap)), 0u);
 }
 
 TEST_F(SDLRasterFonts, AFontLoadedWhereAReleasedOneWasNeverGetsItsLines) {
@@ -333,10 +338,11 @@ TEST_F(SDLRasterFonts, AFontLoadedWhereAReleasedOneWasNeverGetsItsLines) {
     const RASTER_SBlitTextData d = Box("Hello", BLITTEXT_ALING::LEFT, BLITTEXT_ALING::TOP);
     const unsigned sans = Font("fonts/DejaVuSans.ttf", 20);
     const std::vector<Uint8> bySans = DrawOnNoise(sans, d);
-    EXPECT_EQ(Raster->TextCache.CountFor(SerialOf(sans)), 1u);
+    EXPECT_EQ(Raster->TextLines.CountFor(SerialOf(sans)), 1u);
     const unsigned long long sansSerial = SerialOf(sans);
     ASSERT_TRUE(Raster->Delete_Font(sans));
-    EXPECT_EQ(Raster->TextCache.Count(), 0u);  // freed with the font
+    EXPECT_EQ(Raster->TextLines.Count(), 0u);  // freed with the font
+    EXPECT_EQ(Raster->TextLayouts.Count(), 0u);
 
     const unsigned serif = Font("fonts/Other.ttf", 20);
     ASSERT_EQ(serif, sans);  // the same handle
@@ -349,28 +355,30 @@ TEST_F(SDLRasterFonts, AFontLoadedWhereAReleasedOneWasNeverGetsItsLines) {
 TEST_F(SDLRasterFonts, KeptLinesAreBoundedAndFreedOnPauseAndRelease) {
     const unsigned font = Font("fonts/DejaVuSans.ttf", 20);
     const char* texts[] = {"one", "two", "three", "four", "five", "six"};
-    Raster->TextCache.SetLimits(CTextCache::DefaultMaxBytes, 3);
+    Raster->TextLines.SetLimits(CLineCache::DefaultMaxBytes, 3);
     for (const char* text : texts) DrawOnNoise(font, Box(text, 1, 4));
-    EXPECT_EQ(Raster->TextCache.Count(), 3u);
+    EXPECT_EQ(Raster->TextLines.Count(), 3u);
     // By bytes: room for the largest line alone.
-    Raster->TextCache.SetLimits(Raster->TextCache.Bytes() / 2 + 1, 100);
+    Raster->TextLines.SetLimits(Raster->TextLines.Bytes() / 2 + 1, 100);
     for (const char* text : texts) {
         DrawOnNoise(font, Box(text, 1, 4));
-        EXPECT_LE(Raster->TextCache.Bytes(), Raster->TextCache.GetMaxBytes());
+        EXPECT_LE(Raster->TextLines.Bytes(), Raster->TextLines.GetMaxBytes());
     }
-    EXPECT_GE(Raster->TextCache.Count(), 1u);
-    EXPECT_LT(Raster->TextCache.Count(), 3u);
+    EXPECT_GE(Raster->TextLines.Count(), 1u);
+    EXPECT_LT(Raster->TextLines.Count(), 3u);
 
-    Raster->TextCache.SetLimits(CTextCache::DefaultMaxBytes, CTextCache::DefaultMaxCount);
+    Raster->TextLines.SetLimits(CLineCache::DefaultMaxBytes, CLineCache::DefaultMaxCount);
     DrawOnNoise(font, Box("seven", 1, 4));
     Raster->SetPause(true);  // a video takes the screen
-    EXPECT_EQ(Raster->TextCache.Count(), 0u);
+    EXPECT_EQ(Raster->TextLines.Count(), 0u);
+    EXPECT_EQ(Raster->TextLayouts.Count(), 0u);
     Raster->SetPause(false);
     DrawOnNoise(font, Box("seven", 1, 4));
-    EXPECT_EQ(Raster->TextCache.Count(), 1u);
+    EXPECT_EQ(Raster->TextLines.Count(), 1u);
     Raster->Release();
-    EXPECT_EQ(Raster->TextCache.Count(), 0u);
-    EXPECT_EQ(Raster->TextCache.Bytes(), 0u);
+    EXPECT_EQ(Raster->TextLines.Count(), 0u);
+    EXPECT_EQ(Raster->TextLayouts.Count(), 0u);
+    EXPECT_EQ(Raster->TextLines.Bytes(), 0u);
 }
 
 }  // namespace

@@ -12,24 +12,28 @@ SDL_Surface* Line(int w = 16) { return SDL_CreateRGBSurface(SDL_SWSURFACE, w, 8,
 
 size_t SizeOf(const SDL_Surface* s) { return (size_t)s->pitch * s->h; }
 
-CTextCache::SKey Key(const char* text, unsigned long long font = 1, int style = 0, SDL_Color color = {255, 255, 255, 0}) {
-    return CTextCache::SKey{font, style, color, text, strlen(text)};
+STextKey Key(const char* text, unsigned long long font = 1, int style = 0, SDL_Color color = {255, 255, 255, 0}) {
+    return STextKey{font, style, ColourVariant(color), text, strlen(text)};
 }
 
-SDL_Surface* Found(CTextCache& cache, const CTextCache::SKey& key) {
-    const CTextCache::SLine* line = cache.Find(key);
+const SRenderedLine* Add(CLineCache& cache, const STextKey& key, SDL_Surface* surface) {
+    return cache.Add(key, SRenderedLine(surface));
+}
+
+SDL_Surface* Found(CLineCache& cache, const STextKey& key) {
+    const SRenderedLine* line = cache.Find(key);
     return line ? line->Surface : nullptr;
 }
 
 TEST(TextCache, FindsOnlyTheSameFontStyleColourAndText) {
-    CTextCache cache;
+    CLineCache cache;
     SDL_Surface* hello = Line();
-    ASSERT_NE(cache.Add(Key("Hello"), hello), nullptr);
+    ASSERT_NE(Add(cache, Key("Hello"), hello), nullptr);
     EXPECT_EQ(Found(cache, Key("Hello")), hello);
     // The key's text is compared, not its address, and only its own length counts.
     std::string copy = "Hello world";
-    EXPECT_EQ(Found(cache, CTextCache::SKey{1, 0, {255, 255, 255, 0}, copy.c_str(), 5}), hello);
-    const CTextCache::SKey others[] = {
+    EXPECT_EQ(Found(cache, STextKey{1, 0, ColourVariant({255, 255, 255, 0}), copy.c_str(), 5}), hello);
+    const STextKey others[] = {
         Key("Hello", 2),
         Key("Hello", 1, 1),
         Key("Hello", 1, 0, {255, 255, 254, 0}),
@@ -38,11 +42,11 @@ TEST(TextCache, FindsOnlyTheSameFontStyleColourAndText) {
         Key("Hello "),
         Key("hello"),
     };
-    for (const CTextCache::SKey& key : others)
+    for (const STextKey& key : others)
         EXPECT_EQ(cache.Find(key), nullptr) << key.Font << " " << key.Style << " " << key.Text;
 
     // A text that rendered to nothing is kept as such: it is not rendered again.
-    const CTextCache::SLine* empty = cache.Add(Key("\t"), nullptr);
+    const SRenderedLine* empty = Add(cache, Key("\t"), nullptr);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(cache.Find(Key("\t")), empty);
     EXPECT_EQ(empty->Surface, nullptr);
@@ -55,14 +59,14 @@ TEST(TextCache, DropsTheLeastRecentlyUsedAtEitherBound) {
     const size_t size = SizeOf(probe) + 1;  // every text below is one letter
     SDL_FreeSurface(probe);
 
-    CTextCache cache;
+    CLineCache cache;
     cache.SetLimits(3 * size, 100);
     SDL_Surface* a = Line();
-    ASSERT_NE(cache.Add(Key("a"), a), nullptr);
-    ASSERT_NE(cache.Add(Key("b"), Line()), nullptr);
-    ASSERT_NE(cache.Add(Key("c"), Line()), nullptr);
+    ASSERT_NE(Add(cache, Key("a"), a), nullptr);
+    ASSERT_NE(Add(cache, Key("b"), Line()), nullptr);
+    ASSERT_NE(Add(cache, Key("c"), Line()), nullptr);
     EXPECT_EQ(Found(cache, Key("a")), a);  // now the most recent
-    ASSERT_NE(cache.Add(Key("d"), Line()), nullptr);
+    ASSERT_NE(Add(cache, Key("d"), Line()), nullptr);
     EXPECT_EQ(cache.Count(), 3u);
     EXPECT_EQ(cache.Bytes(), 3 * size);
     EXPECT_EQ(cache.Find(Key("b")), nullptr);
@@ -71,43 +75,43 @@ TEST(TextCache, DropsTheLeastRecentlyUsedAtEitherBound) {
     // By count: bytes to spare, but only two lines.
     cache.SetLimits(100 * size, 2);
     EXPECT_EQ(cache.Count(), 2u);
-    ASSERT_NE(cache.Add(Key("e"), Line()), nullptr);
+    ASSERT_NE(Add(cache, Key("e"), Line()), nullptr);
     EXPECT_EQ(cache.Count(), 2u);
     EXPECT_EQ(Found(cache, Key("a")), a);
     EXPECT_EQ(cache.Find(Key("d")), nullptr);
 
     // A line larger than the whole bound stays the caller's and costs nobody their place.
     cache.SetLimits(3 * size, 100);
-    SDL_Surface* huge = Line(400);
-    EXPECT_EQ(cache.Add(Key("f"), huge), nullptr);
-    SDL_FreeSurface(huge);
+    SRenderedLine huge(Line(400));
+    EXPECT_EQ(cache.Add(Key("f"), std::move(huge)), nullptr);
+    EXPECT_NE(huge.Surface, nullptr);
     EXPECT_EQ(cache.Count(), 2u);
 
     // Adding a key again replaces its line.
     SDL_Surface* again = Line();
-    ASSERT_NE(cache.Add(Key("a"), again), nullptr);
+    ASSERT_NE(Add(cache, Key("a"), again), nullptr);
     EXPECT_EQ(Found(cache, Key("a")), again);
     EXPECT_EQ(cache.Count(), 2u);
 
     // Either bound at 0 turns the cache off and empties it.
     for (bool bytes : {true, false}) {
         cache.SetLimits(3 * size, 100);
-        ASSERT_NE(cache.Add(Key("g"), Line()), nullptr);
+        ASSERT_NE(Add(cache, Key("g"), Line()), nullptr);
         cache.SetLimits(bytes ? 0 : 3 * size, bytes ? 100 : 0);
         EXPECT_EQ(cache.Count(), 0u);
         EXPECT_EQ(cache.Bytes(), 0u);
-        SDL_Surface* refused = Line();
-        EXPECT_EQ(cache.Add(Key("h"), refused), nullptr);
-        SDL_FreeSurface(refused);
+        SRenderedLine refused(Line());
+        EXPECT_EQ(cache.Add(Key("h"), std::move(refused)), nullptr);
+        EXPECT_NE(refused.Surface, nullptr);
     }
 }
 
 TEST(TextCache, ForgetsTheLinesOfOneFont) {
-    CTextCache cache;
-    cache.Add(Key("a", 1), Line());
-    cache.Add(Key("b", 1, 1), Line());
+    CLineCache cache;
+    Add(cache, Key("a", 1), Line());
+    Add(cache, Key("b", 1, 1), Line());
     SDL_Surface* kept = Line();
-    cache.Add(Key("a", 2), kept);
+    Add(cache, Key("a", 2), kept);
     EXPECT_EQ(cache.CountFor(1), 2u);
     cache.Forget(1);
     EXPECT_EQ(cache.CountFor(1), 0u);
