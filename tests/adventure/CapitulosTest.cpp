@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,25 @@ TEST_F(CapitulosTest, TheHelperReadsTheActivityFileThroughItsHandle) {
     EXPECT_EQ(ayudante->Comandos()[1], "ForzarAyuda");
     EXPECT_EQ(CIniFile::FromHandle(ParseIntPrefix(SplitCommand(ayudante->Comandos()[0].c_str()).Args.c_str())),
               nullptr);
+}
+
+// SCRIPT sections are handed to the manager in every frame while enabled: one that waits is not
+// handed again until its copy has ended, so it resumes and the stack stays as it is over 30 s of
+// game time; one that ends in its frame still runs in (nearly) every frame.
+TEST_F(CapitulosTest, ScriptSectionsThatWaitResumeAndTheStackStaysFlat) {
+    Def("[main]\nCtrl=CAPITULO\n[Cada]\nCtrl=SCRIPT\nScript(1)=\"Frames=Frames+1\"\n"
+        "[Espera]\nCtrl=SCRIPT\nEnabled=Vueltas<1000\nScript(1)=\"Delay(5)\"\nScript(2)=\"Vueltas=Vueltas+1\"\n",
+        "chap.TRAMOVELA");
+    Capitulo = Insert(new CCtrlCapitulo("defs/chap.TRAMOVELA", "main", nullptr, nullptr));
+    int maxima = 0;
+    for (int frame = 0; frame < 240; frame++) {
+        Advance(125);
+        Frame();
+        maxima = std::max(maxima, Mgr->LstScripts.Count);
+    }
+    EXPECT_EQ(maxima, 2);
+    EXPECT_EQ(Lst->LstVariables.Get("Vueltas"), 34);
+    EXPECT_EQ(Lst->LstVariables.Get("Frames"), 239 - 35);
 }
 
 }  // namespace
