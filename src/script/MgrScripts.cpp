@@ -85,11 +85,14 @@ int CCtrlMgrScripts::IndiceDeCopia(unsigned long long copia) const {
 // nothing started above it (its turn comes next, or the manager is held by a video).
 bool CCtrlMgrScripts::CopiaPorCorrer(int indice) const {
     const CScript& script = LstScripts[indice];
-    if (script.PC != 0) return !script.Terminado();
+    if (script.PC != 0) return !Acabado(script);
     for (int i = indice + 1; i < LstScripts.Count; i++)
         if (LstScripts.Is(i) && LstScripts.Lista[i]->PC != 0) return false;
     return true;
 }
+
+// A script waiting on its last call has not ended: its report, or its OnCancel, is still to come.
+bool CCtrlMgrScripts::Acabado(const CScript& script) { return script.NumEspera == 0 && script.Terminado(); }
 
 void CCtrlMgrScripts::Retirar(int indice) {
     Retirados.push_back(LstScripts.Lista[indice]);
@@ -217,7 +220,7 @@ EControladorResult CCtrlMgrScripts::Ejecutar() {
         if (indice >= 0 && variables.Get("zzzIndModExeCount") != 0) script->IndModExeCount(true);
         // A script whose last call put another above it (a scene change that starts the new
         // scene's "autorun") would only wait there to be removed: it goes now.
-        if (indice >= 0 && script != Cima() && script->Terminado()) Retirar(indice);
+        if (indice >= 0 && script != Cima() && Acabado(*script)) Retirar(indice);
         // Between calls nothing refers to a removed script any more.
         if (Ejecutando == 1) LiberarRetirados();
     }

@@ -103,6 +103,7 @@ private:
     void QuitarCima();
     int IndiceDeCopia(unsigned long long copia) const;
     bool CopiaPorCorrer(int indice) const;
+    static bool Acabado(const CScript& script);
     // Takes the script out of the stack, wherever it stands; it is freed once no call runs.
     void Retirar(int indice);
     void VaciarPila();

@@ -423,6 +423,10 @@ TEST_F(MgrScriptsTest, AScriptWhoseLastCallPutAnotherAboveItGoesAtOnce) {
     ProbeControlador* escena = L.Probe("Escena");
     CScript& nuevo = Script("Nuevo", {"Delay(1)"});
     escena->AlMensaje = [this, &nuevo](ProbeControlador&, const ProbeControlador::SMensaje&) { Mgr->ExeScript(nuevo); };
+    // Answers 0: its caller waits for the report (or runs its OnCancel) even with no line left.
+    ProbeControlador* capitulo = L.Probe("Capitulo");
+    capitulo->Responde("RunAct", 0);
+    capitulo->AlMensaje = escena->AlMensaje;
     struct Caso {
         std::vector<std::string> Lineas;
         std::vector<std::string> Pila;  // after the first frame
@@ -433,6 +437,7 @@ TEST_F(MgrScriptsTest, AScriptWhoseLastCallPutAnotherAboveItGoesAtOnce) {
         {{"Escena.GoTo(1)", "GotoLabel(fin)", "A=1", ":fin"}, {"Nuevo"}},
         {{"Escena.GoTo(1)", "A=1"}, {"S", "Nuevo"}},
         {{":arriba", "Escena.GoTo(1)", "GotoLabel(arriba)"}, {"S", "Nuevo"}},
+        {{"Capitulo.RunAct(1)"}, {"S", "Nuevo"}},
     };
     for (const Caso& caso : casos) {
         Ejecuta("S", caso.Lineas);
@@ -454,16 +459,21 @@ TEST_F(MgrScriptsTest, AScriptWhoseLastCallPutAnotherAboveItGoesAtOnce) {
 TEST_F(MgrScriptsTest, ASectionHandedOverEveryFrameIsNotPushedWhileItsCopyRuns) {
     CScript& espera = Script("Espera", {"Delay(5)", "Vueltas=Vueltas+1"});
     CScript& cada = Script("Cada", {"Frames=Frames+1"});
-    unsigned long long copiaEspera = 0, copiaCada = 0;
+    CScript& ultima = Script("Ultima", {"Ultimas=Ultimas+1", "Delay(100000)"});  // waits on its last line
+    unsigned long long copiaEspera = 0, copiaCada = 0, copiaUltima = 0;
+    Mgr->ExeScriptSinRepetir(ultima, copiaUltima);
+    L.Frame();  // it waits at the bottom of the stack from now on
     int maxima = 0;
     for (int frame = 0; frame < 240; frame++) {
         // Handed over in this order, the waiting section lies above the other's fresh copy.
+        Mgr->ExeScriptSinRepetir(ultima, copiaUltima);
         Mgr->ExeScriptSinRepetir(cada, copiaCada);
         Mgr->ExeScriptSinRepetir(espera, copiaEspera);
         maxima = std::max(maxima, Mgr->LstScripts.Count);
         L.Frame();
     }
-    EXPECT_EQ(maxima, 2);
+    EXPECT_EQ(maxima, 3);
+    EXPECT_EQ(L.Var("Ultimas"), 1);
     // The delay reports in the fifth frame after it started, the copy goes on and ends in the
     // sixth, and a new copy starts in the seventh: 35 starts, 34 turns.
     EXPECT_EQ(L.Var("Vueltas"), 34);
