@@ -260,11 +260,7 @@ CControlador* CCtrlCapitulo::CrearActividad(const CString& fichero, std::string&
 EControladorResult CCtrlCapitulo::Update() {
     // Started anew every frame while enabled (such scripts switch themselves off), but not while
     // the copy started before still waits or runs: those would pile up and never run again.
-    if (CopiasScripts.size() != (size_t)LstScripts.Count) CopiasScripts.assign((size_t)LstScripts.Count, 0);
-    CCtrlMgrScripts* mgr = pLstControladores->pMgrScripts;
-    for (int i = 0; mgr && i < LstScripts.Count; i++)
-        if (CExpresion::Evaluate(LstScripts[i].Enabled) != 0)
-            mgr->ExeScriptSinRepetir(LstScripts[i], CopiasScripts[(size_t)i]);
+    if (CCtrlMgrScripts* mgr = pLstControladores->pMgrScripts) mgr->ExeScriptsActivos(LstScripts, CopiasScripts);
     if (IndActividad && (NombreActividad.IsEmpty() || !RefActividad.Get(pLstControladores, NombreActividad)))
         FinActividad();
     return CCtrlImagen::Update();

@@ -75,6 +75,12 @@ void CCtrlMgrScripts::ExeScriptSinRepetir(CScript& script, unsigned long long& c
     copia = UltimaCopia;
 }
 
+void CCtrlMgrScripts::ExeScriptsActivos(CLst<CScript>& scripts, std::vector<unsigned long long>& copias) {
+    if (copias.size() != (size_t)scripts.Count) copias.assign((size_t)scripts.Count, 0);
+    for (int i = 0; i < scripts.Count; i++)
+        if (CExpresion::Evaluate(scripts[i].Enabled) != 0) ExeScriptSinRepetir(scripts[i], copias[(size_t)i]);
+}
+
 int CCtrlMgrScripts::IndiceDeCopia(unsigned long long copia) const {
     for (int i = 0; copia != 0 && i < LstScripts.Count; i++)
         if (LstScripts.Is(i) && LstScripts.Lista[i]->NumCopia == copia) return i;

@@ -47,6 +47,9 @@ public:
     // For a script its owner hands over every frame: pushes a copy unless the copy pushed last
     // (its number kept in `copia`) has yet to run or end here. `copia` then names the new copy.
     void ExeScriptSinRepetir(CScript& script, unsigned long long& copia);
+    // What a chapter or a menu does in every frame with its SCRIPT sections: each one whose
+    // "Enabled" holds is handed over without repeating; `copias` keeps their copies' numbers.
+    void ExeScriptsActivos(CLst<CScript>& scripts, std::vector<unsigned long long>& copias);
     bool EstaLibre() const;
     // Name of the script on top; empty when none runs.
     CString ScriptAct() const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,19 @@ TEST_F(MenusTest, AutoRunRunsAtOnceAndScriptSectionsWhileEnabled) {
     Frames(3);
     EXPECT_EQ(Lst->LstVariables.Get("Ticks"), 5);  // the one handed before Go fell
     EXPECT_EQ(menu->Update(), CTRL_CONTINUAR);     // a menu never ends itself
+}
+
+// A SCRIPT section that waits is not handed over again until its copy has ended: it resumes, and
+// the stack stays as it is over 30 s of game time.
+TEST_F(MenusTest, AScriptSectionThatWaitsResumesAndTheStackStaysFlat) {
+    MakeMenu("[Menu]\n[Espera]\nCtrl=SCRIPT\nScript(1)=\"Delay(5)\"\nScript(2)=\"Vueltas=Vueltas+1\"\n");
+    int maxima = 0;
+    for (int frame = 0; frame < 240; frame++) {
+        Frames(1);
+        maxima = std::max(maxima, Mgr->LstScripts.Count);
+    }
+    EXPECT_EQ(maxima, 1);
+    EXPECT_EQ(Lst->LstVariables.Get("Vueltas"), 34);  // a turn every 7 frames, as in a chapter
 }
 
 // A full controller list takes no more widgets: the menu stops making them.
