@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -203,13 +202,7 @@ TEST_F(CapitulosTest, ScriptSectionsThatWaitResumeAndTheStackStaysFlat) {
         "[Espera]\nCtrl=SCRIPT\nEnabled=Vueltas<1000\nScript(1)=\"Delay(5)\"\nScript(2)=\"Vueltas=Vueltas+1\"\n",
         "chap.TRAMOVELA");
     Capitulo = Insert(new CCtrlCapitulo("defs/chap.TRAMOVELA", "main", nullptr, nullptr));
-    int maxima = 0;
-    for (int frame = 0; frame < 240; frame++) {
-        Advance(125);
-        Frame();
-        maxima = std::max(maxima, Mgr->LstScripts.Count);
-    }
-    EXPECT_EQ(maxima, 2);
+    EXPECT_EQ(PilaMaxima(Mgr->LstScripts, 240), 2);
     EXPECT_EQ(Lst->LstVariables.Get("Vueltas"), 34);
     EXPECT_EQ(Lst->LstVariables.Get("Frames"), 239 - 35);
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -308,13 +307,7 @@ TEST_F(EscenasTest, AnAutorunThatGoesToItsOwnSceneKeepsTheStackFlat) {
                "Script(2)=\"Changes=Changes+1\"\nScript(3)=\"IF(Changes<1000)\"\nScript(4)=\"Scene.GoTo(beach)\"\n"
                "Script(5)=\"}\"\n",
                true, "beach");
-    int maxima = 0;
-    for (int frame = 0; frame < 240; frame++) {
-        Advance(125);
-        Frame();
-        maxima = std::max(maxima, Mgr->LstScripts.Count);
-    }
-    EXPECT_EQ(maxima, 1);
+    EXPECT_EQ(PilaMaxima(Mgr->LstScripts, 240), 1);
     // The delay reports in the frame after it started and the copy changes the scene in the next
     // one, which starts the next delay: a change every second frame from the third on.
     EXPECT_EQ(Lst->LstVariables.Get("Changes"), 119);

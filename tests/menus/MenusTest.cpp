@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,12 +148,7 @@ TEST_F(MenusTest, AutoRunRunsAtOnceAndScriptSectionsWhileEnabled) {
 // the stack stays as it is over 30 s of game time.
 TEST_F(MenusTest, AScriptSectionThatWaitsResumesAndTheStackStaysFlat) {
     MakeMenu("[Menu]\n[Espera]\nCtrl=SCRIPT\nScript(1)=\"Delay(5)\"\nScript(2)=\"Vueltas=Vueltas+1\"\n");
-    int maxima = 0;
-    for (int frame = 0; frame < 240; frame++) {
-        Frames(1);
-        maxima = std::max(maxima, Mgr->LstScripts.Count);
-    }
-    EXPECT_EQ(maxima, 1);
+    EXPECT_EQ(PilaMaxima(Mgr->LstScripts, 240), 1);
     EXPECT_EQ(Lst->LstVariables.Get("Vueltas"), 34);  // a turn every 7 frames, as in a chapter
 }
 
