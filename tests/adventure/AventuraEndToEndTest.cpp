@@ -110,6 +110,27 @@ TEST_F(AventuraEndToEnd, ASavedGameResumesItsChapterSceneAndVariables) {
     EXPECT_EQ(Seccion(segunda, "VARIABLES"), "zzzIndModExeCount=0 ExeCount=0 Resumed=1 SceneBrightness=100 Trace=2");
 }
 
+// A saved game whose "Chapter" is a scene would run the scene's scripts as the chapter's own: it
+// is not resumed. The start-up ends naming why; a script that inserts it goes on where it is.
+TEST_F(AventuraEndToEnd, ASavedGameWhoseChapterIsASceneIsNotResumed) {
+    const std::string partida = "[FILEINFO]\nMain=SAVED_MATCH\n[SAVED_MATCH]\nCtrl=SavedMatch\n"
+                                "Chapter=aventura/room.TRAMOVELA\nScene=aventura/room.TRAMOVELA\n";
+    const std::string porque = " is not resumed: its \"Chapter\" aventura/room.TRAMOVELA is a ESCENA file, not a chapter\n";
+    Arranca(partida, 1);
+    EXPECT_EQ(Stderr, "engine: the saved game Init.TRAMOVELA" + porque);
+
+    Game.Write("saved/mala.sav", partida);
+    Game.Write("Init.TRAMOVELA", "[FILEINFO]\nMain=Start\n[Start]\nCtrl=MENU\n"
+                                 "Script.AutoRun(1)=\"this.InsertarCtrlFromIniFile(mala.sav,SavedFile)\"\n"
+                                 "Script.AutoRun(2)=\"Config.Save(after.cfg)\"\nScript.AutoRun(3)=\"exit\"\n");
+    EngineRun run = Game.Run(30.0);
+    ASSERT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Stderr, "engine: the saved game mala.sav" + porque);
+    EXPECT_TRUE(Game.Exists("saved/after.cfg"));
+    EXPECT_FALSE(Game.Exists("saved/game.sav"));  // the room's "autorun" never ran
+}
+
 TEST_F(AventuraEndToEnd, SceneGoToChangesTheSceneWithOrWithoutItsAutorun) {
     Arranca("[FILEINFO]\nMain=Start\n[Start]\nCtrl=CAPITULO\nMainScene=/aventura/hall.TRAMOVELA\n");
     std::string saved = Game.Read("saved/room2.sav");
@@ -125,22 +146,6 @@ TEST_F(AventuraEndToEnd, SceneGoToChangesTheSceneWithOrWithoutItsAutorun) {
     EXPECT_EQ(Seccion(saved, "VARIABLES"), std::string(VARIABLES_DE_ESCENA) + " LastScene=Porch Armed=1");
 }
 
-// A script that inserts such a saved game goes on where it is, and the line says why.
-TEST_F(AventuraEndToEnd, ASavedGameWhoseChapterIsASceneIsNotResumedByAScript) {
-    Game.Write("saved/mala.sav", "[FILEINFO]\nMain=SAVED_MATCH\n[SAVED_MATCH]\nCtrl=SavedMatch\n"
-                                 "Chapter=aventura/room.TRAMOVELA\nScene=aventura/room.TRAMOVELA\n");
-    Game.Write("Init.TRAMOVELA", "[FILEINFO]\nMain=Start\n[Start]\nCtrl=MENU\n"
-                                 "Script.AutoRun(1)=\"this.InsertarCtrlFromIniFile(mala.sav,SavedFile)\"\n"
-                                 "Script.AutoRun(2)=\"Config.Save(after.cfg)\"\nScript.AutoRun(3)=\"exit\"\n");
-    EngineRun run = Game.Run(30.0);
-    ASSERT_FALSE(run.TimedOut);
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Stderr, "engine: the saved game mala.sav is not resumed: its \"Chapter\" aventura/room.TRAMOVELA is "
-                          "a ESCENA file, not a chapter\n");
-    EXPECT_TRUE(Game.Exists("saved/after.cfg"));
-    EXPECT_FALSE(Game.Exists("saved/game.sav"));  // the room's "autorun" never ran
-}
-
 TEST_F(AventuraEndToEnd, StartUpsThatMakeNoActivityNameWhatIsMissing) {
     struct Case {
         std::string inicio;
@@ -153,11 +158,6 @@ TEST_F(AventuraEndToEnd, StartUpsThatMakeNoActivityNameWhatIsMissing) {
          "engine: the activity kind \"NOSUCHGAME\" is not built into this engine yet (/aventura/quiz.TRAMOVELA)\n"},
         {"[FILEINFO]\nMain=Start\n[Start]\nCtrl=ESCENA\nChapter=missing.TRAMOVELA\n",
          "engine: chapter file not found or without \"Main\": aventura/(F)/missing.TRAMOVELA\n"},
-        // A saved game whose "Chapter" is a scene would run the scene's scripts as the chapter's.
-        {"[FILEINFO]\nMain=SAVED_MATCH\n[SAVED_MATCH]\nCtrl=SavedMatch\nChapter=aventura/room.TRAMOVELA\n"
-         "Scene=aventura/room.TRAMOVELA\n",
-         "engine: the saved game Init.TRAMOVELA is not resumed: its \"Chapter\" aventura/room.TRAMOVELA is a ESCENA "
-         "file, not a chapter\n"},
     };
     for (const Case& c : cases) {
         Arranca(c.inicio, 1);
