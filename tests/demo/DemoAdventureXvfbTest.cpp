@@ -208,15 +208,29 @@ TEST_F(DemoAdventureXvfbTest, LumoWalksSmallerTowardTheWaterAndTakesTheKey) {
     EXPECT_LT(after.Height() * 100, before.Height() * 85) << "Lumo was not drawn smaller: " << before.Height() << " then "
                                                           << after.Height();
 
-    // The key: far right on the beach; walking there scrolls the world.
+    // The key: far right on the beach; walking there scrolls the world, and where the scroll
+    // stops decides which of these clicks reaches the key in the sand: after each one Lumo
+    // stands still, or the key is in the inventory (and Lumo talks about it).
     // (Floor clicks left of x 728 on the screen: further right, once the world has scrolled to
     // its end, lies the way to the village.)
-    Box right, further;
-    ASSERT_TRUE(Walk(700, 450, after, right));
-    ASSERT_TRUE(Walk(700, 455, right, further));
-    // The key in the sand, now on the screen.
-    ASSERT_TRUE(ClickUntil(622, 460, [](SDL_Surface* s) { return Find(s, KEY, 20, 529, 80, 589).Count > 50; }, 30))
-        << "the key never reached the inventory";
+    auto keyTaken = [](SDL_Surface* s) { return Find(s, KEY, 20, 529, 80, 589).Count > 50; };
+    bool taken = false;
+    for (auto [x, y] : {std::pair<int, int>{700, 450}, {700, 455}, {622, 460}}) {
+        ASSERT_TRUE(X.Click(x, y));
+        Box last;  // so the first screenshot only starts the second of stillness
+        ::testing::AssertionResult settled = WaitFor(
+            [&](SDL_Surface* s) {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                Box now = Find(s, SHIRT, 0, 300, 800, 470);
+                bool still = now.Count && now.Left == last.Left && now.Top == last.Top && now.Height() == last.Height();
+                last = now;
+                return (taken = keyTaken(s)) || still;
+            },
+            30);
+        ASSERT_TRUE(settled) << "Lumo neither stood still nor took the key";
+        if (taken) break;
+    }
+    ASSERT_TRUE(taken || WaitFor(keyTaken, 30)) << "the key never reached the inventory";
     // Lumo's line about the key, when it shows, is clicked away; a click that comes before the
     // line is lost on the water, and one that comes while it shows takes it away instead of
     // following the sign, so the sign is clicked again until the village shows.

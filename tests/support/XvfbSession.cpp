@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -193,12 +194,35 @@ SDL_Surface* XvfbSession::Screenshot(const std::string& pngPath) {
     return failed << (status == -1 ? "did not end" : "ended with status " + std::to_string(status));
 }
 
+bool XvfbSession::PointerAt(int x, int y) {
+    const std::string path = std::filesystem::path(ShotPath).replace_extension(".pointer").string();
+    if (Run({"xdotool", "getmouselocation", "--shell"}, path) != 0) return false;
+    std::ifstream in(path);
+    std::string line;
+    int px = -1, py = -1;
+    while (std::getline(in, line)) {
+        if (line.rfind("X=", 0) == 0) px = atoi(line.c_str() + 2);
+        if (line.rfind("Y=", 0) == 0) py = atoi(line.c_str() + 2);
+    }
+    return px == x && py == y;
+}
+
+// "mousemove --sync" waits until the pointer has left where it was: asked for the place where
+// it is already, it waits out its own time limit.
+std::vector<std::string> XvfbSession::MoveArgs(int x, int y) {
+    if (PointerAt(x, y)) return {};
+    return {"mousemove", "--sync", std::to_string(x), std::to_string(y)};
+}
+
 ::testing::AssertionResult XvfbSession::MoveTo(int x, int y) {
-    return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    std::vector<std::string> args = MoveArgs(x, y);
+    return args.empty() ? ::testing::AssertionSuccess() : Xdotool(args);
 }
 
 ::testing::AssertionResult XvfbSession::Click(int x, int y) {
-    return Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
+    std::vector<std::string> args = MoveArgs(x, y);
+    args.insert(args.end(), {"click", "1"});
+    return Xdotool(args);
 }
 
 ::testing::AssertionResult XvfbSession::Key(const std::string& name) { return Xdotool({"key", name}); }

@@ -84,6 +84,8 @@ public:
 
 private:
     bool TryStart(const std::string& logPath);
+    bool PointerAt(int x, int y);
+    std::vector<std::string> MoveArgs(int x, int y);
     ChildProcess Server;
     std::string DisplayName;
     std::string ShotPath;
