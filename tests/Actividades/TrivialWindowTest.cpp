@@ -9,7 +9,6 @@
 #include "EndToEnd.h"
 #include "XvfbSession.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -20,11 +19,8 @@ TEST(TrivialWindowTest, AQuizAnsweredByClicks) {
     game.Copy(std::string(ENGINE_SOURCE_DIR) + "/demo/resources/common/fonts/comic.ttf", "resources/xx/fonts/comic.ttf");
     XvfbSession x;
     ASSERT_TRUE(x.Start(game.PathOf("xvfb.log"))) << "the X server did not start: " << game.Read("xvfb.log");
-    fs::path programa = game.PathOf("engine");
-    fs::remove(programa);
-    fs::create_symlink(ENGINE_PROGRAM, programa);
     ChildProcess motor;
-    ASSERT_TRUE(x.StartProgram(motor, programa.string(), game.PathOf("engine.log"))) << game.Read("engine.log");
+    ASSERT_TRUE(x.StartEngine(motor, game.Dir())) << game.Read("engine.log");
     // On the first answer line (the box's area starts at y 400). The first click rolls the die;
     // clicks while the token hops change nothing; one once the answers show answers. Each click
     // moves the pointer, so the window hears of it.

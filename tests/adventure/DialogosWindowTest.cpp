@@ -82,17 +82,6 @@ protected:
         ASSERT_TRUE(X.Start(Game->PathOf("xvfb.log"))) << "the X server did not start: " << Game->Read("xvfb.log");
     }
 
-    ::testing::AssertionResult IniciarMotor() {
-#ifdef ENGINE_PROGRAM
-        fs::path programa = Game->PathOf("engine");
-        fs::remove(programa);
-        fs::create_symlink(ENGINE_PROGRAM, programa);
-        return X.StartProgram(Motor, programa.string(), Game->PathOf("engine.log"));
-#else
-        return ::testing::AssertionFailure() << "the engine program is not built";
-#endif
-    }
-
     // Waits until the text area shows something else than `antes` that `listo` accepts.
     ::testing::AssertionResult EsperarCambio(const STinta& antes, const std::function<bool(const STinta&)>& listo,
                                              STinta& ahora) {
@@ -107,7 +96,7 @@ protected:
 
 TEST_F(DialogosWindowTest, ThreeLinesClickedThroughSaveTheChosenOptionsAssignment) {
     ASSERT_TRUE(X.MoveTo(400, 100));
-    ASSERT_TRUE(IniciarMotor()) << Game->Read("engine.log");
+    ASSERT_TRUE(X.StartEngine(Motor, Game->Dir())) << Game->Read("engine.log");
     auto unaGris = [](const STinta& t) { return t.Lineas == 1 && t.Gris > 20 && t.Amarillo == 0; };
 
     STinta apertura;  // PEP's opening line, offered alone

@@ -104,13 +104,10 @@ protected:
                                           "Script.AutoRun(4)=\"InsertCtrlFromIniFile(/aventura/lumo.TRAMOVELA)\"\n");
         else
             Game->Copy(DEMO + "/Init.TRAMOVELA", "Init.TRAMOVELA");
-        fs::path program = Game->PathOf("engine");
-        fs::remove(program);
-        fs::create_symlink(ENGINE_PROGRAM, program);
         ::testing::AssertionResult moved = X.MoveTo(400, 200);
         if (!moved) return moved;
         Engine = std::make_unique<ChildProcess>();
-        return X.StartProgram(*Engine, program.string(), Game->PathOf("engine.log"));
+        return X.StartEngine(*Engine, Game->Dir());
 #else
         (void)straightToTheChapter;
         return ::testing::AssertionFailure() << "the engine program is not built";

@@ -33,7 +33,8 @@ protected:
         Engine.Stop();
         if (!HasFailure() && !LogServidor.empty()) {
             fs::remove(LogServidor);
-            fs::remove(fs::path(LogServidor).replace_extension(".png"));
+            fs::remove(fs::path(LogServidor).replace_extension(".bmp"));
+            fs::remove(fs::path(LogServidor).replace_extension(".pointer"));
         }
     }
 };
@@ -46,7 +47,6 @@ TEST_F(DemoXvfbTest, ShowsTheMainMenuAndExitEndsTheProgram) {
     FixtureGame game("demo_xvfb");
     for (const char* part : {"game.cfg", "Init.TRAMOVELA", "resources"})
         game.Copy(demo + "/" + part, part);
-    fs::create_symlink(ENGINE_PROGRAM, game.PathOf("engine"));
 
     SDL_Surface* fondo = IMG_Load((demo + "/resources/common/images/menu_bg.png").c_str());
     SDL_Surface* salir = IMG_Load((demo + "/resources/es/images/btn_exit.png").c_str());
@@ -55,7 +55,7 @@ TEST_F(DemoXvfbTest, ShowsTheMainMenuAndExitEndsTheProgram) {
 
     // The mouse away from the buttons, so they show their idle images; the intro video plays first.
     ASSERT_TRUE(X.MoveTo(20, 580));
-    ASSERT_TRUE(X.StartProgram(Engine, game.PathOf("engine"), game.PathOf("stderr.txt"))) << game.Read("stderr.txt");
+    ASSERT_TRUE(X.StartEngine(Engine, game.Dir(), "stderr.txt")) << game.Read("stderr.txt");
     auto menu = [&](SDL_Surface* s) {
         return NearColour(PixelRGB(s, 5, 5), PixelRGB(fondo, 5, 5)) &&
                NearColour(PixelRGB(s, 320, 462), PixelRGB(salir, 20, 32));
@@ -101,9 +101,8 @@ TEST_F(DemoXvfbTest, EscapeSkipsTheIntro) {
     ASSERT_NE(at, std::string::npos) << menu;
     menu.replace(at, remembers.size(), "Script.AutoRun(2)=\"Config.Save(playing.cfg)\"");
     game.Write(menuFile, menu);
-    fs::create_symlink(ENGINE_PROGRAM, game.PathOf("engine"));
 
-    ASSERT_TRUE(X.StartProgram(Engine, game.PathOf("engine"), game.PathOf("stderr.txt"))) << game.Read("stderr.txt");
+    ASSERT_TRUE(X.StartEngine(Engine, game.Dir(), "stderr.txt")) << game.Read("stderr.txt");
     ::testing::AssertionResult escape = ::testing::AssertionSuccess();
     ASSERT_TRUE(WaitUntil(
         [&] {

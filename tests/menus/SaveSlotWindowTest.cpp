@@ -19,7 +19,6 @@
 #include "EndToEnd.h"
 #include "XvfbSession.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -69,18 +68,6 @@ protected:
         const std::string demo = std::string(ENGINE_SOURCE_DIR) + "/demo";
         for (const char* part : {"game.cfg", "Init.TRAMOVELA", "resources"}) Game->Copy(demo + "/" + part, part);
         ASSERT_TRUE(X.Start(Game->PathOf("xvfb.log"))) << "the X server did not start: " << Game->Read("xvfb.log");
-    }
-
-    ::testing::AssertionResult IniciarMotor(ChildProcess& motor) {
-#ifdef ENGINE_PROGRAM
-        fs::path programa = Game->PathOf("engine");
-        fs::remove(programa);
-        fs::create_symlink(ENGINE_PROGRAM, programa);
-        return X.StartProgram(motor, programa.string(), Game->PathOf("engine.log"));
-#else
-        (void)motor;
-        return ::testing::AssertionFailure() << "the engine program is not built";
-#endif
     }
 
     // Waits until the screen shows the background image of a menu at two corners, pressing
@@ -160,7 +147,7 @@ TEST_F(SaveSlotWindowTest, ANameTypedIntoTheEntryIsSavedInSlotOneAndShownAfterAR
     {
         ChildProcess motor;
         ASSERT_TRUE(X.MoveTo(400, 300));
-        ASSERT_TRUE(IniciarMotor(motor)) << Game->Read("engine.log");
+        ASSERT_TRUE(X.StartEngine(motor, Game->Dir())) << Game->Read("engine.log");
         ASSERT_TRUE(EsperarMenu(motor, "menu_bg.png", true)) << Game->Read("engine.log");
         ASSERT_TRUE(X.Click(400, 382));  // Options
         ASSERT_TRUE(EsperarMenu(motor, "panel_bg.png"));
@@ -188,7 +175,7 @@ TEST_F(SaveSlotWindowTest, ANameTypedIntoTheEntryIsSavedInSlotOneAndShownAfterAR
 
     ChildProcess motor;
     ASSERT_TRUE(X.MoveTo(400, 300));
-    ASSERT_TRUE(IniciarMotor(motor)) << Game->Read("engine.log");
+    ASSERT_TRUE(X.StartEngine(motor, Game->Dir())) << Game->Read("engine.log");
     ASSERT_TRUE(EsperarMenu(motor, "menu_bg.png", true)) << Game->Read("engine.log");
     ASSERT_TRUE(X.Click(400, 302));  // Load
     ASSERT_TRUE(EsperarMenu(motor, "loadsave_bg.png"));

@@ -124,7 +124,8 @@ void ChildProcess::Stop() {
 }
 
 bool XvfbSession::Start(const std::string& logPath) {
-    ShotPath = std::filesystem::path(logPath).replace_extension(".png").string();
+    // BMP: import writes it far faster than PNG, which counts on a busy machine.
+    ShotPath = std::filesystem::path(logPath).replace_extension(".bmp").string();
     for (int attempt = 0; attempt < 3; attempt++)
         if (TryStart(logPath)) return true;
     return false;
@@ -182,6 +183,21 @@ SDL_Surface* XvfbSession::Screenshot(const std::string& pngPath) {
         WaitUntil([&] { return Run({"xdotool", "search", "--onlyvisible", "--classname", "."}) == 0; }, seconds, &program);
     if (!shown) return ::testing::AssertionFailure() << "no window of " << path << ": " << shown.message();
     return shown;
+}
+
+::testing::AssertionResult XvfbSession::StartEngine(ChildProcess& engine, const std::string& gameDir,
+                                                     const std::string& logName) {
+#ifdef ENGINE_PROGRAM
+    const std::filesystem::path program = std::filesystem::path(gameDir) / "engine";
+    std::filesystem::remove(program);
+    std::filesystem::create_symlink(ENGINE_PROGRAM, program);
+    return StartProgram(engine, program.string(), gameDir + "/" + logName);
+#else
+    (void)engine;
+    (void)gameDir;
+    (void)logName;
+    return ::testing::AssertionFailure() << "the engine program is not built";
+#endif
 }
 
 ::testing::AssertionResult XvfbSession::Xdotool(const std::vector<std::string>& args) {

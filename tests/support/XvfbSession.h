@@ -60,7 +60,8 @@ public:
     const std::string& Display() const { return DisplayName; }
     // Runs an X client on this display; its exit status, or -1 after `seconds`.
     int Run(const std::vector<std::string>& args, const std::string& logPath = "", double seconds = 20);
-    // The whole screen saved as PNG at pngPath and loaded (the caller frees it), or null.
+    // The whole screen saved at pngPath (in the format its extension names) and loaded (the
+    // caller frees it), or null.
     SDL_Surface* Screenshot(const std::string& pngPath);
     SDL_Surface* Screenshot() { return Screenshot(ShotPath); }
 
@@ -69,6 +70,10 @@ public:
     // Fails when the program ends first or no window shows within `seconds`.
     ::testing::AssertionResult StartProgram(ChildProcess& program, const std::string& path, const std::string& logPath,
                                             double seconds = 60);
+    // The engine program linked into gameDir (a game folder is the program's own folder) and
+    // started there as StartProgram does, its output in gameDir/logName.
+    ::testing::AssertionResult StartEngine(ChildProcess& engine, const std::string& gameDir,
+                                           const std::string& logName = "engine.log");
 
     // xdotool with these arguments; fails on a non-zero exit status.
     ::testing::AssertionResult Xdotool(const std::vector<std::string>& args);
