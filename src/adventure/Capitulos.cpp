@@ -7,9 +7,11 @@
 #include "FabricasAventura.h"
 #include "IniFile.h"
 #include "MgrScripts.h"
+#include "Log.h"
 #include "PatternScan.h"
 #include "Random.h"
 #include "System.h"
+#include "TiposDeCtrl.h"
 #include "Video.h"
 
 const char* const CCtrlCapitulo::PATRON_POR_DEFECTO = "/actividades/%s(%s).TRAMOVELA";
@@ -92,9 +94,13 @@ EControladorResult CCtrlCapitulo::Init() {
     CIniFile file(Fichero, TIPO_RECURSO);
     std::unique_ptr<CIniFile> guardado;
     if (!FicheroGuardado.IsEmpty()) guardado = std::make_unique<CIniFile>(FicheroGuardado, TIPO_GUARDADO);
+    if (guardado && guardado->NumSections() == 0)
+        Log(LOG_WARNING, "saved game %s cannot be read from the saved folder; chapter %s starts without its state",
+            FicheroGuardado.c_str(), Fichero.c_str());
 
     std::string main = file.GetString("FILEINFO", "Main");
     if (main.empty()) Fallo = std::string("chapter file not found or without \"Main\": ") + Fichero.str();
+    if (main.empty()) AvisarFallo();
     if (!main.empty()) Nombre = main;
     lst.NombreCapitulo = Nombre;
     lst.Nivel = file.ReadInteger(main.c_str(), "Level", 1);
@@ -143,6 +149,8 @@ void CCtrlCapitulo::CrearHijos(CIniFile& file) {
             // A full controller list takes no more children; making them would only set them aside.
             if (pLstControladores->NumControladores >= MAXCONTROLADORES) continue;
             if (CControlador* hijo = CrearHijo(file, seccion, ctrl)) InsertarCtrl(hijo);
+        } else {
+            AvisarSiTipoDeCtrlDesconocido(file, seccion, ctrl);
         }
     }
 }
@@ -212,10 +220,15 @@ void CCtrlCapitulo::CrearEscenaPrincipal(const CString& nombre, const CString& r
     std::string tipo;
     CControlador* actividad = CrearActividad(nombre, tipo);
     if (!actividad) {
-        if (tipo.empty()) return;
+        if (tipo.empty()) {
+            Log(LOG_WARNING, "%s: MainScene %s cannot be read or has no Main in [FILEINFO]; the chapter shows no scene",
+                Fichero.c_str(), ruta.c_str());
+            return;
+        }
         Fallo = CFabricasActividades::Conoce(tipo.c_str())
                     ? "the activity \"" + tipo + "\" of " + nombre.str() + " could not be made"
                     : "the activity kind \"" + tipo + "\" is not built into this engine yet (" + nombre.str() + ")";
+        AvisarFallo();
         return;
     }
     CLstControladores& lst = *pLstControladores;
@@ -225,6 +238,11 @@ void CCtrlCapitulo::CrearEscenaPrincipal(const CString& nombre, const CString& r
             EnviarComando(ayudante, "PauseEngine/true");
         }
     InsertarCtrl(actividad);
+}
+
+// The start-up chapter's failure is the program's one line on stderr; any other is logged.
+void CCtrlCapitulo::AvisarFallo() const {
+    if (!IndArranque) Log(LOG_ERROR, "%s", Fallo.c_str());
 }
 
 void CCtrlCapitulo::Ejecuta(CScript& script) {
@@ -310,6 +328,9 @@ CString CCtrlCapitulo::FicheroDeRunAct(const std::string& actividad) {
         if (!IndPruebaCursos || curso < 1) break;
     }
     variables.Set(actividad.c_str(), "true");
+    if (fichero.IsEmpty())
+        Log(LOG_WARNING, "%s: RunAct(%s) finds no activity file for %s=%s (pattern %s); nothing is launched",
+            Fichero.c_str(), actividad.c_str(), Variable.c_str(), variables.GetString(Variable).c_str(), Patron.c_str());
     return fichero;
 }
 
@@ -334,8 +355,13 @@ intptr_t CCtrlCapitulo::Lanzar(const CString& fichero, CControlador* sender) {
     if (fichero.IsEmpty()) return 1;
     AvisarHijos("PauseEngine/true");
     IndActividad = true;
-    CControlador* actividad = CtrlActividad(fichero);
+    std::string tipo;
+    CControlador* actividad = CrearActividad(fichero, tipo);
     if (!actividad) {
+        if (tipo.empty())
+            Log(LOG_WARNING, "%s: the activity file %s cannot be read or has no Main and Ctrl", Fichero.c_str(), fichero.c_str());
+        else if (!CFabricasActividades::Conoce(tipo.c_str()))
+            Log(LOG_WARNING, "%s: Ctrl=%s is no activity this engine makes; nothing is launched", fichero.c_str(), tipo.c_str());
         AvisarHijos("PauseEngine/false");
         IndActividad = false;
         return 1;

@@ -65,6 +65,8 @@ public:
     // or the main scene's file names a kind no maker makes. Empty when it could. The start-up
     // reports it; a chapter inserted by a script simply runs without it.
     const std::string& FalloDeInicio() const { return Fallo; }
+    // Set for the start-up chapter, whose failure the start-up reports instead of the log.
+    bool IndArranque = false;
 
 private:
     CControlador* pSolicitante;  // identity only; checked to be live before it is told
@@ -74,6 +76,7 @@ private:
     CString NombreAyudanteHecho;  // the last helper this chapter made
 
     CControlador* CrearActividad(const CString& fichero, std::string& tipo);
+    void AvisarFallo() const;
     void CrearHijos(CIniFile& file);
     CControlador* CrearHijo(CIniFile& file, const char* seccion, const std::string& ctrl);
     void LeerTablaDeActividades(CIniFile& file, const char* seccion);

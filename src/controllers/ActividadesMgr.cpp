@@ -83,6 +83,7 @@ bool CActividadesMgr::Init(SSystem* system, const char* startFile) {
     CControlador* actividad = CrearActividad(file, startFile, main, ctrl);
     file.FileClose();
     if (!actividad) return false;
+    if (auto* capitulo = dynamic_cast<CCtrlCapitulo*>(actividad)) capitulo->IndArranque = true;
     LstControladores.InsertarCtrl(actividad);
     // A chapter that cannot be read, or whose main activity no maker makes, is no start.
     if (auto* capitulo = dynamic_cast<CCtrlCapitulo*>(actividad))
