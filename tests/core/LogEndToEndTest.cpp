@@ -87,4 +87,60 @@ TEST(LogEndToEnd, EachMistakeOfAGameIsOneLineOnStderrAndInTheLogFile) {
     }
 }
 
+// Where the lines go and which kinds, by game.cfg: a mistake (a warning) and a possible one (a
+// note) in each run; an old log is truncated.
+TEST(LogEndToEnd, GameCfgChoosesTheLogFileAndTheKinds) {
+    const std::string warning = "Init.TRAMOVELA, script Start.Start.AutoRun, line 2: \"Wave\" is no keyword, label, "
+                                "assignment or call; it is skipped";
+    const std::string note = "Init.TRAMOVELA, script Start.Start.AutoRun: \"Bell1\" is a controller's name, so Set(1) "
+                             "goes to that controller and sets no variable";
+    struct Case {
+        const char* Name;
+        const char* Cfg;  // null: no game.cfg
+        std::string Stderr;
+        const char* LogFile;  // the file expected to hold every line; null: no log file anywhere
+        std::string Log;
+    };
+    const std::string onStderr = "engine: warning: " + warning + "\n";
+    const std::string both = "warning: " + warning + "\nnote: " + note + "\n";
+    const Case cases[] = {
+        {"no_cfg", nullptr, onStderr, nullptr, ""},
+        {"no_log_section", "[PATHS]\nCommonImages=images.log\n", onStderr, nullptr, ""},
+        {"log_file", "[LOG]\nLogLevel=0\nLogFile=engine.log\n", onStderr, "engine.log", both},
+        {"log_file_from_the_top", "[LOG]\nLogFile=/logs/engine.log\n", onStderr, "logs/engine.log", both},
+        {"errors_only", "[LOG]\nLogLevel=1\nLogFile=engine.log\n", "", "engine.log", ""},
+        {"warnings_and_errors", "[LOG]\nLogLevel=2\nLogFile=engine.log\n", onStderr, "engine.log",
+         "warning: " + warning + "\n"},
+        {"outside_the_game", "[LOG]\nLogFile=../outside.log\n",
+         "engine: warning: cannot write the log file \"../outside.log\" named by LogFile in game.cfg\n" + onStderr,
+         nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FixtureGame game(std::string("log_cfg_") + c.Name);
+        if (c.Cfg) game.Write("game.cfg", c.Cfg);
+        game.Write("logs/engine.log", "an old run\n");
+        game.Write("engine.log", "an old run\n");
+        game.Write("Init.TRAMOVELA", Menu({"Bell1=1", "Wave"}, "[Bell1]\nCtrl=BOTON\n"));
+        EngineRun run = game.Run(30.0);
+        ASSERT_FALSE(run.TimedOut);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Stderr, c.Stderr);
+        for (const char* file : {"engine.log", "logs/engine.log"})
+            EXPECT_EQ(game.Read(file), c.LogFile && std::string(file) == c.LogFile ? c.Log : "an old run\n") << file;
+        EXPECT_FALSE(game.Exists("images.log"));
+        EXPECT_FALSE(game.Exists("../outside.log"));
+    }
+}
+
+// A start-up that cannot go on keeps its one line on stderr.
+TEST(LogEndToEnd, AFatalStartUpKeepsItsOneLine) {
+    FixtureGame game("log_fatal");
+    game.Write("game.cfg", LOG_CFG);
+    game.Write("Init.TRAMOVELA", "[FILEINFO]\nMain=Start\n[Start]\nCtrl=ESCENA\nChapter=missing.TRAMOVELA\n");
+    EngineRun run = game.Run(30.0);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Stderr, "engine: chapter file not found or without \"Main\": aventura/(F)/missing.TRAMOVELA\n");
+}
+
 }  // namespace
