@@ -27,13 +27,13 @@ protected:
 
     void SetUp() override { Game.Copy(std::string(ENGINE_TEST_GAMES_DIR) + "/adventure", "."); }
 
-    void Arranca(const std::string& inicio, int estado = 0) {
+    void Arranca(const std::string& inicio, int estado = 0, const std::string& avisos = "") {
         Game.Write("Init.TRAMOVELA", inicio);
         EngineRun run = Game.Run(30.0);
         ASSERT_FALSE(run.TimedOut);
         ASSERT_EQ(run.Status, estado) << run.Stderr;
         if (estado == 0) {
-            EXPECT_EQ(run.Stderr, "");
+            EXPECT_EQ(run.Stderr, avisos);
         }
         Stderr = run.Stderr;
     }
@@ -51,6 +51,7 @@ TEST_F(AventuraEndToEnd, EachStartKindStartsItsChapterAndScene) {
         std::string guardadoPrevio;  // saved/Init.TRAMOVELA, when the case has one
         std::string partida;         // SAVED_MATCH after the header
         std::string variables;
+        std::string avisos = "";  // lines on stderr
     };
     const std::string savedMatch =
         "[FILEINFO]\nMain=SAVED_MATCH\n[SAVED_MATCH]\nCtrl=SavedMatch\nChapter=aventura/chap.TRAMOVELA\n"
@@ -73,7 +74,9 @@ TEST_F(AventuraEndToEnd, EachStartKindStartsItsChapterAndScene) {
          "Chapter=aventura/chap.TRAMOVELA Scene=aventura/room.TRAMOVELA",
          std::string("Points=9 ") + VARIABLES_DE_ESCENA + " Trace=1"},
         {"SAVEDMATCH without its saved file", savedMatch, "",
-         "Chapter=aventura/chap.TRAMOVELA Scene=aventura/room.TRAMOVELA", std::string(VARIABLES_DE_ESCENA) + " Trace=1"},
+         "Chapter=aventura/chap.TRAMOVELA Scene=aventura/room.TRAMOVELA", std::string(VARIABLES_DE_ESCENA) + " Trace=1",
+         "engine: warning: saved game Init.TRAMOVELA cannot be read from the saved folder; chapter "
+         "aventura/chap.TRAMOVELA starts without its state\n"},
         // A chapter inserted by a menu's script clears the script manager and starts afresh.
         {"inserted by a script",
          "[FILEINFO]\nMain=Start\n[Start]\nCtrl=MENU\nScript.AutoRun(1)=\"Before=1\"\n"
@@ -87,7 +90,7 @@ TEST_F(AventuraEndToEnd, EachStartKindStartsItsChapterAndScene) {
         Game.Write("saved/game.sav", "");
         std::remove(Game.PathOf("saved/Init.TRAMOVELA").c_str());
         if (!c.guardadoPrevio.empty()) Game.Write("saved/Init.TRAMOVELA", c.guardadoPrevio);
-        Arranca(c.inicio);
+        Arranca(c.inicio, 0, c.avisos);
         std::string saved = Game.Read("saved/game.sav");
         EXPECT_EQ(Seccion(saved, "SAVED_MATCH"), CABECERA + c.partida) << saved;
         EXPECT_EQ(Seccion(saved, "VARIABLES"), c.variables) << saved;
