@@ -1,7 +1,7 @@
-// A character's update standing, in the middle of a leg (a full path search) and exactly on a
-// leg end (the search's leg cache); a 10-cell walk on a small and on a large floor; the
-// inventory's re-evaluation of 30 unchanged objects beside the 30 expressions alone. Standing and
-// walking frames report the allocations they make.
+// A character's update standing (alone and with a linked shadow), in the middle of a leg (a full
+// path search) and exactly on a leg end (the search's leg cache); a 10-cell walk on a small and on
+// a large floor; the inventory's re-evaluation of 30 unchanged objects beside the 30 expressions
+// alone. Standing and walking frames report the allocations they make.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -35,8 +35,11 @@ struct PersonajeGame : BenchGame {
     std::unique_ptr<CIniFile> File;
     PersonajeBench* P = nullptr;
 
-    PersonajeGame(int ancho, int alto) : BenchGame("personaje") {
-        std::string def = "[FileInfo]\nMain=bench\n[Pepe]\nFootPos=(110,450,0)\n";
+    // With a shadow linked, the character hands every frame's image on to it.
+    PersonajeGame(int ancho, int alto, bool sombra = false) : BenchGame("personaje") {
+        std::string def = "[FileInfo]\nMain=bench\n[Sombra]\nImg(Quieto_0)=s(0), t(100)\n"
+                          "[Pepe]\nFootPos=(110,450,0)\n";
+        if (sombra) def += "ImagesLink=\"Sombra\"\n";
         for (int d = 0; d < 8; d++) {
             def += "Img(Walk_" + std::to_string(d) + ")=s(0,0,0,0), Inc(5,0), t(100)\n";
             def += "Img(Quieto_" + std::to_string(d) + ")=s(0,0), t(100)\n";
@@ -47,6 +50,7 @@ struct PersonajeGame : BenchGame {
         CExpresion::Context.LstVariables = &Lst->LstVariables;
         File = std::make_unique<CIniFile>("defs/p.TRAMOVELA", TIPO_RECURSO);
         Lst->MgrSuelo.DefineFromIniFile(File.get(), "Suelo", nullptr);
+        if (sombra) Lst->InsertarCtrl(new CCtrlImagen(File.get(), "Sombra", 0, 0, 0));
         P = new PersonajeBench(File.get(), "Pepe");
         Lst->InsertarCtrl(P);
         for (int i = 0; i < 4; i++) Frame();
@@ -76,6 +80,14 @@ void BM_PersonajeQuieto(benchmark::State& state) {
     ReportAllocations(state, before);
 }
 BENCHMARK(BM_PersonajeQuieto);
+
+void BM_PersonajeQuietoConSombra(benchmark::State& state) {
+    PersonajeGame g(40, 30, true);
+    const long long before = AsignacionesHechas();
+    for (auto _ : state) g.Frame();
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_PersonajeQuietoConSombra);
 
 // Every frame starts again from the same mid-leg point: no leg end, so the search runs in full.
 void BM_PersonajeMedioTramo(benchmark::State& state) {

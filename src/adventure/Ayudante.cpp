@@ -137,7 +137,8 @@ void CCtrlAyudante::LeerFrases(const CIniFile& file) {
     }
 }
 
-// "%group:number%" (blanks allowed around the parts) is a group dialogue; anything else is a line.
+// "%group:number" (blanks allowed around the parts) is a group dialogue as soon as the number is
+// read: the closing "%" and whatever follows the number are not looked at. Anything else is a line.
 std::string CCtrlAyudante::ArgumentoDialogo(const char* texto) {
     const char* t = texto ? texto : "";
     size_t pos = 0;
@@ -155,11 +156,7 @@ std::string CCtrlAyudante::ArgumentoDialogo(const char* texto) {
         nombre.assign(t + inicio, pos - inicio);
         if (!nombre.empty() && t[pos] == ':') {
             pos++;
-            blancos();
-            if (ScanInt(t, pos, numero)) {
-                blancos();
-                grupo = t[pos] == '%';
-            }
+            grupo = ScanInt(t, pos, numero);
         }
     }
     if (grupo) return nombre + "," + std::to_string(numero);
@@ -265,7 +262,7 @@ void CCtrlAyudante::Decir(const CString& texto) { EjecutarDialogo(pLstControlado
 
 intptr_t CCtrlAyudante::Mensajes(int code, intptr_t param, CControlador* sender) {
     if (code == MSG_COMANDO) return Comando(SplitCommand(ParamATexto(param)), param, sender);
-    return IndPausa ? CCtrlIdle::Mensajes(code, param, sender) : 1;
+    return IndPausa ? CCtrlIdle::Mensajes(code, param, sender) : 0;
 }
 
 intptr_t CCtrlAyudante::Comando(const SCommand& cmd, intptr_t param, CControlador* sender) {
@@ -325,9 +322,11 @@ intptr_t CCtrlAyudante::Comando(const SCommand& cmd, intptr_t param, CControlado
         std::vector<SScanField> handle = ScanPattern(cmd.Args, "%i");
         if (const CIniFile* file = handle.empty() ? nullptr : CIniFile::FromHandle(handle[0].Value)) LeerFrases(*file);
     }
-    // While paused the idle element answers (its texts, its text zone); otherwise a command the
-    // helper does not know is answered 1, so no script waits on it for ever.
-    return IndPausa ? CCtrlIdle::Mensajes(MSG_COMANDO, param, sender) : 1;
+    // While paused the idle element answers (its texts, its text zone). Otherwise a query gets 0:
+    // the text box then draws the helper's lines itself. Any other command gets 1, as a script
+    // would wait for ever on a 0 that nothing reports.
+    if (IndPausa) return CCtrlIdle::Mensajes(MSG_COMANDO, param, sender);
+    return cmd.Is("Get") ? 0 : 1;
 }
 
 void CCtrlAyudante::Pausar(bool pausa) {

@@ -34,10 +34,12 @@ int AlineacionV(const std::string& palabra) {
     return BLITTEXT_ALING::CENTER;
 }
 
+// Cut toward zero. A negative time stays negative: its blink duration is negative, so nothing
+// blinks.
 int MsDeParpadeo(float segundos) {
     double ms = (double)segundos * 1000.0;
-    if (!(ms > 0)) return 0;  // also NaN
-    return (int)std::min<double>(ms, (double)MAX_MS_PARPADEO);
+    if (ms != ms) return 0;
+    return (int)std::max<double>(std::min<double>(ms, (double)MAX_MS_PARPADEO), -(double)MAX_MS_PARPADEO);
 }
 
 bool EsSeparador(char c) { return c == ' ' || c == '\n' || c == '\t'; }

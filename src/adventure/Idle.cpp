@@ -88,6 +88,7 @@ void CCtrlIdle::Load(CIniFile&) {}
 // Frame
 
 EControladorResult CCtrlIdle::Update() {
+    const bool visible = EsVisible();
     switch (Estado) {
         case NUEVO:
             if (Modo == MODO_SCRIPT) TiempoInicio = -1;
@@ -98,6 +99,9 @@ EControladorResult CCtrlIdle::Update() {
             if (Modo == MODO_SCRIPT) TiempoInicio = -1;
             break;
         case UNA_VEZ:
+            // Out of sight, or on an image that never runs through, nothing would ever end the play:
+            // it counts as run through, so its waiter is told and a later "Wait" answers at once.
+            if (!visible || !Recorrible()) IndFinCiclo = true;
             if (IndFinCiclo) {
                 Estado = TERMINADO;
                 AvisarEspera();
@@ -106,8 +110,15 @@ EControladorResult CCtrlIdle::Update() {
         default:
             break;
     }
-    if (!EsVisible()) return CTRL_CONTINUAR;
+    if (!visible) return CTRL_CONTINUAR;
     return CCtrlImagen::Update();
+}
+
+bool CCtrlIdle::Recorrible() const {
+    if (IndAnimacion != 1 || IndOculta || AnimacionAct < 0 || AnimacionAct >= (int)Animaciones.size()) return false;
+    const SAnimacion& a = Animaciones[(size_t)AnimacionAct];
+    // A strip runs on its bank, which is looked up at its first step.
+    return a.NumFrames > 0 || LstBancos.Is(a.IndBanco) || (!a.IndBancoBuscado && !a.Banco.empty());
 }
 
 // The waiter is told only while it is still a live controller of the list: it may have gone
@@ -160,7 +171,8 @@ intptr_t CCtrlIdle::Comando(const char* texto, CControlador* sender) {
     if (command.Is("WaitEndLoop")) {
         const std::string imagen = "Set/Image=" + command.Args;
         Mensajes(MSG_COMANDO, TextoAParam(imagen.c_str()), sender);
-        IndFinCiclo = false;
+        // A bank image (or a name that ends at one) has nothing to play: it counts as played.
+        if (IndAnimacion == 1) IndFinCiclo = false;
         Estado = UNA_VEZ;
         return Mensajes(MSG_COMANDO, TextoAParam("Wait/"), sender);
     }
@@ -169,10 +181,10 @@ intptr_t CCtrlIdle::Comando(const char* texto, CControlador* sender) {
     return 1;
 }
 
-// A finished play-once answers at once. So does a "Wait" while nothing plays once: such a waiter
-// would never be told.
+// An animation that has run through answers at once. Otherwise the waiter stays, also while the
+// element rests: the end of a later play-once tells it.
 intptr_t CCtrlIdle::Esperar(CControlador* sender) {
-    if (IndFinCiclo || Estado != UNA_VEZ) return 1;
+    if (IndFinCiclo) return 1;
     pEspera = sender;  // a former waiter is replaced without being told
     return 0;
 }

@@ -47,6 +47,9 @@ protected:
     intptr_t Esperar(CControlador* sender);
     void Hablar(bool empieza);
     void AvisarEspera();
+    // The current image is an animation whose cycles can end: not hidden ("NULL"), and with frames
+    // or a bank.
+    bool Recorrible() const;
     // The element's script variable: its identifier followed by the suffix.
     std::string Variable(const char* sufijo) const;
 };

@@ -369,10 +369,9 @@ void CCtrlPersonaje::PosicionDibujo() {
 
 bool CCtrlPersonaje::EsVisible() const { return EvaluarCondicion(Visible); }
 
-void CCtrlPersonaje::MostrarNoForzado(const char* nombre) {
-    if (!NombreImagen.empty() && EqualsNoCase(NombreImagen, nombre)) return;
-    SetImagen(nombre, false, true);
-}
+// Also with the name unchanged: linked controllers and the font chosen by the image's name are
+// brought back to it, in case something else changed them meanwhile.
+void CCtrlPersonaje::MostrarNoForzado(const char* nombre) { SetImagen(nombre, false, true); }
 
 int CCtrlPersonaje::Render(int render) {
     if (!EsVisible()) return 0;

@@ -70,9 +70,10 @@ void CCtrlImagen::PasarAEnlaces(const char* nombre, bool force) {
     const std::string copia = nombre ? nombre : "";
     IndPropagando = true;
     RefrescarEnlaces();
-    std::vector<CCtrlImagen*> links = Enlaces.Links;
-    for (CCtrlImagen* link : links)
-        if (link) link->SetImagen(copia.c_str(), force, true);
+    // By index, with no copy of the list (this runs in steady frames): a link's SetImagen may
+    // refresh the list under us.
+    for (size_t i = 0; i < Enlaces.Links.size(); i++)
+        if (CCtrlImagen* link = Enlaces.Links[i]) link->SetImagen(copia.c_str(), force, true);
     IndPropagando = false;
 }
 

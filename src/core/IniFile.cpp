@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <fcntl.h>
 #include <map>
 #include <strings.h>
 #include <unistd.h>
@@ -428,6 +429,21 @@ std::string Sanitize(const char* text, const char* from, const char* to) {
     return result;
 }
 
+// The temporary file of a save, made afresh. One left by a save that was killed midway goes
+// first: written through, a leftover link would send the save elsewhere and then take the
+// saved file's place, and a leftover this process may not write to would fail every save.
+FILE* CrearTemporal(const std::string& temp) {
+    unlink(temp.c_str());
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        close(fd);
+        unlink(temp.c_str());
+    }
+    return file;
+}
+
 }  // namespace
 
 COutputIniFile::COutputIniFile(CMgrRecursos* mgr) {
@@ -436,10 +452,36 @@ COutputIniFile::COutputIniFile(CMgrRecursos* mgr) {
 
 COutputIniFile::~COutputIniFile() {}
 
+int COutputIniFile::SSeccion::Find(const char* key) const {
+    if (!Indice.Covers(Idents.Count)) Indice.Rebuild(Idents);
+    return Indice.Find(Idents, key);
+}
+
+// A key already there keeps its place and takes the new value; a new one comes last.
+void COutputIniFile::SSeccion::Define(const std::string& key, const std::string& value) {
+    int existing = Find(key.c_str());
+    if (existing >= 0) {
+        Idents[existing].Valor = value;
+        return;
+    }
+    SIdent* ident = new SIdent();
+    ident->Nombre = key;
+    ident->Valor = value;
+    Indice.Append(Idents, Idents.Add(ident));
+}
+
 COutputIniFile::SSeccion* COutputIniFile::FindSection(const char* section) const {
-    for (int i = 0; i < Secciones.Count; i++)
-        if (strcasecmp(Secciones[i].Nombre.c_str(), section) == 0) return &Secciones[i];
-    return nullptr;
+    if (!IndiceSecciones.Covers(Secciones.Count)) IndiceSecciones.Rebuild(Secciones);
+    int index = IndiceSecciones.Find(Secciones, section);
+    return index < 0 ? nullptr : &Secciones[index];
+}
+
+COutputIniFile::SSeccion* COutputIniFile::SeccionParaEscribir(const std::string& name) {
+    if (SSeccion* found = FindSection(name.c_str())) return found;
+    SSeccion* section = new SSeccion();
+    section->Nombre = name;
+    IndiceSecciones.Append(Secciones, Secciones.Add(section));
+    return section;
 }
 
 void COutputIniFile::WriteString(const char* section, const char* key, const char* value) {
@@ -452,22 +494,7 @@ void COutputIniFile::WriteString(const char* section, const char* key, const cha
     if (keyName.size() > (size_t)CIniFile::MAX_LINE - 1) keyName.resize(CIniFile::MAX_LINE - 1);
     size_t room = CIniFile::MAX_LINE - keyName.size() - 1;
     if (text.size() > room) text.resize(room);
-
-    SSeccion* found = FindSection(sectionName.c_str());
-    if (!found) {
-        found = new SSeccion();
-        found->Nombre = sectionName;
-        Secciones.Add(found);
-    }
-    for (int i = 0; i < found->Idents.Count; i++)
-        if (strcasecmp(found->Idents[i].Nombre.c_str(), keyName.c_str()) == 0) {
-            found->Idents[i].Valor = text;
-            return;
-        }
-    SIdent* ident = new SIdent();
-    ident->Nombre = keyName;
-    ident->Valor = text;
-    found->Idents.Add(ident);
+    SeccionParaEscribir(sectionName)->Define(keyName, text);
 }
 
 void COutputIniFile::WriteInteger(const char* section, const char* key, int value) {
@@ -492,13 +519,14 @@ void COutputIniFile::WriteMem(const char* section, const char* key, const void* 
 
 const char* COutputIniFile::FindValue(const char* section, const char* key) const {
     SSeccion* found = section ? FindSection(section) : nullptr;
-    if (!found || !key) return nullptr;
-    for (int i = 0; i < found->Idents.Count; i++)
-        if (strcasecmp(found->Idents[i].Nombre.c_str(), key) == 0) return found->Idents[i].Valor.c_str();
-    return nullptr;
+    int index = found && key ? found->Find(key) : -1;
+    return index < 0 ? nullptr : found->Idents[index].Valor.c_str();
 }
 
-void COutputIniFile::Clear() { Secciones.Clear(); }
+void COutputIniFile::Clear() {
+    Secciones.Clear();
+    IndiceSecciones.Clear();
+}
 
 bool COutputIniFile::Save(const char* fileName, ETipoDeArchivo tipo) const {
     if (!pMgrRecursos || !fileName) return false;
@@ -509,7 +537,7 @@ bool COutputIniFile::Save(const char* fileName, ETipoDeArchivo tipo) const {
     if (tipo == TIPO_GUARDADO && !pMgrRecursos->CrearCarpetaGuardado()) return false;
 
     std::string temp = target + ".tmp";
-    FILE* file = ::fopen(temp.c_str(), "wb");
+    FILE* file = CrearTemporal(temp);
     if (!file) return false;
     for (int s = 0; s < Secciones.Count; s++) {
         const SSeccion& section = Secciones[s];

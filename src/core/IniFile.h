@@ -118,9 +118,17 @@ public:
         CString Nombre;
         CString Valor;
     };
-    struct SSeccion {
+    class SSeccion {
+    public:
         CString Nombre;
         CLst<SIdent> Idents;
+        int Find(const char* key) const;  // index of the key ignoring case, or -1
+
+    private:
+        friend class COutputIniFile;
+        mutable CIndiceSinCaso Indice;
+
+        void Define(const std::string& key, const std::string& value);
     };
 
     CLst<SSeccion> Secciones;
@@ -144,5 +152,10 @@ public:
     const char* FindValue(const char* section, const char* key) const;
 
 private:
+    // Like the reader's, so that a checkpoint of many variables costs each key one look-up
+    // instead of a pass over its section.
+    mutable CIndiceSinCaso IndiceSecciones;
+
     SSeccion* FindSection(const char* section) const;
+    SSeccion* SeccionParaEscribir(const std::string& name);
 };

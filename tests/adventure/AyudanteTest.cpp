@@ -123,9 +123,51 @@ TEST_F(AyudanteTest, ValidSentencesGroupDialoguesAssignmentsAndTheRandomKey) {
         Paso();
         Paso();
     }
-    EXPECT_EQ(CCtrlAyudante::ArgumentoDialogo("% G1:\t3 %"), "G1,3");
-    EXPECT_EQ(CCtrlAyudante::ArgumentoDialogo("%G1:x%"), "Talk(Helper,%G1:x%)");
-    EXPECT_EQ(CCtrlAyudante::ArgumentoDialogo(""), "Talk(Helper,)");
+    // A group dialogue as soon as the number is read; what follows it is not looked at.
+    const std::pair<const char*, const char*> formas[] = {
+        {"% G1:\t3 %", "G1,3"},
+        {"%G1:3", "G1,3"},
+        {"%G1:0x1Fgarbage", "G1,31"},
+        {"%G1:-2)", "G1,-2"},
+        {"%G1:x%", "Talk(Helper,%G1:x%)"},
+        {"%:3%", "Talk(Helper,%:3%)"},
+        {"%G1%", "Talk(Helper,%G1%)"},
+        {"G1:3", "Talk(Helper,G1:3)"},
+        {"", "Talk(Helper,)"},
+    };
+    for (const auto& f : formas) EXPECT_EQ(CCtrlAyudante::ArgumentoDialogo(f.first), f.second) << f.first;
+}
+
+TEST_F(AyudanteTest, OnlyWhilePausedDoesTheHelperClaimATextZone) {
+    struct Caso {
+        bool pausa;
+        const char* comando;  // null: a report (code 2)
+        intptr_t respuesta;
+    };
+    const Caso casos[] = {
+        // Not paused: queries get 0; other commands 1, since a script would wait on a 0 for ever.
+        {false, "Get/TieneZonaTexto", 0}, {false, "Get/Anything", 0}, {false, "Set/Visible=true", 1},
+        {false, "Unknown/x", 1}, {false, "ForzarAyuda", 1}, {false, "LeeFrasesDeAyuda/987654", 1},
+        {false, nullptr, 0},
+        // Paused: the idle element answers, with its text zone.
+        {true, "Get/TieneZonaTexto", 1}, {true, "Get/Anything", 1}, {true, "ForzarAyuda", 1}, {true, nullptr, 1},
+    };
+    MakeAyudante("PosText=(0,0,200,50,CENTER,CENTER)\n");
+    ASSERT_GE(Ayudante->TextW, 1);
+    for (const Caso& c : casos) {
+        Ayudante->IndPausa = c.pausa;
+        const intptr_t r = c.comando ? Comando(c.comando) : Ayudante->Mensajes(MSG_FINALIZADO, 0, Jugador);
+        EXPECT_EQ(r, c.respuesta) << c.pausa << " " << (c.comando ? c.comando : "code 2");
+    }
+
+    // Outside activities the box draws the helper's line itself.
+    Ayudante->IndPausa = false;
+    Catalogo({{"S", "H1", "A hint", "Ayudante"}});
+    Caja->SetText("%H1%", 255, 255, 255, 0, 0, 0);
+    EXPECT_TRUE(Caja->IndDrawText);
+    Ayudante->IndPausa = true;
+    Caja->SetText("%H1%", 255, 255, 255, 0, 0, 0);
+    EXPECT_FALSE(Caja->IndDrawText);
 }
 
 TEST_F(AyudanteTest, NoValidSentenceSaysTheDefaultOne) {
@@ -182,7 +224,6 @@ TEST_F(AyudanteTest, PausedTheHelperKeepsItsSentencesAsideAndLetsTheIdleElementA
     Frases("Sentence(Own)=(%C1%,,true)");
     EXPECT_EQ(Comando("Set/Visible=false"), 1);  // no effect while not paused
     EXPECT_TRUE(Ayudante->EsVisible());
-    EXPECT_EQ(Comando("Unknown/x"), 1);
 
     Comando("PauseEngine/1");
     Frases("Sentence(Act1)=(%C1%,,true)\nSentence(Act2)=(%C1%,,true)");

@@ -225,7 +225,10 @@ TEST_F(CtrlScummTest, BlinkHidesAndShowsTheTextInTurnsAndEndsShown) {
         float s;
         float duracion;
     };
-    for (Caso c : {Caso{2, 2.79f}, Caso{0.5f, 1.19f}, Caso{0.001f, 1.19f}, Caso{-3, 0.39f}, Caso{1e30f, 10000.39f}})
+    // Negative times keep the integer division's truncation toward zero: a small one still blinks
+    // for 0.39 s, a larger one gives a negative duration.
+    for (Caso c : {Caso{2, 2.79f}, Caso{0.5f, 1.19f}, Caso{0.001f, 1.19f}, Caso{-0.5f, 0.39f}, Caso{-3, -1.21f},
+                   Caso{1e30f, 10000.39f}, Caso{-1e30f, -9998.81f}})
         EXPECT_NEAR(CCtrlScumm::DuracionParpadeo(c.s), c.duracion, 0.002) << c.s;
 
     Caja->SetText("plain", 255, 255, 255, 2, 0, 0);
@@ -236,6 +239,15 @@ TEST_F(CtrlScummTest, BlinkHidesAndShowsTheTextInTurnsAndEndsShown) {
     }
     // 2.79 s left after the first frame 2.665: hidden while the milliseconds modulo 800 are 400 or less.
     EXPECT_EQ(vistos, "...###...###...####...##");
+
+    // A negative blink duration never hides the text.
+    Caja->SetText("plain", 255, 255, 255, -3, 0, 0);
+    vistos.clear();
+    for (int i = 0; i < 8; i++) {
+        Paso();
+        vistos += HayTexto() ? '#' : '.';
+    }
+    EXPECT_EQ(vistos, "########");
 }
 
 TEST_F(CtrlScummTest, PauseEngineTellsTheWaiterAndEmptiesEverything) {

@@ -7,17 +7,12 @@
 #include <SDL/SDL.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 
-#include "EndToEnd.h"
-#include "XvfbSession.h"
-
-namespace fs = std::filesystem;
+#include "MotorEnVentana.h"
 
 namespace {
 
@@ -70,40 +65,14 @@ STinta Leer(SDL_Surface* s) {
     return t;
 }
 
-class DialogosWindowTest : public ::testing::Test {
+class DialogosWindowTest : public JuegoEnVentanaTest {
 protected:
-    XvfbSession X;
-    std::unique_ptr<FixtureGame> Game;
-    ChildProcess Motor;
-
     void SetUp() override {
 #ifndef ENGINE_PROGRAM
         GTEST_SKIP() << "the engine program is not built";
 #endif
         if (MissingXTool()) GTEST_SKIP() << "Xvfb, xdotool or import missing";
-        Game = std::make_unique<FixtureGame>("dialogos_window");
-        Game->Copy(std::string(ENGINE_TEST_GAMES_DIR) + "/dialogos", ".");
-        Game->Copy(std::string(ENGINE_SOURCE_DIR) + "/demo/resources/common/fonts/comic.ttf",
-                   "resources/xx/fonts/comic.ttf");
-        // The room's background: black, the size of the screen.
-        fs::create_directories(Game->PathOf("resources/xx/images"));
-        SDL_Surface* fondo = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 24, 0xFF0000, 0xFF00, 0xFF, 0);
-        ASSERT_NE(fondo, nullptr);
-        SDL_FillRect(fondo, nullptr, 0);
-        ASSERT_EQ(SDL_SaveBMP(fondo, Game->PathOf("resources/xx/images/fondo.bmp").c_str()), 0);
-        SDL_FreeSurface(fondo);
-        ASSERT_TRUE(X.Start(Game->PathOf("xvfb.log"))) << "the X server did not start: " << Game->Read("xvfb.log");
-    }
-
-    void IniciarMotor() {
-#ifdef ENGINE_PROGRAM
-        fs::path programa = Game->PathOf("engine");
-        fs::remove(programa);
-        fs::create_symlink(ENGINE_PROGRAM, programa);
-        Motor.Start({programa.string()},
-                    {"DISPLAY=" + X.Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
-                    Game->PathOf("engine.log"));
-#endif
+        Preparar("dialogos", "dialogos_window");
     }
 
     void Click(int x, int y) {

@@ -109,7 +109,7 @@ TEST_F(IdleTest, CommandTable) {
              EXPECT_EQ(c.Estado, CCtrlIdle::UNA_VEZ);
              EXPECT_EQ(c.pEspera, Waiter);
          }},
-        {"Wait/", 1, [&](CCtrlIdle& c) { EXPECT_EQ(c.pEspera, nullptr); }},  // nothing plays once
+        {"Wait/", 0, [&](CCtrlIdle& c) { EXPECT_EQ(c.pEspera, Waiter); }},  // a later play-once tells it
         {"Dance/now", 1, nullptr},
     };
     int n = 0;
@@ -166,6 +166,17 @@ TEST_F(IdleTest, ModesAndVisibilityDriveTheAnimation) {
 TEST_F(IdleTest, PlayOnceReportsToItsWaiter) {
     CCtrlIdle* c = MakeIdle();
     Run(c, 100);
+    // A wait on the resting element lasts until a play-once that another script starts has ended.
+    EXPECT_EQ(Send(c, "Wait/"), 0);
+    Run(c, 1000);
+    EXPECT_EQ(Reports(), 0);
+    ProbeControlador* player = Insert(new ProbeControlador("Player"));
+    EXPECT_EQ(Send(c, "Loop/walk", player), 1);
+    Run(c, 400);
+    EXPECT_EQ(Reports(), 1);
+    EXPECT_TRUE(player->Mensajes_.empty());
+    Waiter->Mensajes_.clear();
+
     // DoIdleLoop: the setting "Loop", then "Wait".
     EXPECT_EQ(Send(c, "Set/Loop=1"), 1);
     EXPECT_EQ(Send(c, "Wait/"), 0);
@@ -192,21 +203,43 @@ TEST_F(IdleTest, PlayOnceReportsToItsWaiter) {
     EXPECT_EQ(other->Mensajes_[0].Sender, c);
 }
 
-// A play-once under way for a hidden element waits; a waiter that left the list is not told.
-TEST_F(IdleTest, HiddenElementsWaitAndGoneWaitersAreNotTold) {
-    CCtrlIdle* c = MakeIdle("visible=false");
-    EXPECT_EQ(Send(c, "WaitEndLoop/walk"), 0);
-    Run(c, 1000);
-    EXPECT_EQ(Reports(), 0);
-    Send(c, "Set/visible=true");
-    Run(c, 400);
-    EXPECT_EQ(Reports(), 1);
+// Nothing would ever end these plays: a bank image or a name defined nowhere has ended at once, a
+// hidden element or a hidden animation ends at its next update.
+TEST_F(IdleTest, PlaysThatCannotRunThroughCountAsEnded) {
+    struct Case {
+        const char* keys;
+        const char* command;
+        intptr_t reply;
+    };
+    const Case cases[] = {
+        {"Banco(pic)=pic.png\n", "WaitEndLoop/pic+2", 1},
+        {"", "WaitEndLoop/wlak", 1},
+        {"Img(gone)=NULL\n", "WaitEndLoop/gone", 0},
+        {"visible=false\n", "WaitEndLoop/walk", 0},
+        {"visible=false\n", "Set/Loop=1", 1},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        CCtrlIdle* c = MakeIdle(k.keys, ("ended" + std::to_string(n++) + ".TRAMOVELA").c_str());
+        Waiter->Mensajes_.clear();
+        EXPECT_EQ(Send(c, k.command), k.reply) << k.command;
+        Run(c, 50);
+        EXPECT_EQ(c->Estado, CCtrlIdle::TERMINADO) << k.command;
+        EXPECT_EQ(Reports(), k.reply == 0 ? 1 : 0) << k.command;
+        EXPECT_EQ(Send(c, "Wait/"), 1) << k.command;
+        Lst->EliminarCtrl(c);
+        Lst->LstVariables.Clear();
+    }
+}
 
+TEST_F(IdleTest, GoneWaitersAreNotTold) {
+    CCtrlIdle* c = MakeIdle();
     ProbeControlador outsider("Outsider");  // never in the list
     EXPECT_EQ(Send(c, "WaitEndLoop/walk", &outsider), 0);
     Run(c, 400);
     EXPECT_TRUE(outsider.Mensajes_.empty());
     EXPECT_EQ(c->pEspera, nullptr);
+    EXPECT_EQ(c->Estado, CCtrlIdle::TERMINADO);
 }
 
 TEST_F(IdleTest, TalkAndStopTalk) {

@@ -37,6 +37,35 @@ protected:
 
 const std::vector<std::string> Pasillo = {"1111111111", "0000000000", "1111111111"};
 
+// Standing frames and the start of each leg show their image even when it is unchanged: a linked
+// controller that something else changed, and the font chosen by the image's name, are brought
+// back to it.
+TEST_F(PersonajeAndarTest, StandingAndWalkingFramesKeepLinksAndTheFontOnTheirImage) {
+    Suelo(Pasillo);
+    CCtrlImagen* sombra = Insert(new CCtrlImagen(
+        Def("[Sombra]\nImg(Quieto_0)=s(0),t(100)\nImg(Walk_2)=s(0),t(100)\nImg(Other)=s(0),t(100)\n", "sombra.TRAMOVELA"),
+        "Sombra", 0, 0, 0));
+    auto* p = MakeChar("FootPos=(30,30,0)\nImagesLink=\"Sombra\"\nFont(Quieto_0)=s(20)\nFont(Walk_2)=s(22)");
+    Step(p);
+    Step(p);
+    for (const char* imagen : {"Quieto_0", "Walk_2"}) {
+        if (EqualsNoCase("Walk_2", imagen)) {
+            Cmd(p, "GoTo/150,30,2", Waiter);
+            Lst->MgrSuelo.Update();
+            Step(p);
+        }
+        ASSERT_EQ(p->NombreImagen, imagen);
+        sombra->SetImagen("Other", false, false);
+        p->SetFont(CString("default"));
+        if (p->Estado == CCtrlPersonaje::ANDANDO) p->Estado = CCtrlPersonaje::FIN_DE_TRAMO;  // the next leg
+        Lst->MgrSuelo.Update();
+        Step(p);
+        EXPECT_EQ(p->NombreImagen, imagen);
+        EXPECT_EQ(sombra->NombreImagen, imagen);
+        EXPECT_STREQ(p->FontAct, imagen);
+    }
+}
+
 TEST_F(PersonajeAndarTest, StraightCorridorWalksOneLegWithoutOvershootingItsEnd) {
     Suelo(Pasillo);
     auto* p = MakeChar("FootPos=(30,30,0)");

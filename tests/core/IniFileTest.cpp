@@ -245,6 +245,53 @@ TEST_F(IniFileTest, WriterRoundTrip) {
     EXPECT_EQ(std::string(in.GetFullFileName().c_str()), (Dir / "saved/match.sav").string());
 }
 
+// Enough keys to make the writer's index grow many times: an overwrite, in whatever case, still
+// finds its key and keeps its place, and a new key still comes last.
+TEST_F(IniFileTest, WriterOverwritesInPlaceAmongManyKeys) {
+    const int n = 5000;
+    COutputIniFile out;
+    for (int round = 0; round < 2; round++) {
+        out.Clear();
+        for (int i = 0; i < n; i++) out.WriteInteger("Vars", ("Key" + std::to_string(i)).c_str(), i);
+        for (int i = 0; i < n; i += 3) out.WriteInteger("VARS", ("kEY" + std::to_string(i)).c_str(), -i);
+        out.WriteString("vars", "Last", "x");
+        ASSERT_EQ(out.Secciones.Count, 1);
+        const COutputIniFile::SSeccion& vars = out.Secciones[0];
+        ASSERT_EQ(vars.Idents.Count, n + 1);
+        for (int i = 0; i < n; i++) {
+            ASSERT_EQ(vars.Idents[i].Nombre.str(), "Key" + std::to_string(i));
+            ASSERT_EQ(vars.Idents[i].Valor.str(), std::to_string(i % 3 ? i : -i));
+        }
+        EXPECT_EQ(vars.Idents[n].Nombre.str(), "Last");
+        EXPECT_STREQ(out.FindValue("vArS", "KEY4998"), "-4998");
+        EXPECT_STREQ(out.FindValue("Vars", "key4999"), "4999");
+        EXPECT_EQ(out.FindValue("Vars", "Key5000"), nullptr);
+        EXPECT_EQ(out.FindValue("Other", "Key1"), nullptr);
+    }
+}
+
+// A save killed midway leaves its temporary file; the next save of that name starts afresh,
+// whatever was left there, and writes nowhere but its own folder.
+TEST_F(IniFileTest, SaveReplacesATemporaryFileLeftBehind) {
+    namespace fs = std::filesystem;
+    COutputIniFile out;
+    out.WriteString("A", "k", "new");
+    Write("../outside.txt", "keep");
+    for (bool link : {false, true}) {
+        SCOPED_TRACE(link ? "link out of the folder" : "half-written file");
+        fs::create_directories(Dir / "saved");
+        fs::remove(Dir / "saved/slot.sav.tmp");
+        if (link) fs::create_symlink(Root / "outside.txt", Dir / "saved/slot.sav.tmp");
+        else Write("saved/slot.sav.tmp", "[FILEINFO]\nMain=SAV");
+
+        ASSERT_TRUE(out.Save("slot.sav", TIPO_GUARDADO));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Dir / "saved/slot.sav.tmp")));
+        EXPECT_FALSE(fs::is_symlink(Dir / "saved/slot.sav"));
+        EXPECT_EQ(Read("saved/slot.sav"), "[A]\nk=new\n\n");
+        EXPECT_EQ(Read("../outside.txt"), "keep");
+    }
+}
+
 TEST_F(IniFileTest, SaveRefusesBadNamesAndKeepsOldFile) {
     COutputIniFile out;
     out.WriteString("A", "k", "new");

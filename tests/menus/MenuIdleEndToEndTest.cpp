@@ -22,14 +22,15 @@ TEST(MenuIdleEndToEnd, LayersFollowTheIdleKeywordsAndComeBackAsTheyWereLeft) {
     EXPECT_TRUE(has("Start.IDLE_A.Visible=false")) << saved;
     EXPECT_TRUE(has("Start.IDLE_B.Mode=Repeat")) << saved;
     EXPECT_TRUE(has("Start.IDLE_B.Image=3")) << saved;
-    // The play-once reported its end; "Wait" after it, and on a resting layer, answered at once.
+    // The play-once reported its end; "Wait" after it answered at once. The wait on the resting
+    // layer came back when another script had played it once.
     EXPECT_TRUE(has("LoopedC=1")) << saved;
     EXPECT_TRUE(has("WaitedC=1")) << saved;
     EXPECT_TRUE(has("WaitedD=1")) << saved;
-    // Made again, B shows its image "3" and A is still hidden.
+    // Made again, B shows its image "3"; A, still hidden, counts its play-once as over.
     EXPECT_TRUE(has("LoopedAgainB=1")) << saved;
+    EXPECT_TRUE(has("LoopedAgainA=1")) << saved;
     EXPECT_TRUE(has("ReadyA=1")) << saved;
-    EXPECT_EQ(saved.find("LoopedAgainA"), std::string::npos) << saved;
 }
 
 }  // namespace

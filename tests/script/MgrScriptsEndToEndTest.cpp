@@ -50,6 +50,8 @@ protected:
         Game.Copy(std::string(ENGINE_TEST_GAMES_DIR) + "/verbs_saves", ".");
         Game.Write("saved/old.sav", "[FILEINFO]\nMain=OLD\n");
         Game.Write("saved/partial.cfg", "[Sound]\nVolume=33\n");
+        // What a save killed midway leaves behind; the next save of that name clears it.
+        Game.Write("saved/game.sav.tmp", "[FILEINFO]\nMain=SAV");
         // What a name that climbs out of saved/ would read.
         Game.Write("settings.cfg", "[Music]\nVolume=1\nMute=0\n[Sound]\nVolume=1\n");
         Before = time(nullptr);

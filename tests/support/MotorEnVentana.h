@@ -1,0 +1,64 @@
+// A fixture game played in a real window: the engine program linked into the game's folder and
+// started on an Xvfb display, and a black room background for games whose screen must show only
+// what a test looks for.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <SDL/SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "EndToEnd.h"
+#include "XvfbSession.h"
+
+// An 800 x 600 black BMP at the game's relative path; false when it could not be written.
+inline bool FondoNegro(const FixtureGame& game, const std::string& relative) {
+    const std::filesystem::path path = game.PathOf(relative);
+    std::filesystem::create_directories(path.parent_path());
+    SDL_Surface* fondo = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+    if (!fondo) return false;
+    SDL_FillRect(fondo, nullptr, 0);
+    const bool escrito = SDL_SaveBMP(fondo, path.c_str()) == 0;
+    SDL_FreeSurface(fondo);
+    return escrito;
+}
+
+// The engine runs on the session's display with dummy audio; its output goes to engine.log.
+inline void IniciarMotorEnVentana(ChildProcess& motor, const FixtureGame& game, const XvfbSession& x) {
+#ifdef ENGINE_PROGRAM
+    const std::filesystem::path programa = game.PathOf("engine");
+    std::filesystem::remove(programa);
+    std::filesystem::create_symlink(ENGINE_PROGRAM, programa);
+    motor.Start({programa.string()},
+                {"DISPLAY=" + x.Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                game.PathOf("engine.log"));
+#else
+    (void)motor;
+    (void)game;
+    (void)x;
+#endif
+}
+
+// A window test on a fixture game whose language folder "xx" gets the demo's font and the black
+// background "images/fondo.bmp".
+class JuegoEnVentanaTest : public ::testing::Test {
+protected:
+    XvfbSession X;
+    std::unique_ptr<FixtureGame> Game;
+    ChildProcess Motor;
+
+    // A fresh copy of tests/games/<fixture> in the folder <carpeta>, and an X server to play it on.
+    void Preparar(const std::string& fixture, const std::string& carpeta) {
+        Game = std::make_unique<FixtureGame>(carpeta);
+        Game->Copy(std::string(ENGINE_TEST_GAMES_DIR) + "/" + fixture, ".");
+        Game->Copy(std::string(ENGINE_SOURCE_DIR) + "/demo/resources/common/fonts/comic.ttf",
+                   "resources/xx/fonts/comic.ttf");
+        ASSERT_TRUE(FondoNegro(*Game, "resources/xx/images/fondo.bmp"));
+        ASSERT_TRUE(X.Start(Game->PathOf("xvfb.log"))) << "the X server did not start: " << Game->Read("xvfb.log");
+    }
+
+    void IniciarMotor() { IniciarMotorEnVentana(Motor, *Game, X); }
+};
