@@ -223,6 +223,7 @@ void CCtrlCapitulo::CrearEscenaPrincipal(const CString& nombre, const CString& r
     }
     CControlador* actividad = CtrlActividad(nombre);
     if (!actividad) {
+        if (!Fallo.empty()) return;  // the chapter itself could not be read, and says so
         if (escenaMain.empty())
             Log(LOG_WARNING, "%s: MainScene %s cannot be read or has no Main in [FILEINFO]; the chapter shows no scene",
                 Fichero.c_str(), ruta.c_str());

@@ -259,7 +259,10 @@ void CCtrlMgrScripts::AvisarDeLlamadaDudosa(const SLlamada& llamada, bool hayRec
     const char* script = llamada.Script.Id.c_str();
     // The dialogue and the fade are gone once they end; a late "Wait" on them is no mistake.
     bool integrado = EqualsNoCase(llamada.Objeto, "Dialogo") || EqualsNoCase(llamada.Objeto, "Fade");
-    if (!hayReceptor && !cambio && !integrado)
+    if (!hayReceptor && !cambio && llamada.Objeto.empty())
+        Log(LOG_WARNING, "%s, script %s: %s is called on Player, Scene, Helper or Chapter while there is none; the call "
+            "does nothing", fichero, script, llamada.Verbo.c_str());
+    else if (!hayReceptor && !cambio && !integrado)
         Log(LOG_WARNING, "%s, script %s: \"%s.%s\" names no controller (no controller \"%s\" exists); the call does nothing",
             fichero, script, llamada.Objeto.c_str(), llamada.Verbo.c_str(), llamada.Objeto.c_str());
     else if (hayReceptor && cambio && llamada.Args.find('=') == std::string::npos &&

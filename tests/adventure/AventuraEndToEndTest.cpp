@@ -159,20 +159,22 @@ TEST_F(AventuraEndToEnd, AChapterWhoseMainSceneMakesNothingRunsWithoutIt) {
         const char* nombre;
         std::string inicio;
         std::string capitulo;
+        std::string aviso;  // the log line on stderr, after "engine: warning: "
     };
     const Case cases[] = {
         {"a menu", "[FILEINFO]\nMain=Start\n[Start]\nCtrl=CAPITULO\nMainScene=/aventura/menu.TRAMOVELA\n" + armado,
-         "Init.TRAMOVELA"},
+         "Init.TRAMOVELA", "Init.TRAMOVELA: MainScene aventura/menu.TRAMOVELA has Ctrl=MENU"},
         {"an unknown kind", "[FILEINFO]\nMain=Start\n[Start]\nCtrl=CAPITULO\nMainScene=/aventura/quiz.TRAMOVELA\n" + armado,
-         "Init.TRAMOVELA"},
+         "Init.TRAMOVELA", "Init.TRAMOVELA: MainScene aventura/quiz.TRAMOVELA has Ctrl=NOSUCHGAME"},
         // The chapter takes the start file itself as its main scene.
         {"a start file of an unknown kind", "[FILEINFO]\nMain=Start\n[Start]\nCtrl=NOSUCHGAME\nChapter=chap.TRAMOVELA\n",
-         "aventura/(F)/chap.TRAMOVELA"},
+         "aventura/(F)/chap.TRAMOVELA", "aventura/(F)/chap.TRAMOVELA: MainScene Init.TRAMOVELA has Ctrl=NOSUCHGAME"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nombre);
         Game.Write("saved/game.sav", "");
-        Arranca(c.inicio);
+        Arranca(c.inicio, 0,
+                "engine: warning: " + c.aviso + ", which makes neither a scene nor an activity; the chapter shows no scene\n");
         std::string saved = Game.Read("saved/game.sav");
         EXPECT_EQ(Seccion(saved, "SAVED_MATCH"), CABECERA + ("Chapter=" + c.capitulo)) << saved;
         EXPECT_EQ(Seccion(saved, "VARIABLES"), "zzzIndModExeCount=0 ExeCount=0 Armed=1") << saved;

@@ -64,6 +64,9 @@ TEST(LogEndToEnd, EachMistakeOfAGameIsOneLineOnStderrAndInTheLogFile) {
         {"unknown_controller", Menu({"Lumo.Wave(1)"}),
          "Init.TRAMOVELA, script Start.Start.AutoRun: \"Lumo.Wave\" names no controller (no controller \"Lumo\" "
          "exists); the call does nothing"},
+        {"no_player", Menu({"Player.Wave(1)"}),
+         "Init.TRAMOVELA, script Start.Start.AutoRun: Wave is called on Player, Scene, Helper or Chapter while there is "
+         "none; the call does nothing"},
         {"unknown_catalogue_code", Menu({"Dialogo.Talk(Player,%B1_LUM_0009%)", "Dialogo.Wait(0)"}),
          "dialogue line %B1_LUM_0009%: no voice-line catalogue of the chapter holds that code"},
         {"unresumable_saved_game", Menu({"InsertCtrlFromIniFile(slot9.sav,SavedFile)"}),
