@@ -56,6 +56,10 @@ protected:
         ASSERT_FALSE(run.TimedOut) << run.Stderr;
         ASSERT_EQ(run.Status, 0) << run.Stderr;
         EXPECT_EQ(run.Stderr, "");
+        // The log file of the demo's game.cfg: notes may stand there, no mistake.
+        const std::string log = Game->Read("engine.log");
+        EXPECT_EQ(log.find("warning:"), std::string::npos) << log;
+        EXPECT_EQ(log.find("error:"), std::string::npos) << log;
     }
 };
 
