@@ -64,9 +64,11 @@ void CCtrlMgrScripts::VerboInsertarCtrl(SLlamada& llamada) {
         // Any other file taken for the chapter would run its sections as the chapter's own; the
         // game goes on where it is.
         std::string motivo = CapituloNoReanudable(d.Chapter.c_str());
-        if (!motivo.empty())
-            fprintf(stderr, "engine: the saved game %s is not resumed: %s\n", ruta.c_str(), motivo.c_str());
-        else if (fabricas.Capitulo)
+        if (!motivo.empty()) {
+            Log(LOG_WARNING, "script %s: the saved game %s is not resumed: %s", script, ruta.c_str(), motivo.c_str());
+            return;
+        }
+        if (fabricas.Capitulo)
             actividad = fabricas.Capitulo(d.Chapter.c_str(), d.Chapter.c_str(), d.Scene.c_str(), ruta.c_str());
     }
     if (!actividad)

@@ -129,7 +129,7 @@ TEST_F(AventuraEndToEnd, ASavedGameWhoseChapterIsASceneIsNotResumed) {
     EngineRun run = Game.Run(30.0);
     ASSERT_FALSE(run.TimedOut);
     EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Stderr, "engine: the saved game mala.sav" + porque);
+    EXPECT_EQ(run.Stderr, "engine: warning: script Start.Start.AutoRun: the saved game mala.sav" + porque);
     EXPECT_TRUE(Game.Exists("saved/after.cfg"));
     EXPECT_FALSE(Game.Exists("saved/game.sav"));  // the room's "autorun" never ran
 }

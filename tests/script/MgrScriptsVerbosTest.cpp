@@ -254,19 +254,21 @@ TEST_F(MgrScriptsVerbosTest, InsertarCtrlFromIniFileMakesTheActivityTheFileDescr
         {"this.InsertarCtrlFromIniFile(mala1,SavedFile)", nullptr},
         {"this.InsertarCtrlFromIniFile(mala2,SavedFile)", nullptr},
     };
-    const std::string noReanudada = "engine: the saved game ";
     for (const Caso& caso : casos) {
         hechos.clear();
         ::testing::internal::CaptureStderr();
         Corre({caso.Linea});
         std::string stderrTexto = ::testing::internal::GetCapturedStderr();
-        // A saved game that is not resumed says so in one line; nothing else prints.
+        // What is inserted prints nothing; what is not says why in one warning line, and a saved
+        // game that is not resumed says that.
         bool mala = strstr(caso.Linea, "mala") != nullptr;
-        EXPECT_EQ(stderrTexto.rfind(noReanudada, 0) == 0 && stderrTexto.find('\n') == stderrTexto.size() - 1, mala)
-            << caso.Linea << ": " << stderrTexto;
-        if (!mala) {
+        if (caso.Hecho) {
             EXPECT_EQ(stderrTexto, "") << caso.Linea;
+        } else {
+            EXPECT_EQ(stderrTexto.rfind("engine: warning: ", 0), 0u) << caso.Linea << ": " << stderrTexto;
+            EXPECT_EQ(stderrTexto.find('\n'), stderrTexto.size() - 1) << caso.Linea << ": " << stderrTexto;
         }
+        EXPECT_EQ(stderrTexto.find(" is not resumed: ") != std::string::npos, mala) << caso.Linea << ": " << stderrTexto;
         if (caso.Hecho) {
             EXPECT_EQ(hechos, std::vector<std::string>{caso.Hecho}) << caso.Linea;
             CControlador* hecho = Lst().Controladores[Lst().NumControladores - 1];
