@@ -162,6 +162,36 @@ protected:
         return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 330;
     }
     static bool InVillage(SDL_Surface* s) { return Find(s, ROOF, 100, 120, 230, 180).Count > 500; }
+    static bool DoorOpen(SDL_Surface* s) { return Find(s, DOOR_OPEN, 134, 252, 190, 336).Count > 300; }
+    static bool InGameMenu(SDL_Surface* s) { return NearColour(PixelRGB(s, 400, 540), 0xFFF8E7); }
+    static bool MainMenu(SDL_Surface* s) { return NearColour(PixelRGB(s, 5, 5), 0x6EC3F5); }
+
+    // The copy's chapter starts in the village, the key found and in the inventory.
+    void StartInTheVillageWithTheKey() {
+        const std::string chapter = "resources/common/aventura/lumo.TRAMOVELA";
+        std::string text = Game->Read(chapter);
+        for (auto [from, to] : {std::pair<std::string, std::string>{"MainScene=beach.TRAMOVELA", "MainScene=village.TRAMOVELA"},
+                                {"KeyFound=0", "KeyFound=1"}, {"HasKey=0", "HasKey=1"}, {"LevelText=1", "LevelText=2"}}) {
+            size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        }
+        Game->Write(chapter, text);
+        Start(true);
+    }
+
+    void DragTheKeyToTheDoor() {
+        X.Run({"xdotool", "mousemove", "50", "558"});
+        Sleep(300);
+        X.Run({"xdotool", "mousedown", "1"});
+        Sleep(300);
+        for (int step = 1; step <= 6; step++) {
+            X.Run({"xdotool", "mousemove", std::to_string(50 + step * 18), std::to_string(558 - step * 43)});
+            Sleep(120);
+        }
+        Sleep(300);
+        X.Run({"xdotool", "mouseup", "1"});
+    }
 };
 
 TEST_F(DemoAdventureXvfbTest, LumoWalksSmallerTowardTheWaterAndTakesTheKey) {
@@ -200,16 +230,7 @@ TEST_F(DemoAdventureXvfbTest, LumoWalksSmallerTowardTheWaterAndTakesTheKey) {
 
 // The game from the village on, with the key already found (the copy's chapter starts there).
 TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
-    const std::string chapter = "resources/common/aventura/lumo.TRAMOVELA";
-    std::string text = Game->Read(chapter);
-    for (auto [from, to] : {std::pair<std::string, std::string>{"MainScene=beach.TRAMOVELA", "MainScene=village.TRAMOVELA"},
-                            {"KeyFound=0", "KeyFound=1"}, {"HasKey=0", "HasKey=1"}, {"LevelText=1", "LevelText=2"}}) {
-        size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-    }
-    Game->Write(chapter, text);
-    Start(true);
+    ASSERT_NO_FATAL_FAILURE(StartInTheVillageWithTheKey());
     ASSERT_TRUE(WaitFor(InVillage, 60)) << Game->Read("engine.log");
     WaitStill(10);
 
@@ -234,18 +255,8 @@ TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
     ASSERT_TRUE(ended) << "the dialogue did not end";
 
     // The key dragged from the inventory onto the shed door opens it; the sail comes.
-    X.Run({"xdotool", "mousemove", "50", "558"});
-    Sleep(300);
-    X.Run({"xdotool", "mousedown", "1"});
-    Sleep(300);
-    for (int step = 1; step <= 6; step++) {
-        X.Run({"xdotool", "mousemove", std::to_string(50 + step * 18), std::to_string(558 - step * 43)});
-        Sleep(120);
-    }
-    Sleep(300);
-    X.Run({"xdotool", "mouseup", "1"});
-    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, DOOR_OPEN, 134, 252, 190, 336).Count > 300; }, 30))
-        << "the door did not open";
+    DragTheKeyToTheDoor();
+    ASSERT_TRUE(WaitFor(DoorOpen, 30)) << "the door did not open";
     ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, SAIL_RED, 20, 529, 240, 589).Count > 50; }, 20))
         << "the sail never reached the inventory";
     WaitFor(TextBoxShown, 10);
@@ -254,8 +265,7 @@ TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
     // Save in slot 1 from the in-game menu.
     Box standing = WaitStill(20);
     Click(765, 560, 2000);
-    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return NearColour(PixelRGB(s, 400, 540), 0xFFF8E7); }, 20))
-        << "the in-game menu never showed";
+    ASSERT_TRUE(WaitFor(InGameMenu, 20)) << "the in-game menu never showed";
     Click(170, 186);   // slot 1, empty
     Click(170, 362);   // Save
     ASSERT_TRUE(WaitFor([&](SDL_Surface*) { return Game->Exists("saved/slot1.sav"); }, 10));
@@ -272,7 +282,7 @@ TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
     // Quit, start the game again, load slot 1 from the main menu.
     Engine->Stop();
     Start(false);
-    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return NearColour(PixelRGB(s, 5, 5), 0x6EC3F5); }, 60, true))
+    ASSERT_TRUE(WaitFor(MainMenu, 60, true))
         << "the main menu never showed";
     Click(400, 302, 1500);  // Load
     // The slot shows the saved picture: the village's colours inside slot 1's box.
@@ -281,11 +291,49 @@ TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
     Click(170, 186);       // select slot 1
     Click(400, 362, 1000);  // Load
     ASSERT_TRUE(WaitFor(InVillage, 40)) << "the saved game did not resume in the village";
-    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, DOOR_OPEN, 134, 252, 190, 336).Count > 300; }, 10));
+    ASSERT_TRUE(WaitFor(DoorOpen, 10));
     Box resumed = WaitStill(10);
     EXPECT_NEAR(resumed.CentreX(), x, 25);
     EXPECT_NEAR(resumed.CentreX(), standing.CentreX(), 25);
     EXPECT_NEAR(resumed.Bottom, standing.Bottom, 10);
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
+
+// A game saved with the door shut, loaded from the main menu after the door was opened in play:
+// the door is drawn shut, and the key is back in the inventory without the sail.
+TEST_F(DemoAdventureXvfbTest, ASavedGameLoadedOverOnePlayedDrawsTheDoorAsItsStoryHasIt) {
+    ASSERT_NO_FATAL_FAILURE(StartInTheVillageWithTheKey());
+    ASSERT_TRUE(WaitFor(InVillage, 60)) << Game->Read("engine.log");
+    WaitStill(10);
+    ASSERT_FALSE(WaitFor(DoorOpen, 1));
+
+    Click(765, 560, 2000);
+    ASSERT_TRUE(WaitFor(InGameMenu, 20)) << "the in-game menu never showed";
+    Click(170, 186);  // slot 1, empty
+    Click(170, 362);  // Save
+    ASSERT_TRUE(WaitFor([&](SDL_Surface*) { return Game->Exists("saved/slot1.sav"); }, 10));
+    Click(630, 362);  // Back
+    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return !InGameMenu(s) && InVillage(s); }, 20));
+
+    DragTheKeyToTheDoor();
+    ASSERT_TRUE(WaitFor(DoorOpen, 30)) << "the door did not open";
+    WaitFor(TextBoxShown, 10);
+    Click(400, 300, 1200);  // Lumo's line about the door
+
+    Click(765, 560, 2000);
+    ASSERT_TRUE(WaitFor(InGameMenu, 20)) << "the in-game menu never showed";
+    Click(400, 492, 1500);  // Exit, to the main menu
+    ASSERT_TRUE(WaitFor(MainMenu, 30)) << "the main menu never showed";
+    Click(400, 302, 1500);  // Load
+    Click(170, 186);        // slot 1
+    Click(400, 362, 1000);  // Load
+    ASSERT_TRUE(WaitFor(InVillage, 40)) << "the saved game did not resume in the village";
+    auto asSaved = [](SDL_Surface* s) {
+        return !DoorOpen(s) && Find(s, KEY, 20, 529, 80, 589).Count > 50 && Find(s, SAIL_RED, 20, 529, 240, 589).Count < 10;
+    };
+    EXPECT_TRUE(WaitFor(asSaved, 20)) << "the door or the inventory shows the game played before the load";
+    Sleep(1000);
+    EXPECT_TRUE(WaitFor(asSaved, 1));
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
 
