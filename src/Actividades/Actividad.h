@@ -191,6 +191,11 @@ int LeerSerieNumerada(int maxEntradas, int maxNumeros, FLeer leer) {
     return entradas;
 }
 
+// A main-section "Pregunta" key of the board quiz and of choose the option: the question, then
+// up to three answers. Stored files put blanks only before the first comma; "..." , "..." later
+// on ends the reading there.
+constexpr const char* PATRON_PREGUNTA = " \"%[^\"]\" , \"%[^\"]\", \"%[^\"]\", \"%[^\"]\" ";
+
 // The frame's elapsed time in seconds (0 without a timer), for activities and their pieces.
 float TiempoDeFrame(const SSystem* system);
 

@@ -136,7 +136,8 @@ CCtrlImagenEncasillar::CCtrlImagenEncasillar(CIniFile* file, const char* section
       Tipo(tipo),
       Tope(tope),
       Tiempo(0),
-      TamEncajado(-1) {
+      IndDibujado(false),
+      IndCentrado(false) {
     if (centros)
         for (int i = 0; i < std::min(numCarriles, MAX_ENTRADAS_ACTIVIDAD); i++) Centros[i] = centros[i];
 }
@@ -158,7 +159,6 @@ EControladorResult CCtrlImagenEncasillar::Init() {
     e.AcelL = ACEL_NORMAL;
     e.A = Truncar(e.PosA);  // lanes from data may lie beyond int once in float
     e.L = Truncar(e.PosL);
-    TamEncajado = e.TamA;
     Estado = 0;
     Tiempo = 0;
     return r;
@@ -180,17 +180,19 @@ void CCtrlImagenEncasillar::Encajar(SEjes& e, int carril) {
     e.VelA = e.AcelA = 0;
     e.PosA = (float)PosEnCarril(CarrilAct, e.TamA);
     e.A = Truncar(e.PosA);
-    TamEncajado = e.TamA;
     Tiempo = 0;
 }
 
 // A dart stops at each lane it reaches; one with no lane ahead stops in the lane it is in.
 void CCtrlImagenEncasillar::Cruzar(SEjes& e) {
-    // The image's size is known only once it was first drawn: centre it again in its lane then.
-    if (e.VelA == 0 && e.TamA != TamEncajado) {
-        e.PosA = (float)PosEnCarril(CarrilAct, e.TamA);
-        e.A = Truncar(e.PosA);
-        TamEncajado = e.TamA;
+    // The image's size is known only once it was first drawn: centre it again in its lane then,
+    // once. Later sizes (frames of other widths) keep the edge until the next lane change.
+    if (IndDibujado && !IndCentrado) {
+        IndCentrado = true;
+        if (e.VelA == 0) {
+            e.PosA = (float)PosEnCarril(CarrilAct, e.TamA);
+            e.A = Truncar(e.PosA);
+        }
     }
     if (e.VelA > 0) {
         int siguiente = CarrilAct + 1;
@@ -201,6 +203,11 @@ void CCtrlImagenEncasillar::Cruzar(SEjes& e) {
         if (anterior < 0) Encajar(e, CarrilAct);
         else if (e.A <= PosEnCarril(anterior, e.TamA)) Encajar(e, anterior);
     }
+}
+
+int CCtrlImagenEncasillar::Render(int render) {
+    if (render == 0) IndDibujado = true;
+    return CCtrlImagenMov::Render(render);
 }
 
 void CCtrlImagenEncasillar::Teclas() {

@@ -70,7 +70,8 @@ public:
     ETipoEncasillar Tipo;
     int Tope;
     float Tiempo;  // seconds gone steadily; every key and lane change resets it
-    int TamEncajado;  // the size across the lanes the object was last put in its lane with
+    bool IndDibujado;  // drawn at least once: its image size is the real one
+    bool IndCentrado;  // put in its lane again with that first real size
 
     // numCarriles is at least 1 and miCarril one of them; centres beyond 50 are ignored.
     CCtrlImagenEncasillar(CIniFile* file, const char* section, int z, CControlador* actividad, ETipoEncasillar tipo,
@@ -80,6 +81,7 @@ public:
     EControladorResult Init() override;
     // 2 once sorted right (the object goes), else 0.
     EControladorResult Update() override;
+    int Render(int render) override;
 
 private:
     // The two axes: across the lanes and along them.

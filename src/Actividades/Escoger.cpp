@@ -52,7 +52,8 @@ EControladorResult CCtrlEscoger::Init() {
     AbrirDefinicion(file);
     FontSize = file.ReadInteger(Nombre, "FontSize", 16);
     IndReaparece = EqualsNoCase(file.GetString(Nombre, "IndReaparece", "true"), "true");
-    IndRepitePreguntas = EqualsNoCase(file.GetString(Nombre, "IndRepitePreguntas", "false"), "true");
+    // Unlike "IndReaparece", this flag (and an option's "IndCae") takes "true" only as written.
+    IndRepitePreguntas = file.GetString(Nombre, "IndRepitePreguntas", "false") == "true";
     LeerPreguntas(file);
     CrearPiezas(file);
     if (!IndRepitePreguntas) QuitarRepetidas();
@@ -64,7 +65,7 @@ EControladorResult CCtrlEscoger::Init() {
 }
 
 bool CCtrlEscoger::LeerPregunta(const char* valor, SPregunta& pregunta) {
-    std::vector<SScanField> f = ScanPattern(valor ? valor : "", " \"%[^\"]\" , \"%[^\"]\" , \"%[^\"]\" , \"%[^\"]\" ");
+    std::vector<SScanField> f = ScanPattern(valor ? valor : "", PATRON_PREGUNTA);
     if (f.size() < 3) return false;
     pregunta.Pregunta = f[0].Text;
     pregunta.Respuestas = {f[1].Text, f[2].Text};
@@ -202,7 +203,8 @@ void CCtrlEscoger::RepartirRespuestas(const SPregunta& pregunta) {
 }
 
 intptr_t CCtrlEscoger::Mensajes(int code, intptr_t param, CControlador* sender) {
-    if (!EsPiezaPropia(sender)) return 0;
+    // Its plain layers are pieces too, but only an option clicks.
+    if (!EsPiezaPropia(sender) || !dynamic_cast<CCtrlImagenEscoger*>(sender)) return 0;
     if (code == EV_PUEDO) return Estado == ESPERA ? 1 : 0;
     if (code == EV_PULSADA && Estado == ESPERA) return Pulsada((int)param);
     return 0;
@@ -275,7 +277,7 @@ CCtrlImagenEscoger::CCtrlImagenEscoger(CIniFile* file, const char* section, int 
       IndHotArea(false) {
     if (file && section) {
         IndMov = EqualsNoCase(file->GetString(section, "IndMov", "true"), "true");
-        IndCae = EqualsNoCase(file->GetString(section, "IndCae", "true"), "true");
+        IndCae = file->GetString(section, "IndCae", "true") == "true";
         std::string area = file->GetString(section, "HotArea", "");
         IndHotArea = !area.empty();
         if (IndHotArea) {

@@ -117,7 +117,7 @@ bool CCtrlTrivial::LeerCasilla(const char* nombre, const char* valor, int& n, in
 }
 
 bool CCtrlTrivial::LeerPregunta(const char* valor, SPregunta& pregunta) {
-    std::vector<SScanField> f = ScanPattern(valor ? valor : "", " \"%[^\"]\" , \"%[^\"]\" , \"%[^\"]\" , \"%[^\"]\" ");
+    std::vector<SScanField> f = ScanPattern(valor ? valor : "", PATRON_PREGUNTA);
     if (f.size() < 4) return false;
     pregunta = {f[0].Text, f[1].Text, f[2].Text, f[3].Text};
     return true;

@@ -30,10 +30,12 @@ bool EsTipoDeHijo(const std::string& ctrl) {
     return false;
 }
 
-// Fills the "%s" places of a file pattern with the values in order. Patterns come from data, so
+// Fills the "%s" places of a file pattern with the values in order; the place of a single letter,
+// when the pattern has one (lugarLetra), may be written "%c" as well. Patterns come from data, so
 // they are never handed to a formatting function: any other "%", or more places than values,
 // makes the pattern find nothing (false).
-bool RellenarPatron(const char* patron, const std::string* valores, int numValores, std::string& out) {
+bool RellenarPatron(const char* patron, const std::string* valores, int numValores, std::string& out,
+                    int lugarLetra = -1) {
     out.clear();
     int usados = 0;
     for (const char* p = patron; *p; p++) {
@@ -41,7 +43,8 @@ bool RellenarPatron(const char* patron, const std::string* valores, int numValor
             out += *p;
             continue;
         }
-        if (p[1] != 's' || usados >= numValores) return false;
+        const bool lugar = p[1] == 's' || (p[1] == 'c' && usados == lugarLetra);
+        if (!lugar || usados >= numValores) return false;
         out += valores[usados++];
         p++;
     }
@@ -197,7 +200,8 @@ CString CCtrlCapitulo::NombreEscenaPrincipal(CIniFile& file, const std::string& 
 }
 
 // A scene file makes the main scene; any other file is tried as an activity, which then runs with
-// the helper shown and paused, and whose end nobody is told of.
+// the helper shown and paused, and whose end nobody is told of. A file that makes neither leaves
+// the chapter running without a main scene.
 void CCtrlCapitulo::CrearEscenaPrincipal(const CString& nombre, const CString& ruta) {
     std::string escenaMain, escenaCtrl;
     {
@@ -209,15 +213,8 @@ void CCtrlCapitulo::CrearEscenaPrincipal(const CString& nombre, const CString& r
         InsertarCtrl(new CCtrlEscenas(ruta, escenaMain.c_str(), true));
         return;
     }
-    std::string tipo;
-    CControlador* actividad = CrearActividad(nombre, tipo);
-    if (!actividad) {
-        if (tipo.empty()) return;
-        Fallo = CFabricasActividades::Conoce(tipo.c_str())
-                    ? "the activity \"" + tipo + "\" of " + nombre.str() + " could not be made"
-                    : "the activity kind \"" + tipo + "\" is not built into this engine yet (" + nombre.str() + ")";
-        return;
-    }
+    CControlador* actividad = CtrlActividad(nombre);
+    if (!actividad) return;
     CLstControladores& lst = *pLstControladores;
     if (!NombreAyudanteHecho.IsEmpty())
         if (CControlador* ayudante = lst.BuscarCtrl(NombreAyudanteHecho)) {
@@ -231,17 +228,12 @@ void CCtrlCapitulo::Ejecuta(CScript& script) {
     if (pLstControladores && pLstControladores->pMgrScripts) pLstControladores->pMgrScripts->ExeScript(script);
 }
 
-CControlador* CCtrlCapitulo::CtrlActividad(const CString& fichero) {
-    std::string tipo;
-    return CrearActividad(fichero, tipo);
-}
-
 // The helper reads the activity's help sentences from the open file during the call, through the
 // file's handle; it is told also when no activity was made.
-CControlador* CCtrlCapitulo::CrearActividad(const CString& fichero, std::string& tipo) {
+CControlador* CCtrlCapitulo::CtrlActividad(const CString& fichero) {
     CIniFile file(fichero, TIPO_RECURSO);
     std::string main = file.GetString("FILEINFO", "Main");
-    tipo = main.empty() ? std::string() : file.GetString(main.c_str(), "Ctrl");
+    std::string tipo = main.empty() ? std::string() : file.GetString(main.c_str(), "Ctrl");
     CControlador* actividad =
         tipo.empty() || !FabricaActividad ? nullptr : FabricaActividad(tipo.c_str(), fichero, main.c_str());
     if (!pLstControladores) return actividad;
@@ -317,7 +309,7 @@ CString CCtrlCapitulo::FicheroDeCurso(const std::string& actividad, const std::s
     std::string fichero;
     if (!Patron2.IsEmpty()) {
         const std::string valores[] = {actividad, curso, std::string(1, (char)('a' + EngineRandom(0, 2)))};
-        if (RellenarPatron(Patron2, valores, 3, fichero) && ExisteRecurso(fichero)) return CString(fichero);
+        if (RellenarPatron(Patron2, valores, 3, fichero, 2) && ExisteRecurso(fichero)) return CString(fichero);
     }
     const std::string valores[] = {actividad, curso};
     if (RellenarPatron(Patron, valores, 2, fichero) && ExisteRecurso(fichero)) return CString(fichero);

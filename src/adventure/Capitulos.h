@@ -37,7 +37,7 @@ public:
     CLst<SActividad> LstActividades;
     CString Patron;    // "RunAct" file pattern: "%s" for the activity name, then the course
     CString Variable;  // the course variable
-    CString Patron2;   // optional: a third "%s" for a letter a, b or c; unused when empty
+    CString Patron2;   // optional: a third place, "%s" or "%c", for a letter a, b or c; unused when empty
     bool IndPruebaCursos;
     std::unique_ptr<CScript> AutoRun;
     bool IndActividad;  // an activity launched by "RunAct" or "PauseEngine" is running
@@ -61,9 +61,9 @@ public:
     // The activity a definition file describes, not inserted yet; null when its kind is not made.
     CControlador* CtrlActividad(const CString& fichero);
 
-    // Why the last Init could not make the chapter or its main activity: its file was not found,
-    // or the main scene's file names a kind no maker makes. Empty when it could. The start-up
-    // reports it; a chapter inserted by a script simply runs without it.
+    // Why the last Init could not read the chapter: its file was not found or has no "Main".
+    // Empty when it could. The start-up reports it; a chapter inserted by a script simply runs
+    // without it. A main scene that makes nothing is no failure: the chapter runs without one.
     const std::string& FalloDeInicio() const { return Fallo; }
 
 private:
@@ -73,7 +73,6 @@ private:
     std::string Fallo;
     CString NombreAyudanteHecho;  // the last helper this chapter made
 
-    CControlador* CrearActividad(const CString& fichero, std::string& tipo);
     void CrearHijos(CIniFile& file);
     CControlador* CrearHijo(CIniFile& file, const char* seccion, const std::string& ctrl);
     void LeerTablaDeActividades(CIniFile& file, const char* seccion);

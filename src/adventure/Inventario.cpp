@@ -127,11 +127,20 @@ void CCtrlInventario::Mostrar(SObjeto& objeto, int desdeX, int desdeY) {
     SCaja* caja = CajaPara(objeto.Seccion);
     if (!caja || !pLstControladores) return;
     caja->Nombre = objeto.Seccion;
-    if (!pFichero) pFichero = std::make_unique<CIniFile>(Fichero, TIPO_RECURSO);
-    auto* imagen = new CCtrlObjInventario(pFichero.get(), objeto.Seccion, caja->x1, caja->y1, ZObjects, desdeX,
+    auto* imagen = new CCtrlObjInventario(&Definicion(), objeto.Seccion, caja->x1, caja->y1, ZObjects, desdeX,
                                           desdeY, IndEnabled);
     objeto.pImagen = imagen;
     InsertarCtrl(imagen);
+}
+
+// Another language folder or a new pak may make the same name another file: read it again then.
+CIniFile& CCtrlInventario::Definicion() {
+    const CMgrRecursos* recursos = CIniFile::pMgrRecursos;
+    if (!pFichero || !EstadoFichero.Igual(recursos)) {
+        pFichero = std::make_unique<CIniFile>(Fichero, TIPO_RECURSO);
+        EstadoFichero.Tomar(recursos);
+    }
+    return *pFichero;
 }
 
 CCtrlInventario::SCaja* CCtrlInventario::CajaPara(const CString& seccion) {

@@ -9,6 +9,7 @@
 
 #include "CtrlImagen.h"
 #include "InventarioEscena.h"
+#include "MgrRecursos.h"
 #include "ReceptorCambioVariable.h"
 
 class CCtrlObjInventario;
@@ -60,13 +61,16 @@ protected:
     CString Fichero;
     CString Cogido;  // the object picked last
     int ZObjects;
-    // The definition file, read once when the first image is made and kept for the next ones.
+    // The definition file, read when the first image is made and kept for the next ones while
+    // a look-up would find the same file (EstadoFichero).
     std::unique_ptr<CIniFile> pFichero;
+    SEstadoRecursos EstadoFichero;
 
     void LeerClaves(CIniFile* file, const char* seccion);
     void PasarEnabled();
     void Quitar(SObjeto& objeto);
     void Mostrar(SObjeto& objeto, int desdeX, int desdeY);
+    CIniFile& Definicion();
     SCaja* CajaPara(const CString& seccion);
     SCaja* CajaEn(int x, int y);
     // The image of that name when it is still one of our own live children, else null.

@@ -84,7 +84,7 @@ bool CActividadesMgr::Init(SSystem* system, const char* startFile) {
     file.FileClose();
     if (!actividad) return false;
     LstControladores.InsertarCtrl(actividad);
-    // A chapter that cannot be read, or whose main activity no maker makes, is no start.
+    // A chapter that cannot be read is no start; one whose main scene makes nothing runs without it.
     if (auto* capitulo = dynamic_cast<CCtrlCapitulo*>(actividad))
         if (!capitulo->FalloDeInicio().empty()) {
             Failure = capitulo->FalloDeInicio();
@@ -229,21 +229,20 @@ CControlador* CActividadesMgr::CrearAlrededorDeActividad(const CIniFile& file, c
 // ---------------------------------------------------------------------------------------------
 
 CControlador* CActividadesMgr::HacerMenu(const char* fichero, const char* seccion) {
-    if (!Fabricas.Menu) return Falla("menus are not built into this engine yet");
+    if (!Fabricas.Menu) return Falla(std::string("no maker of menus for ") + fichero);
     CControlador* ctrl = Fabricas.Menu(fichero, seccion);
     return ctrl ? ctrl : Falla(std::string("the menu of ") + fichero + " could not be made");
 }
 
 CControlador* CActividadesMgr::HacerEscena(const char* fichero, const char* seccion, bool interactiva) {
-    if (!Fabricas.Escena) return Falla(std::string("scenes are not built into this engine yet (") + fichero + ")");
+    if (!Fabricas.Escena) return Falla(std::string("no maker of scenes for ") + fichero);
     CControlador* ctrl = Fabricas.Escena(fichero, seccion, interactiva);
     return ctrl ? ctrl : Falla(std::string("the scene of ") + fichero + " could not be made");
 }
 
 CControlador* CActividadesMgr::HacerCapitulo(const char* fichero, const char* seccion, const char* escenaPrincipal,
                                              const char* partidaGuardada) {
-    if (!Fabricas.Capitulo)
-        return Falla(std::string("chapters are not built into this engine yet (") + fichero + ")");
+    if (!Fabricas.Capitulo) return Falla(std::string("no maker of chapters for ") + fichero);
     CControlador* ctrl = Fabricas.Capitulo(fichero, seccion, escenaPrincipal, partidaGuardada);
     return ctrl ? ctrl : Falla(std::string("the chapter of ") + fichero + " could not be made");
 }

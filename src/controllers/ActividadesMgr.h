@@ -14,8 +14,8 @@ class CIniFile;
 
 class CActividadesMgr {
 public:
-    // How each kind of first activity is made. A kind whose maker is empty is not built into this
-    // engine yet and makes nothing; tests replace the makers with probes.
+    // How each kind of first activity is made. A kind whose maker is empty makes nothing and the
+    // start-up fails; tests replace the makers with probes.
     struct SFabricas {
         std::function<CControlador*(const char* fichero, const char* seccion)> Menu;
         std::function<CControlador*(const char* fichero, const char* seccion, bool interactiva)> Escena;

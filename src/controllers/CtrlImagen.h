@@ -8,6 +8,7 @@
 
 #include "Controlador.h"
 #include "GeneralFuntions.h"
+#include "MgrRecursos.h"
 #include "SDLRaster.h"
 
 class CIniFile;
@@ -35,13 +36,6 @@ public:
         int Ancho = 0;
         int Alto = 0;
         int OffsetX = 0;
-    };
-
-    // Where resources were looked for: the language folders of slot 0 and the size of the pak
-    // index. A bank that came out empty is looked for again only once these change.
-    struct SEstadoRecursos {
-        std::vector<std::string> Carpetas;
-        int NumPak = -1;
     };
 
     struct SElemBanco {
@@ -267,7 +261,8 @@ public:
 // otherwise "HandPoint".
 class CCtrlCursor : public CCtrlImagen {
 public:
-    CString ImagenPedida;
+    // A std::string: a request and the reset after it, in every frame, reuse its buffer.
+    std::string ImagenPedida;
 
     CCtrlCursor(CIniFile* file, const char* section);
 

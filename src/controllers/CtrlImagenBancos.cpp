@@ -7,7 +7,6 @@
 #include "CtrlImagen.h"
 #include "CtrlImagenDefs.h"
 #include "MgrRecursos.h"
-#include "Pak.h"
 #include "PatternScan.h"
 #include "SDLRaster.h"
 #include "System.h"
@@ -80,30 +79,6 @@ CMgrRecursos* Recursos(const SSystem* system) {
     return system && system->pRaster ? system->pRaster->pMgrRecursos : nullptr;
 }
 
-void TomarEstado(const CMgrRecursos* recursos, CCtrlImagen::SEstadoRecursos& estado) {
-    estado.Carpetas.clear();
-    estado.NumPak = -1;
-    if (!recursos) return;
-    const CLst<CString>& carpetas = recursos->Idiomas[0];
-    for (int i = 0; i < carpetas.Count; i++)
-        if (carpetas.Is(i)) estado.Carpetas.push_back(carpetas[i].str());
-    estado.NumPak = recursos->Pak ? recursos->Pak->Indice.Count : 0;
-}
-
-// Compared in place: this runs in every frame a missing bank would be shown.
-bool MismoEstado(const CMgrRecursos* recursos, const CCtrlImagen::SEstadoRecursos& estado) {
-    if (!recursos) return estado.NumPak == -1;
-    if (estado.NumPak != (recursos->Pak ? recursos->Pak->Indice.Count : 0)) return false;
-    const CLst<CString>& carpetas = recursos->Idiomas[0];
-    size_t n = 0;
-    for (int i = 0; i < carpetas.Count; i++) {
-        if (!carpetas.Is(i)) continue;
-        if (n >= estado.Carpetas.size() || estado.Carpetas[n] != carpetas[i].c_str()) return false;
-        n++;
-    }
-    return n == estado.Carpetas.size();
-}
-
 }  // namespace
 
 bool CCtrlImagen::NombreFicheroBanco(const char* patron, int k, int a, std::string& nombre, bool& numerado) {
@@ -170,12 +145,12 @@ void CCtrlImagen::CargarBanco(int actual) {
 
 bool CCtrlImagen::PorLlenar(const SElemBanco& bank) const {
     if (bank.LstImagenes.Count > 0) return false;
-    return !bank.IndAusente || !MismoEstado(Recursos(pSystem), bank.EstadoAusente);
+    return !bank.IndAusente || !bank.EstadoAusente.Igual(Recursos(pSystem));
 }
 
 void CCtrlImagen::MarcarAusencia(SElemBanco& bank) {
     bank.IndAusente = bank.LstImagenes.Count == 0;
-    if (bank.IndAusente) TomarEstado(Recursos(pSystem), bank.EstadoAusente);
+    if (bank.IndAusente) bank.EstadoAusente.Tomar(Recursos(pSystem));
 }
 
 // Enumerates the bank's files; without loading, files are only measured (the first) or tested

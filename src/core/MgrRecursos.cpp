@@ -231,3 +231,29 @@ bool CMgrRecursos::RegistrarArchivoPak(const char* name) { return Pak->Registrar
 FILE* CMgrRecursos::PakFopen(const std::string& member) { return Pak->fopen(member.c_str(), "rb"); }
 
 SDL_RWops* CMgrRecursos::PakRWFromFile(const std::string& member) { return Pak->RWFromFile(member.c_str(), "rb"); }
+
+// ---------------------------------------------------------------------------------------------
+// Where look-ups go
+
+void SEstadoRecursos::Tomar(const CMgrRecursos* recursos) {
+    Carpetas.clear();
+    NumPak = -1;
+    if (!recursos) return;
+    const CLst<CString>& carpetas = recursos->Idiomas[0];
+    for (int i = 0; i < carpetas.Count; i++)
+        if (carpetas.Is(i)) Carpetas.push_back(carpetas[i].str());
+    NumPak = recursos->Pak ? recursos->Pak->Indice.Count : 0;
+}
+
+bool SEstadoRecursos::Igual(const CMgrRecursos* recursos) const {
+    if (!recursos) return NumPak == -1;
+    if (NumPak != (recursos->Pak ? recursos->Pak->Indice.Count : 0)) return false;
+    const CLst<CString>& carpetas = recursos->Idiomas[0];
+    size_t n = 0;
+    for (int i = 0; i < carpetas.Count; i++) {
+        if (!carpetas.Is(i)) continue;
+        if (n >= Carpetas.size() || Carpetas[n] != carpetas[i].c_str()) return false;
+        n++;
+    }
+    return n == Carpetas.size();
+}

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "GeneralFuntions.h"
 
@@ -72,4 +73,16 @@ private:
     // Pak seam: members are named "/<folder>/<name>".
     FILE* PakFopen(const std::string& member);
     SDL_RWops* PakRWFromFile(const std::string& member);
+};
+
+// Where resources of slot 0 are looked for: its language folders and the size of the pak index.
+// While neither changes, a look-up of a name finds the same file; a result kept from one (a bank
+// found missing, a parsed definition file) holds until then.
+struct SEstadoRecursos {
+    std::vector<std::string> Carpetas;
+    int NumPak = -1;  // -1: taken without a resource manager
+
+    void Tomar(const CMgrRecursos* recursos);
+    // Compared in place, without allocating: some callers ask in every frame.
+    bool Igual(const CMgrRecursos* recursos) const;
 };

@@ -9,7 +9,6 @@
 #include <strings.h>
 
 #include "MgrRecursos.h"
-#include "Pak.h"
 
 namespace {
 
@@ -168,41 +167,13 @@ bool CSDLRaster::Release() {
 // ---------------------------------------------------------------------------------------------
 // Resources
 
-std::vector<std::string> CSDLRaster::CurrentFolders() const {
-    std::vector<std::string> folders;
-    if (!pMgrRecursos) return folders;
-    const CLst<CString>& list = pMgrRecursos->Idiomas[0];
-    for (int i = 0; i < list.Count; i++)
-        if (list.Is(i)) folders.push_back(list[i].str());
-    return folders;
-}
-
-int CSDLRaster::NumPakMembers() const {
-    return pMgrRecursos && pMgrRecursos->Pak ? pMgrRecursos->Pak->Indice.Count : 0;
-}
-
 // A miss holds while the language folders of slot 0 and the pak index are as they were.
 bool CSDLRaster::IsKnownMissing(const char* name) const {
     auto found = MissingFiles.find(name);
-    if (found == MissingFiles.end()) return false;
-    if (found->second.NumPakMembers != NumPakMembers()) return false;
-    // Compared in place: this runs whenever a caller retries a missing name.
-    const std::vector<std::string>& then = found->second.Folders;
-    const CLst<CString>& now = pMgrRecursos->Idiomas[0];
-    size_t n = 0;
-    for (int i = 0; i < now.Count; i++) {
-        if (!now.Is(i)) continue;
-        if (n >= then.size() || then[n] != now[i].c_str()) return false;
-        n++;
-    }
-    return n == then.size();
+    return found != MissingFiles.end() && found->second.Igual(pMgrRecursos);
 }
 
-void CSDLRaster::RememberMissing(const char* name) {
-    SMissingFile& missing = MissingFiles[name];
-    missing.Folders = CurrentFolders();
-    missing.NumPakMembers = NumPakMembers();
-}
+void CSDLRaster::RememberMissing(const char* name) { MissingFiles[name].Tomar(pMgrRecursos); }
 
 SDL_RWops* CSDLRaster::OpenResource(const char* name) {
     if (!pMgrRecursos || !name || !*name) return nullptr;

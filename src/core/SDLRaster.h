@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "GeneralFuntions.h"
+#include "MgrRecursos.h"
 #include "PixelBlend.h"
 #include "ScaleCache.h"
 #include "TextLayout.h"
 
-class CMgrRecursos;
 struct SBitmapFont;
 
 // Text alignment; horizontally only RIGHT and CENTER, vertically only CENTER and BOTTOM are
@@ -185,11 +185,6 @@ public:
     void ForgetMissingFiles() { MissingFiles.clear(); }
 
 private:
-    struct SMissingFile {
-        std::vector<std::string> Folders;  // language folders of slot 0 when it was missed
-        int NumPakMembers = 0;              // size of the pak index then
-    };
-
     SSurfElem* FindSurface(unsigned handle) const;
     int FindSurfaceByName(const char* name) const;
     unsigned AddSurface(const char* name, SDL_Surface* surface);
@@ -208,14 +203,13 @@ private:
     SDL_RWops* OpenResource(const char* name);
     bool IsKnownMissing(const char* name) const;
     void RememberMissing(const char* name);
-    std::vector<std::string> CurrentFolders() const;
-    int NumPakMembers() const;
 
     SFontElem* FindFont(unsigned handle) const;
     int FindFontEntry(const std::string& fileName, const RASTER_SFontData& data) const;
 
     // Keyed by the name as written: files on disk are opened that way, so a name missed in one
     // letter case may still exist in another.
-    std::map<std::string, SMissingFile, std::less<>> MissingFiles;
+    // Each with where look-ups went when it was missed.
+    std::map<std::string, SEstadoRecursos, std::less<>> MissingFiles;
     CTextLayout TextLayout;
 };

@@ -126,6 +126,27 @@ TEST_F(EncasillarTest, HorizontalLanes) {
     EXPECT_FALSE(Vivo(o));
 }
 
+// The object is centred in its lane once, with the size of its first drawing; a frame of another
+// width keeps its left edge until a lane change puts it in a lane with that width.
+TEST_F(EncasillarTest, CentredOnceWithItsFirstDrawnSize) {
+    Image("ancho.png", 80, 40, 0x0000FF);
+    Hacer(std::string(CARRILES) + "[Objeto1]\nCesta=2\nBanco(default)=obj.png\nBanco(ancho)=ancho.png\n");
+    Sorteos = {1};
+    Step();
+    CCtrlImagenEncasillar* o = Objeto();
+    ASSERT_NE(o, nullptr);
+    Step();
+    EXPECT_EQ(o->X, 350 - 20);
+    o->SetImagen("ancho", false, true);
+    Step();
+    Step();
+    EXPECT_EQ(o->Ancho, 80);
+    EXPECT_EQ(o->X, 350 - 20);
+    Type(SDLK_RIGHT);
+    for (int i = 0; i < 20 && o->CarrilAct != 2; i++) Step();
+    EXPECT_EQ(o->X, 550 - 40);
+}
+
 // Objects whose lane does not exist, or a file with no lanes, are never made and never draw
 // over an empty range; more than 50 objects are ignored.
 TEST_F(EncasillarTest, ObjectsWithoutALane) {

@@ -126,6 +126,53 @@ TEST_F(EscogerTest, MainSectionQuestions) {
     EXPECT_FALSE(Vivo(Escoger));
 }
 
+// "IndReaparece" and "IndMov" take "true" in any case; "IndRepitePreguntas" and "IndCae" only as
+// written.
+TEST_F(EscogerTest, WhichFlagsIgnoreCase) {
+    struct Case { const char* valor; bool reaparece, repite, mov, cae; };
+    const Case cases[] = {
+        {"true", true, true, true, true},
+        {"TRUE", true, false, true, false},
+        {"True", true, false, true, false},
+        {"no", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string v = c.valor;
+        Hacer("IndReaparece=" + v + "\nIndRepitePreguntas=" + v + "\n[OPCION1]\nIndMov=" + v + "\nIndCae=" + v +
+              "\nBanco(default)=op.png\n");
+        CCtrlImagenEscoger* opcion = Opcion("OPCION1");
+        ASSERT_NE(opcion, nullptr);
+        EXPECT_EQ(Escoger->IndReaparece, c.reaparece) << v;
+        EXPECT_EQ(Escoger->IndRepitePreguntas, c.repite) << v;
+        EXPECT_EQ(opcion->IndMov, c.mov) << v;
+        EXPECT_EQ(opcion->IndCae, c.cae) << v;
+        Lst->EliminarCtrl(opcion);
+        Lst->EliminarCtrl(Escoger);
+        Lst->EliminarCtrl(Caja);
+    }
+}
+
+// At least the question and two answers; blanks may stand before the first comma only, so a blank
+// before a later comma ends the reading there.
+TEST(EscogerPregunta, ReadsTheQuestionAndAnswersUpToTheFirstMisplacedBlank) {
+    struct Case { const char* valor; std::vector<std::string> respuestas; };  // none: no question
+    const Case cases[] = {
+        {"\"Q\",\"A\",\"B\",\"C\"", {"A", "B", "C"}},
+        {"\"Q\" , \"A\", \"B\",  \"C\"", {"A", "B", "C"}},
+        {"\"Q\",\"A\",\"B\",\"\"", {"A", "B"}},
+        {"\"Q\",\"A\",\"B\" ,\"C\"", {"A", "B"}},
+        {"\"Q\" , \"A\" , \"B\" , \"C\"", {}},
+        {"\"Q\",\"A\"", {}},
+    };
+    for (const Case& c : cases) {
+        CCtrlEscoger::SPregunta p;
+        EXPECT_EQ(CCtrlEscoger::LeerPregunta(c.valor, p), !c.respuestas.empty()) << c.valor;
+        if (!c.respuestas.empty()) {
+            EXPECT_EQ(p.Respuestas, c.respuestas) << c.valor;
+        }
+    }
+}
+
 // Drifting options enter from off the screen, turn back at the edges of their area and away from
 // an option they run into, and take their rectangles out of the table when clicked and removed.
 TEST_F(EscogerTest, DriftCollisionsAndReappearance) {

@@ -45,7 +45,7 @@ protected:
 // Squares by number (gaps are (0, 0)), questions with all four fields, pieces by "Ctrl".
 TEST_F(TrivialTest, Definition) {
     Hacer("Casilla(0)=(10,20)\nCASILLA(3)=( 5 , 6 )\nCasilla(1000)=(1,1)\nCasilla(x)=(1,1)\nCasilla(4)=(7)\n"
-          "Pregunta1=\"Q\",\"R\",\"W1\",\"W2\"\nPregunta2=\"Q\",\"R\",\"W1\"\nPREGUNTA=\"A\" , \"B\" , \"C\" , \"D\"\n");
+          "Pregunta1=\"Q\",\"R\",\"W1\",\"W2\"\nPregunta2=\"Q\",\"R\",\"W1\"\nPREGUNTA=\"A\" , \"B\", \"C\", \"D\"\n");
     ASSERT_EQ(Trivial->NumCasillas(), 1);  // "CASILLA(3)" does not match the name pattern's case
     EXPECT_EQ(Trivial->LstCasillas[0].X, 10);
     ASSERT_EQ(Trivial->LstPreguntas.size(), 2u);
@@ -66,6 +66,26 @@ TEST_F(TrivialTest, Definition) {
     ASSERT_EQ(Trivial->NumCasillas(), 3);
     EXPECT_FALSE(Trivial->LstCasillas[1].Definida);
     EXPECT_EQ(Trivial->LstCasillas[1].X, 0);
+}
+
+// A question needs all four fields; blanks may stand before the first comma only, so a blank
+// before a later comma ends the reading there.
+TEST(TrivialPregunta, ReadsFourFieldsWithBlanksOnlyBeforeTheFirstComma) {
+    struct Case { const char* valor; bool leida; };
+    const Case cases[] = {
+        {"\"Q\",\"R\",\"W1\",\"W2\"", true},
+        {" \"Q\"\t, \"R\",  \"W1\",\"W2\" ", true},
+        {"\"Q\" , \"R\" , \"W1\" , \"W2\"", false},
+        {"\"Q\",\"R\",\"W1\" ,\"W2\"", false},
+        {"\"Q\",\"R\",\"W1\"", false},
+    };
+    for (const Case& c : cases) {
+        CCtrlTrivial::SPregunta p;
+        EXPECT_EQ(CCtrlTrivial::LeerPregunta(c.valor, p), c.leida) << c.valor;
+        if (c.leida) {
+            EXPECT_EQ(p.Pregunta + p.Correcta + p.Incorrecta1 + p.Incorrecta2, "QRW1W2") << c.valor;
+        }
+    }
 }
 
 // A turn: the die loops until a click rolls it, the token hops square by square (0.5 s each,

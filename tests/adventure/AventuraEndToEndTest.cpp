@@ -125,22 +125,54 @@ TEST_F(AventuraEndToEnd, SceneGoToChangesTheSceneWithOrWithoutItsAutorun) {
     EXPECT_EQ(Seccion(saved, "VARIABLES"), std::string(VARIABLES_DE_ESCENA) + " LastScene=Porch Armed=1");
 }
 
+// Only a chapter that cannot be read stops the start-up.
 TEST_F(AventuraEndToEnd, StartUpsThatMakeNoActivityNameWhatIsMissing) {
     struct Case {
         std::string inicio;
         std::string mensaje;
     };
     const Case cases[] = {
-        {"[FILEINFO]\nMain=Start\n[Start]\nCtrl=NOSUCHGAME\nChapter=chap.TRAMOVELA\n",
-         "engine: the activity kind \"NOSUCHGAME\" is not built into this engine yet (/Init.TRAMOVELA)\n"},
-        {"[FILEINFO]\nMain=Start\n[Start]\nCtrl=CAPITULO\nMainScene=/aventura/quiz.TRAMOVELA\n",
-         "engine: the activity kind \"NOSUCHGAME\" is not built into this engine yet (/aventura/quiz.TRAMOVELA)\n"},
         {"[FILEINFO]\nMain=Start\n[Start]\nCtrl=ESCENA\nChapter=missing.TRAMOVELA\n",
+         "engine: chapter file not found or without \"Main\": aventura/(F)/missing.TRAMOVELA\n"},
+        {"[FILEINFO]\nMain=Start\n[Start]\nCtrl=NOSUCHGAME\nChapter=missing.TRAMOVELA\n",
          "engine: chapter file not found or without \"Main\": aventura/(F)/missing.TRAMOVELA\n"},
     };
     for (const Case& c : cases) {
         Arranca(c.inicio, 1);
         EXPECT_EQ(Stderr, c.mensaje);
+    }
+}
+
+// A chapter whose main scene is a file that makes neither a scene nor an activity (a menu, a kind
+// no maker makes) runs without a main scene: its AutoRun arms the checkpoint that saves and exits.
+TEST_F(AventuraEndToEnd, AChapterWhoseMainSceneMakesNothingRunsWithoutIt) {
+    const std::string armado =
+        "Script.AutoRun(1)=\"Armed=1\"\n"
+        "[autorun]\nCtrl=SCRIPT\nEnabled=Armed==1\nScript(1)=\"Armed=0\"\nScript(2)=\"Match.Save(game.sav)\"\n"
+        "Script(3)=\"exit\"\n";
+    Game.Write("aventura/menu.TRAMOVELA", "[FILEINFO]\nMain=Menu\n[Menu]\nCtrl=MENU\n");
+    Game.Write("aventura/(F)/chap.TRAMOVELA", "[FILEINFO]\nMain=Chap\n[Chap]\nCtrl=CAPITULO\n" + armado);
+    struct Case {
+        const char* nombre;
+        std::string inicio;
+        std::string capitulo;
+    };
+    const Case cases[] = {
+        {"a menu", "[FILEINFO]\nMain=Start\n[Start]\nCtrl=CAPITULO\nMainScene=/aventura/menu.TRAMOVELA\n" + armado,
+         "Init.TRAMOVELA"},
+        {"an unknown kind", "[FILEINFO]\nMain=Start\n[Start]\nCtrl=CAPITULO\nMainScene=/aventura/quiz.TRAMOVELA\n" + armado,
+         "Init.TRAMOVELA"},
+        // The chapter takes the start file itself as its main scene.
+        {"a start file of an unknown kind", "[FILEINFO]\nMain=Start\n[Start]\nCtrl=NOSUCHGAME\nChapter=chap.TRAMOVELA\n",
+         "aventura/(F)/chap.TRAMOVELA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nombre);
+        Game.Write("saved/game.sav", "");
+        Arranca(c.inicio);
+        std::string saved = Game.Read("saved/game.sav");
+        EXPECT_EQ(Seccion(saved, "SAVED_MATCH"), CABECERA + ("Chapter=" + c.capitulo)) << saved;
+        EXPECT_EQ(Seccion(saved, "VARIABLES"), "zzzIndModExeCount=0 ExeCount=0 Armed=1") << saved;
     }
 }
 

@@ -86,10 +86,13 @@ TEST_F(CapitulosTest, RunActFindsTheCourseFileByItsPatterns) {
         {"huge course", "Patron=/defs/act/%s(%s).TRAMOVELA\nIndPruebaCursos=true\n", "2147483647", 0, ""},
         {"lettered file", "Patron=/defs/act/%s(%s).TRAMOVELA\nPatron2=/defs/act/%s(%s)%s.TRAMOVELA\n", "1", 0,
          "TRIVIAL /defs/act/quiz(1)a.TRAMOVELA"},
+        {"letter place as %c", "Patron=/defs/act/%s(%s).TRAMOVELA\nPatron2=/defs/act/%s(%s)%c.TRAMOVELA\n", "1", 0,
+         "TRIVIAL /defs/act/quiz(1)a.TRAMOVELA"},
         {"missing letter falls back", "Patron=/defs/act/%s(%s).TRAMOVELA\nPatron2=/defs/act/%s(%s)%s.TRAMOVELA\n",
          "1", 2, "TRIVIAL /defs/act/quiz(1).TRAMOVELA"},
         // Patterns are no format strings: any other "%" finds nothing.
         {"other conversion", "Patron=/defs/act/%s(%d).TRAMOVELA\n", "1", 0, ""},
+        {"%c where no letter goes", "Patron=/defs/act/%s(%c).TRAMOVELA\n", "1", 0, ""},
         {"too many places", "Patron=/defs/act/%s(%s)%s.TRAMOVELA\n", "1", 0, ""},
         {"no course variable", "Patron=/defs/act/%s(%s).TRAMOVELA\n", nullptr, 0, ""},
     };

@@ -5,6 +5,7 @@
 #include "FabricasAventura.h"
 #include "ImagenTestSupport.h"
 #include "Inventario.h"
+#include "PakTestTools.h"
 #include "ProbeControlador.h"
 
 namespace {
@@ -189,6 +190,38 @@ TEST_F(InventarioTest, ObjectsFlyInFromTheHotAreaAndTakeBoxesInKeyOrder) {
     EXPECT_EQ(Obj("Moneda"), nullptr);
     EXPECT_STREQ(Inv->Cajas[0].Nombre, "");
     EXPECT_FALSE(Inv->Objetos[0].Mostrado);
+}
+
+// Each new object image reads the definition file that a look-up of its name finds now: the file
+// read before serves only while the language folders and the paks are as they were.
+TEST_F(InventarioTest, ObjectImagesFollowLanguageFoldersAndPaks) {
+    auto fichero = [](const char* texto) {
+        std::string t = texto;
+        return std::string(Definicion) + "[Moneda]\nText=" + t + "\n[Llave]\nText=" + t + "\n[Mapa]\nText=" + t + "\n";
+    };
+    Var("TieneMoneda", 1);
+    Inv = Insert(new InventarioExpuesto(Def(fichero("es"), "capitulo.TRAMOVELA"), "Inventario"));
+    ASSERT_TRUE(Obj("Moneda"));
+    EXPECT_STREQ(Obj("Moneda")->Text.c_str(), "es");
+
+    const std::filesystem::path en = GameDir / "resources" / "en" / "defs" / "capitulo.TRAMOVELA";
+    paktest::WriteFile(en.string(), "[FileInfo]\nMain=main\n" + fichero("en"));
+    Mgr.SetIdioma(0, "'en'");
+    Var("TieneMapa", 1);
+    Cambia();
+    ASSERT_TRUE(Obj("Mapa"));
+    EXPECT_STREQ(Obj("Mapa")->Text.c_str(), "en");
+
+    // Gone from the folder, found in a pak registered since.
+    std::filesystem::remove(en);
+    const std::string arbol = (GameDir / "arbol").string() + "/";
+    paktest::WriteFile(arbol + "resources/en/defs/capitulo.TRAMOVELA", "[FileInfo]\nMain=main\n" + fichero("pak"));
+    paktest::MakePak(arbol, (GameDir / "Paks").string(), "datos");
+    ASSERT_TRUE(Mgr.RegistrarArchivoPak("datos"));
+    Var("TieneLlave", 1);
+    Cambia();
+    ASSERT_TRUE(Obj("Llave"));
+    EXPECT_STREQ(Obj("Llave")->Text.c_str(), "pak");
 }
 
 TEST_F(InventarioTest, PickingDependsOnAcceptSelAndEnabled) {

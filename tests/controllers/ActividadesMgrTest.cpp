@@ -159,15 +159,15 @@ TEST_F(ActividadesMgrTest, StartUpFailuresNameTheirCause) {
     }
 }
 
-// Kinds whose controllers are not built in yet make nothing, and say so.
+// Kinds without a maker make nothing, and say which maker is missing.
 TEST_F(ActividadesMgrTest, AKindWithoutAMakerFailsClearly) {
     CActividadesMgr::Fabricas = {};
     struct Case { const char* ctrl; const char* reason; };
     const Case cases[] = {
-        {"MENU", "menus are not built into this engine yet"},
-        {"ESCENA", "scenes are not built into this engine yet"},
-        {"CAPITULO", "chapters are not built into this engine yet"},
-        {"TRIVIAL\nChapter=c.TRAMOVELA", "chapters are not built into this engine yet"},
+        {"MENU", "no maker of menus for Init.TRAMOVELA"},
+        {"ESCENA", "no maker of scenes for Init.TRAMOVELA"},
+        {"CAPITULO", "no maker of chapters for Init.TRAMOVELA"},
+        {"TRIVIAL\nChapter=c.TRAMOVELA", "no maker of chapters for aventura/(F)/c.TRAMOVELA"},
     };
     for (const Case& c : cases) {
         Write("Init.TRAMOVELA", std::string("[FILEINFO]\nMain=Start\n[Start]\nCtrl=") + c.ctrl + "\n");

@@ -18,14 +18,4 @@ TEST(MenuEndToEnd, AMenuWhoseAutoRunExitsEndsTheProgram) {
     EXPECT_EQ(run.Stderr, "");
 }
 
-TEST(MenuEndToEnd, AStartFileWithAKindNotBuiltYetSaysSo) {
-    FixtureGame game("minigame_start");
-    game.Write("Init.TRAMOVELA", "[FILEINFO]\nMain=Game\n[Game]\nCtrl=NOSUCHGAME\nChapter=c.TRAMOVELA\n");
-    game.Write("aventura/c.TRAMOVELA", "[FILEINFO]\nMain=C\n[C]\nCtrl=CAPITULO\n");
-    EngineRun run = game.Run(20.0);
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Stderr,
-              "engine: the activity kind \"NOSUCHGAME\" is not built into this engine yet (/Init.TRAMOVELA)\n");
-}
-
 }  // namespace
