@@ -44,3 +44,5 @@ CControlador* CFabricasActividades::Crear(const char* ctrl, const char* fichero,
     const SFabricaActividad* f = Buscar(ctrl);
     return f && f->Crear ? f->Crear(fichero, seccion) : nullptr;
 }
+
+bool CFabricasActividades::Conoce(const char* ctrl) { return Buscar(ctrl) != nullptr; }

@@ -13,4 +13,5 @@ class CFabricasActividades {
 public:
     // The activity of that keyword made from the file and its main section, or null.
     static CControlador* Crear(const char* ctrl, const char* fichero, const char* seccion);
+    static bool Conoce(const char* ctrl);
 };

@@ -7,9 +7,11 @@
 #include "FabricasAventura.h"
 #include "IniFile.h"
 #include "MgrScripts.h"
+#include "Log.h"
 #include "PatternScan.h"
 #include "Random.h"
 #include "System.h"
+#include "TiposDeCtrl.h"
 #include "Video.h"
 
 const char* const CCtrlCapitulo::PATRON_POR_DEFECTO = "/actividades/%s(%s).TRAMOVELA";
@@ -95,9 +97,13 @@ EControladorResult CCtrlCapitulo::Init() {
     CIniFile file(Fichero, TIPO_RECURSO);
     std::unique_ptr<CIniFile> guardado;
     if (!FicheroGuardado.IsEmpty()) guardado = std::make_unique<CIniFile>(FicheroGuardado, TIPO_GUARDADO);
+    if (guardado && guardado->NumSections() == 0)
+        Log(LOG_WARNING, "saved game %s cannot be read from the saved folder; chapter %s starts without its state",
+            FicheroGuardado.c_str(), Fichero.c_str());
 
     std::string main = file.GetString("FILEINFO", "Main");
     if (main.empty()) Fallo = std::string("chapter file not found or without \"Main\": ") + Fichero.str();
+    if (main.empty()) AvisarFallo();
     if (!main.empty()) Nombre = main;
     lst.NombreCapitulo = Nombre;
     lst.Nivel = file.ReadInteger(main.c_str(), "Level", 1);
@@ -146,6 +152,8 @@ void CCtrlCapitulo::CrearHijos(CIniFile& file) {
             // A full controller list takes no more children; making them would only set them aside.
             if (pLstControladores->NumControladores >= MAXCONTROLADORES) continue;
             if (CControlador* hijo = CrearHijo(file, seccion, ctrl)) InsertarCtrl(hijo);
+        } else {
+            AvisarSiTipoDeCtrlDesconocido(file, seccion, ctrl);
         }
     }
 }
@@ -214,7 +222,16 @@ void CCtrlCapitulo::CrearEscenaPrincipal(const CString& nombre, const CString& r
         return;
     }
     CControlador* actividad = CtrlActividad(nombre);
-    if (!actividad) return;
+    if (!actividad) {
+        if (!Fallo.empty()) return;  // the chapter itself could not be read, and says so
+        if (escenaMain.empty())
+            Log(LOG_WARNING, "%s: MainScene %s cannot be read or has no Main in [FILEINFO]; the chapter shows no scene",
+                Fichero.c_str(), ruta.c_str());
+        else
+            Log(LOG_WARNING, "%s: MainScene %s has Ctrl=%s, which makes neither a scene nor an activity; the chapter "
+                "shows no scene", Fichero.c_str(), ruta.c_str(), escenaCtrl.c_str());
+        return;
+    }
     CLstControladores& lst = *pLstControladores;
     if (!NombreAyudanteHecho.IsEmpty())
         if (CControlador* ayudante = lst.BuscarCtrl(NombreAyudanteHecho)) {
@@ -222,6 +239,11 @@ void CCtrlCapitulo::CrearEscenaPrincipal(const CString& nombre, const CString& r
             EnviarComando(ayudante, "PauseEngine/true");
         }
     InsertarCtrl(actividad);
+}
+
+// The start-up chapter's failure is the program's one line on stderr; any other is logged.
+void CCtrlCapitulo::AvisarFallo() const {
+    if (!IndArranque) Log(LOG_ERROR, "%s", Fallo.c_str());
 }
 
 void CCtrlCapitulo::Ejecuta(CScript& script) {
@@ -302,6 +324,9 @@ CString CCtrlCapitulo::FicheroDeRunAct(const std::string& actividad) {
         if (!IndPruebaCursos || curso < 1) break;
     }
     variables.Set(actividad.c_str(), "true");
+    if (fichero.IsEmpty())
+        Log(LOG_WARNING, "%s: RunAct(%s) finds no activity file for %s=%s (pattern %s); nothing is launched",
+            Fichero.c_str(), actividad.c_str(), Variable.c_str(), variables.GetString(Variable).c_str(), Patron.c_str());
     return fichero;
 }
 
@@ -328,6 +353,8 @@ intptr_t CCtrlCapitulo::Lanzar(const CString& fichero, CControlador* sender) {
     IndActividad = true;
     CControlador* actividad = CtrlActividad(fichero);
     if (!actividad) {
+        Log(LOG_WARNING, "%s: the activity file %s cannot be read, or its Ctrl is no activity this engine makes; "
+            "nothing is launched", Fichero.c_str(), fichero.c_str());
         AvisarHijos("PauseEngine/false");
         IndActividad = false;
         return 1;

@@ -66,6 +66,8 @@ public:
     // Empty when it could. The start-up reports it; a chapter inserted by a script simply runs
     // without it. A main scene that makes nothing is no failure: the chapter runs without one.
     const std::string& FalloDeInicio() const { return Fallo; }
+    // Set for the start-up chapter, whose failure the start-up reports instead of the log.
+    bool IndArranque = false;
 
 private:
     CControlador* pSolicitante;  // identity only; checked to be live before it is told
@@ -75,6 +77,7 @@ private:
     CString NombreAyudanteHecho;  // the last helper this chapter made
     std::vector<unsigned long long> CopiasScripts;  // the copy of each SCRIPT section pushed last
 
+    void AvisarFallo() const;
     void CrearHijos(CIniFile& file);
     CControlador* CrearHijo(CIniFile& file, const char* seccion, const std::string& ctrl);
     void LeerTablaDeActividades(CIniFile& file, const char* seccion);

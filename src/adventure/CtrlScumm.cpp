@@ -8,6 +8,7 @@
 #include "CtrlVivo.h"
 #include "Expresion.h"
 #include "IniFile.h"
+#include "Log.h"
 #include "PatternScan.h"
 #include "SDLTimer.h"
 #include "System.h"
@@ -125,7 +126,11 @@ void CCtrlScumm::CrearFuentes() {
     RASTER_SFontData data;
     data.Size = SizeFont > 0 ? SizeFont : SizeFontDef;
     const CString& nombre = NombreFont.IsEmpty() ? NombreFontDef : NombreFont;
-    if (!raster->CreateFontFromFile(nombre, FontNormal, data)) FontNormal = 0;
+    if (!raster->CreateFontFromFile(nombre, FontNormal, data)) {
+        FontNormal = 0;
+        Log(LOG_WARNING, "%s, section [%s]: font file %s not found or not a font", FicheroDefinicion.c_str(),
+            Nombre.c_str(), nombre.c_str());
+    }
     if (!raster->CreateFontFromFile(NombreFontSel, FontSel, data)) FontSel = 0;
 }
 

@@ -8,6 +8,7 @@
 #include "CtrlVivo.h"
 #include "Expresion.h"
 #include "IniFile.h"
+#include "Log.h"
 #include "PatternScan.h"
 
 CLst<CCtrlDialogo::CElemEscenas> CCtrlDialogo::LstDlg(true);
@@ -186,6 +187,10 @@ void CCtrlDialogo::DecirLinea() {
     Avisar(Hablante1, "InicDialog", false);
     CLst<CString> lineas(true);
     if (!Linea.IsEmpty()) lineas.Add(new CString(Linea));
+    const std::string linea = Linea.str();
+    if (linea.size() >= 2 && linea.front() == '%' && linea.back() == '%' && pLstControladores &&
+        !pLstControladores->MgrLocuciones.BuscarCodigo(linea.substr(1, linea.size() - 2), 0))
+        Log(LOG_WARNING, "dialogue line %s: no voice-line catalogue of the chapter holds that code", linea.c_str());
     // Without a box, or with nothing to say, nothing would ever report: the dialogue ends.
     Estado = lineas.Count > 0 && Ofrecer(lineas, 255, 228, 0) ? ESPERA_LINEA : FIN;
 }
@@ -208,6 +213,9 @@ void CCtrlDialogo::IniciarGrupo() {
     }
     if (Grupo.IsEmpty()) Grupo = pLstControladores->NombreEscena;
     BuscarHablantes();
+    if (Hablante1.IsEmpty() && Hablante2.IsEmpty())
+        Log(LOG_WARNING, "dialogue %s number %d: no voice-line catalogue of the chapter holds a line of it",
+            Grupo.c_str(), NumDialogo);
     HablanteAct = 2;
     Nivel = 0;
     Estado = SIGUIENTE_TURNO;

@@ -11,10 +11,12 @@
 #include "Expresion.h"
 #include "FabricasAventura.h"
 #include "IniFile.h"
+#include "Log.h"
 #include "MgrScripts.h"
 #include "PatternScan.h"
 #include "Random.h"
 #include "System.h"
+#include "TiposDeCtrl.h"
 
 namespace {
 
@@ -69,6 +71,9 @@ EControladorResult CCtrlEscenas::Init() {
 
     CIniFile file(Fichero, TIPO_RECURSO);
     std::string main = file.GetString("FILEINFO", "Main");
+    if (main.empty())
+        Log(LOG_WARNING, "scene %s: the file %s cannot be read or has no Main in [FILEINFO]; the scene is empty",
+            Nombre.c_str(), Fichero.c_str());
     DefineFromIniFile(&file, main.c_str());
     MaxYPlayer = file.ReadInteger(main.c_str(), "MaxYPlayer", MAX_Y_PLAYER_POR_DEFECTO);
     lst.AnchoMundo = 800;
@@ -94,6 +99,8 @@ void CCtrlEscenas::CrearElementos(CIniFile& file) {
             LstScripts.Add(new CScript(file, seccion, &pLstControladores->LstVariables, nullptr));
         else if (EsElemento(ctrl) || EqualsNoCase(ctrl, "POSPERSONAJE"))
             CrearElemento(file, seccion, ctrl);
+        else
+            AvisarSiTipoDeCtrlDesconocido(file, seccion, ctrl);
     }
 }
 

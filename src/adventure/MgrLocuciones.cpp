@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "IniFile.h"
+#include "Log.h"
 
 namespace {
 
@@ -229,12 +230,15 @@ void CMgrLocuciones::Clear() {
 void CMgrLocuciones::AddFile(const CString& fileName) {
     CMgrRecursos* recursos = CIniFile::pMgrRecursos;
     if (!recursos) return;
+    bool hallado = false;
     for (int slot = 0; slot < NUM_IDIOMAS; slot++) {
         FILE* file = recursos->fopen(fileName.c_str(), slot, TIPO_RECURSO);
         if (!file) continue;
+        hallado = true;
         LeerCatalogo(file, fileName, Locuciones[slot]);
         fclose(file);
     }
+    if (!hallado) Log(LOG_WARNING, "voice-line catalogue %s not found in the language folders", fileName.c_str());
 }
 
 int CMgrLocuciones::LeerCatalogo(FILE* file, const CString& fileName, CLst<ElemLocucion>& out) {

@@ -84,6 +84,7 @@ bool CActividadesMgr::Init(SSystem* system, const char* startFile) {
     CControlador* actividad = CrearActividad(file, startFile, main, ctrl);
     file.FileClose();
     if (!actividad) return false;
+    if (auto* capitulo = dynamic_cast<CCtrlCapitulo*>(actividad)) capitulo->IndArranque = true;
     LstControladores.InsertarCtrl(actividad);
     // A chapter that cannot be read is no start; one whose main scene makes nothing runs without it.
     if (auto* capitulo = dynamic_cast<CCtrlCapitulo*>(actividad))

@@ -6,6 +6,7 @@
 #include "CLstControladores.h"
 #include "CtrlImagenDefs.h"
 #include "IniFile.h"
+#include "Log.h"
 #include "PatternScan.h"
 #include "Random.h"
 #include "SDLRaster.h"
@@ -75,6 +76,7 @@ CCtrlImagen::~CCtrlImagen() {
 int CCtrlImagen::DefineFromIniFile(CIniFile* file, const char* section) {
     if (!file || !section) return 1;
     Id = file->GetString("FileInfo", "Main", "") + "." + section;
+    FicheroDefinicion = file->NombreArchivo.str();
     const CString carpeta = CString(file->NombreArchivo).GetPath();
 
     DefinirFuentePorDefecto(file, section, carpeta);
@@ -143,6 +145,7 @@ void CCtrlImagen::DefinirFuente(const char* key, const char* valor, const CStrin
     RecorrerTokens(valor, [&](const std::string& token, const std::string& args) {
         if (EsToken(token, "f", "file")) {
             font->Fichero = ComposeFileName(carpeta, args);
+            font->IndFicheroDado = true;
         } else if (EsToken(token, "s", "Size")) {
             font->Size = ScanNumber(ScanPattern(args, " %i "), 0, font->Size);
         } else if (EsToken(token, "C", "Color")) {
@@ -303,7 +306,9 @@ EControladorResult CCtrlImagen::Init() {
         RASTER_SFontData data;
         data.Size = font.Size;
         data.FontName = font.Fichero;
-        if (raster && !font.FontId) raster->CreateFontFromFile(font.Fichero, font.FontId, data);
+        if (raster && !font.FontId && !raster->CreateFontFromFile(font.Fichero, font.FontId, data) && font.IndFicheroDado)
+            Log(LOG_WARNING, "%s, section [%s]: font file %s not found or not a font", FicheroDefinicion.c_str(), Nombre.c_str(),
+                font.Fichero.c_str());
     }
 
     IndInicializado = true;  // so that SetImagen acts at once

@@ -73,6 +73,7 @@ public:
         int G = 74;
         int B = 8;
         unsigned FontId = 0;
+        bool IndFicheroDado = false;  // the file comes from a key, not the built-in default
     };
 
     struct SFrameAnim {
@@ -133,6 +134,7 @@ public:
     CString FontAct;
     std::string NombreImagen;  // empty: none; before Init the name Init shows
     std::string Id;            // FileInfo/Main, ".", section name
+    std::string FicheroDefinicion;  // the definition file it was defined from, for the log
     int TiempoInicio;
     bool IndLoop;
     int Random;

@@ -6,6 +6,7 @@
 
 #include "CtrlImagen.h"
 #include "CtrlImagenDefs.h"
+#include "Log.h"
 #include "MgrRecursos.h"
 #include "PatternScan.h"
 #include "SDLRaster.h"
@@ -182,6 +183,9 @@ void CCtrlImagen::LlenarBanco(SElemBanco& bank, bool cargar) {
         if (!hecho && k != spec.Primero) break;
         if (!numerado) break;
     }
+    if (bank.LstImagenes.Count == 0)
+        Log(LOG_WARNING, "%s, section [%s]: image file %s of bank %s not found or not an image", FicheroDefinicion.c_str(),
+            Nombre.c_str(), bank.Fichero.c_str(), bank.Nombre.c_str());
     MarcarAusencia(bank);
 }
 

@@ -62,6 +62,7 @@ bool CApp::Init(const char* directory, const char* second, const char* startFile
         COutputIniFile writer(&MgrRecursos);
     }
     LoadFromFile();
+    AbrirLog();
 
     System.pRaster = new CSDLRaster(&MgrRecursos);
     if (!IndMixerOpen && IndAudio) {
@@ -111,7 +112,18 @@ void CApp::Release() {
 }
 
 bool CApp::LoadFromFile() {
-    return LoadGameCfg(*System.pGameCfg, LogLevel, LogFile, sizeof(LogFile));
+    return LoadGameCfg(*System.pGameCfg, LogLevel, LogFile, sizeof(LogFile), "game.cfg", &IndLogFile);
+}
+
+// A level of 0 (game.cfg without one) or out of range keeps every kind. The log file lies in the
+// game folder, like every other name confined to it.
+void CApp::AbrirLog() {
+    SetLogLevel(LogLevel >= LOG_ERROR && LogLevel <= LOG_ALL ? (ELogType)LogLevel : LOG_ALL);
+    SetLogFile(nullptr);
+    if (!IndLogFile) return;
+    std::string path = MgrRecursos.RutaEnCarpetaJuego(LogFile);
+    if (path.empty() || !SetLogFile(path.c_str()))
+        Log(LOG_WARNING, "cannot write the log file \"%s\" named by LogFile in game.cfg", LogFile);
 }
 
 bool CApp::ProcessSDLEvents() {

@@ -19,6 +19,7 @@ public:
     char LogFile[100];
     int RunState;
     bool IndMixerOpen;
+    bool IndLogFile = false;  // game.cfg names a log file of its own
 
     CApp();
     ~CApp();
@@ -45,5 +46,7 @@ public:
 
 private:
     std::string StartErrorText;
+
+    void AbrirLog();
     static CApp* pCurrent;
 };

@@ -1,5 +1,6 @@
 #include "Audio.h"
 
+#include "Log.h"
 #include "MgrRecursos.h"
 #include "System.h"
 
@@ -57,9 +58,13 @@ void CAudio::Init(CString file, int slot) {
     Canal = -1;
     if (FileName.IsEmpty() || !g_pMgrRecursos) return;
     SDL_RWops* rw = g_pMgrRecursos->RWFromFile(FileName, slot, TIPO_RECURSO);
-    if (!rw) return;
+    if (!rw) {
+        Log(LOG_WARNING, "sound file %s not found in the language folders", FileName.c_str());
+        return;
+    }
     pChunk = Mix_LoadWAV_RW(rw, 0);
     SDL_RWclose(rw);
+    if (!pChunk) Log(LOG_WARNING, "sound file %s cannot be read as a sound", FileName.c_str());
 }
 
 void CAudio::Init(SSystem* system, CString file, int slot) {

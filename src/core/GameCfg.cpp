@@ -17,8 +17,10 @@ SGameCfg::SGameCfg() : NumLanguajes(0), Languajes(true), Default(0), Music(0), V
     for (char* path : paths) memset(path, 0, sizeof(Fonts));
 }
 
-bool LoadGameCfg(SGameCfg& cfg, int& logLevel, char* logFile, size_t logFileSize, const char* fileName) {
+bool LoadGameCfg(SGameCfg& cfg, int& logLevel, char* logFile, size_t logFileSize, const char* fileName,
+                 bool* logFileGiven) {
     CopyText(cfg.Fonts, sizeof(cfg.Fonts), "/fonts/");
+    if (logFileGiven) *logFileGiven = false;
     CIniFile ini;
     if (!ini.FileOpen(fileName, TIPO_RECURSO)) return true;
 
@@ -56,6 +58,7 @@ bool LoadGameCfg(SGameCfg& cfg, int& logLevel, char* logFile, size_t logFileSize
     logLevel = ini.ReadInteger("LOG", "LogLevel", 0);
     ini.ReadString("LOG", "LogFile", buffer);
     if (logFile) CopyText(logFile, logFileSize, buffer);
+    if (logFileGiven) *logFileGiven = ini.HasKey("LOG", "LogFile");
     ini.FileClose();
     return true;
 }

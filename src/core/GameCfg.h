@@ -33,6 +33,7 @@ struct SGameCfg {
 
 // Reads the configuration file (a game resource, through the registered definition-file reader's
 // resource manager) into cfg and the log settings. A missing file leaves the record as it was but
-// for Fonts ("/fonts/"). Always true; CApp::LoadFromFile forwards to it.
+// for Fonts ("/fonts/"). Always true; CApp::LoadFromFile forwards to it. logFileGiven tells
+// whether the file holds a "LogFile" key of its own (absent, the field takes a path's value).
 bool LoadGameCfg(SGameCfg& cfg, int& logLevel, char* logFile, size_t logFileSize,
-                 const char* fileName = "game.cfg");
+                 const char* fileName = "game.cfg", bool* logFileGiven = nullptr);

@@ -1,17 +1,31 @@
-// Logging interface. The engine keeps the calls in place but writes no log.
+// The engine's log: one plain line per distinct message, on stderr (errors and warnings) and in
+// the game's log file when one is open (every kind the level lets through).
 #pragma once
+
+#include <cstdarg>
 
 enum ELogType {
     LOG_NONE = 0,
     LOG_ERROR = 1,
     LOG_WARNING = 2,
-    LOG_INFO = 3,
+    LOG_INFO = 3,  // a note: something that may be meant
     LOG_DEBUG = 4,
     LOG_ALL = 5,
 };
 
+// Starts afresh: level LOG_ALL, no file, nothing written yet. True.
 bool StartLog();
+// Closes the log file.
 void EndLog();
+// Messages of a kind above the level are dropped; LOG_NONE drops them all.
 void SetLogLevel(ELogType level);
-// The format is never taken from data; the arguments are ignored.
-int Log(ELogType type, const char* format, ...);
+// Opens (truncates) the log file at that full path, closing any earlier one; null or empty
+// closes it. False when the file cannot be written.
+bool SetLogFile(const char* path);
+
+// Writes the message once per run: a repeat formats it into a stack buffer, finds it among the
+// lines already written and allocates nothing. The format is never taken from data: names from
+// data go in as arguments. Control characters become blanks, so a message stays one line.
+// Returns 1 when the line was written, 0 otherwise.
+int Log(ELogType type, const char* format, ...) __attribute__((format(printf, 2, 3)));
+int LogV(ELogType type, const char* format, va_list args);

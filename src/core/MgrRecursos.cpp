@@ -216,6 +216,14 @@ bool CMgrRecursos::Existe(const char* name) {
     return true;
 }
 
+std::string CMgrRecursos::RutaEnCarpetaJuego(const char* name) const {
+    if (!name || !DirBase) return std::string();
+    name = SinSeparador(name);
+    std::string path;
+    if (!*name || EsSeparador(name[strlen(name) - 1]) || !RutaDirBase(name, path)) return std::string();
+    return path;
+}
+
 bool CMgrRecursos::CrearCarpetaGuardado() {
     std::string folder = Base() + "saved";
     struct stat info;

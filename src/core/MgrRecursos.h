@@ -54,6 +54,9 @@ public:
     char* GetFile(const char* name, ETipoDeArchivo kind = TIPO_RECURSO);
     // True when the name opens as a resource of slot 0.
     bool Existe(const char* name);
+    // Full path of a file of the game directory itself (the log file), or empty for a name that
+    // climbs above it or names a folder.
+    std::string RutaEnCarpetaJuego(const char* name) const;
 
     bool RegistrarArchivoPak(const char* name);
 

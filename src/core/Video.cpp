@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Log.h"
 #include "MgrRecursos.h"
 #include "SDLRaster.h"
 #include "System.h"
@@ -36,11 +37,15 @@ bool CVideo::Abrir(const char* video) {
     CMgrRecursos* recursos = GetMgrRecursos();
     if (!recursos) return false;
     SDL_RWops* stream = recursos->RWFromFile(video, -1, TIPO_RECURSO);
-    if (!stream) return false;
+    if (!stream) {
+        Log(LOG_WARNING, "video file %s not found", video);
+        return false;
+    }
     SMPEG_Info info;
     memset(&info, 0, sizeof info);
     SMPEG* mpeg = SMPEG_new_rwops(stream, &info, 0);
     if (!mpeg) {
+        Log(LOG_WARNING, "video file %s cannot be played as an MPEG video", video);
         // Never made: the stream is still ours.
         SDL_RWclose(stream);
         return false;
@@ -48,6 +53,7 @@ bool CVideo::Abrir(const char* video) {
     // From here smpeg owns the stream and SMPEG_delete closes it. smpeg flags an error with a
     // message that may be empty, so any message counts; data without a picture stream is no video.
     if (SMPEG_error(mpeg) || !info.has_video) {
+        Log(LOG_WARNING, "video file %s cannot be played as an MPEG video", video);
         SMPEG_delete(mpeg);
         return false;
     }

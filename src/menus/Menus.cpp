@@ -10,6 +10,7 @@
 #include "SelBox.h"
 #include "SelMatch.h"
 #include "TextEdit.h"
+#include "TiposDeCtrl.h"
 #include "CtrlImagen.h"
 #include "MgrScripts.h"
 #include "IniFile.h"
@@ -66,6 +67,7 @@ void CCtrlMenu::CrearHijos(CIniFile& file) {
         // A full controller list takes no more children; making them would only set them aside.
         if (pLstControladores->NumControladores >= MAXCONTROLADORES) continue;
         if (CControlador* widget = CrearWidget(file, seccion, ctrl)) InsertarCtrl(widget);
+        else AvisarSiTipoDeCtrlDesconocido(file, seccion, ctrl);
     }
 }
 

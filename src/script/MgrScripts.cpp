@@ -3,6 +3,7 @@
 #include "CLstControladores.h"
 #include "Expresion.h"
 #include "PuntoDeControl.h"
+#include "Log.h"
 #include "ReceptorCambioVariable.h"
 #include "System.h"
 #include "Token.h"
@@ -301,7 +302,28 @@ void CCtrlMgrScripts::EnviarAControlador(SLlamada& llamada) {
         }
     }
     if (!receptor || lst.LstVariables.Is(llamada.Objeto.c_str())) CambiarVariable(llamada);
+    AvisarDeLlamadaDudosa(llamada, receptor != nullptr);
     AvisarEscena(llamada);
+}
+
+// Set and Add on a name no controller bears set a variable; any other verb there is lost. A bare
+// value set on a controller's name reaches the controller, not a variable of that name.
+void CCtrlMgrScripts::AvisarDeLlamadaDudosa(const SLlamada& llamada, bool hayReceptor) {
+    bool cambio = EqualsNoCase(llamada.Verbo, "Set") || EqualsNoCase(llamada.Verbo, "Add");
+    const char* fichero = llamada.Script.FileName.c_str();
+    const char* script = llamada.Script.Id.c_str();
+    // The dialogue and the fade are gone once they end; a late "Wait" on them is no mistake.
+    bool integrado = EqualsNoCase(llamada.Objeto, "Dialogo") || EqualsNoCase(llamada.Objeto, "Fade");
+    if (!hayReceptor && !cambio && llamada.Objeto.empty())
+        Log(LOG_WARNING, "%s, script %s: %s is called on Player, Scene, Helper or Chapter while there is none; the call "
+            "does nothing", fichero, script, llamada.Verbo.c_str());
+    else if (!hayReceptor && !cambio && !integrado)
+        Log(LOG_WARNING, "%s, script %s: \"%s.%s\" names no controller (no controller \"%s\" exists); the call does nothing",
+            fichero, script, llamada.Objeto.c_str(), llamada.Verbo.c_str(), llamada.Objeto.c_str());
+    else if (hayReceptor && cambio && llamada.Args.find('=') == std::string::npos &&
+             !pLstControladores->LstVariables.Is(llamada.Objeto.c_str()))
+        Log(LOG_INFO, "%s, script %s: \"%s\" is a controller's name, so %s(%s) goes to that controller and sets no variable",
+            fichero, script, llamada.Objeto.c_str(), llamada.Verbo.c_str(), llamada.Args.c_str());
 }
 
 void CCtrlMgrScripts::CambiarVariable(SLlamada& llamada) {

@@ -120,6 +120,7 @@ private:
     EIntegrado EjecutarIntegrado(SLlamada& llamada);
     void EnviarAControlador(SLlamada& llamada);
     void CambiarVariable(SLlamada& llamada);
+    void AvisarDeLlamadaDudosa(const SLlamada& llamada, bool hayReceptor);
     void AvisarEscena(const SLlamada& llamada);
     static void CentroDe(const CScript& script, long long& cx, long long& cy);
     std::string ResolverAlias(const CString& objeto) const;

@@ -7,6 +7,7 @@
 
 #include "CLstControladores.h"
 #include "IniFile.h"
+#include "Log.h"
 #include "MgrRecursos.h"
 #include "PatternScan.h"
 #include "PuntoDeControl.h"
@@ -39,10 +40,19 @@ void CCtrlMgrScripts::VerboInsertarCtrl(SLlamada& llamada) {
     std::vector<SScanField> campos = ScanPattern(llamada.Args, "%[^,] , %[^\n]");
     std::string fichero = ScanText(campos, 0);
     bool guardado = EqualsNoCase(ScanText(campos, 1, "ResourceFile"), "SavedFile");
-    if (guardado && !IsBareFileName(fichero.c_str())) return;
+    const char* script = llamada.Script.Id.c_str();
+    if (guardado && !IsBareFileName(fichero.c_str())) {
+        Log(LOG_WARNING, "script %s: saved game \"%s\" is no bare file name and is not resumed", script, fichero.c_str());
+        return;
+    }
     CString ruta = guardado ? CString(fichero) : Relativo(llamada.Script, fichero);
     SDescripcionActividad d = LeerDescripcion(ruta.c_str(), guardado ? TIPO_GUARDADO : TIPO_RECURSO);
-    if (d.Main.empty() || d.Ctrl.empty()) return;
+    if (d.Main.empty() || d.Ctrl.empty()) {
+        Log(LOG_WARNING, guardado ? "script %s: saved game %s cannot be read or has no Main and Ctrl; it is not resumed"
+                                  : "script %s: the file %s cannot be read or has no Main and Ctrl; nothing is inserted",
+            script, ruta.c_str());
+        return;
+    }
 
     const SFabricasActividad& fabricas = FabricasActividad;
     CControlador* actividad = nullptr;
@@ -59,6 +69,9 @@ void CCtrlMgrScripts::VerboInsertarCtrl(SLlamada& llamada) {
         else if (fabricas.Capitulo)
             actividad = fabricas.Capitulo(d.Chapter.c_str(), d.Chapter.c_str(), d.Scene.c_str(), ruta.c_str());
     }
+    if (!actividad)
+        Log(LOG_WARNING, "script %s: %s has Ctrl=%s, which InsertCtrlFromIniFile cannot insert", script, ruta.c_str(),
+            d.Ctrl.c_str());
     pLstControladores->InsertarCtrl(actividad);
 }
 

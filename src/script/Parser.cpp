@@ -2,6 +2,7 @@
 #include "Parser.h"
 
 #include "IniFile.h"
+#include "Log.h"
 
 #include <strings.h>
 
@@ -44,7 +45,10 @@ void CScript::Init(CIniFile& file, const char* section, const char* name, bool w
         for (int i = 0; i < found->Idents.Count; i++)
             lines.AddKey(found->Idents[i].Nombre.c_str(), found->Idents[i].Valor.c_str());
     CScriptCompiler compiler(LstTokens);
-    for (const auto& line : lines.Lines()) compiler.CompileLine(line.second);
+    for (const auto& line : lines.Lines())
+        if (!compiler.CompileLine(line.second))
+            Log(LOG_WARNING, "%s, script %s, line %d: \"%s\" is no keyword, label, assignment or call; it is skipped",
+                FileName.c_str(), Id.c_str(), line.first, line.second.c_str());
 
     if (withOnCancel && !OnCancel && !(named && strcasecmp(name, "OnCancel") == 0)) {
         OnCancel = new CScript();

@@ -128,18 +128,18 @@ const CScriptCompiler::SKeyword CScriptCompiler::Keywords[] = {
     {"FADEIN", &CScriptCompiler::FadeIn},
 };
 
-void CScriptCompiler::CompileLine(const std::string& line) {
+bool CScriptCompiler::CompileLine(const std::string& line) {
     CString compact(line.substr(0, MAX_LINEA_SCRIPT));
     compact.BorraEspacios();
     std::string command, arguments;
     GetComandoYArgumentos(compact.c_str(), command, arguments);
-    if (CompileKeyword(command, arguments)) return;
+    if (CompileKeyword(command, arguments)) return true;
     if (!command.empty() && command[0] == ':') {
         EmitLabel(command.substr(1));
-        return;
+        return true;
     }
-    if (CompileAssignment(compact.str())) return;
-    CompileCall(command, arguments);  // anything else is dropped
+    if (CompileAssignment(compact.str())) return true;
+    return CompileCall(command, arguments);
 }
 
 bool CScriptCompiler::CompileKeyword(const std::string& command, const std::string& arguments) {

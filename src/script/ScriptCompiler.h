@@ -41,7 +41,8 @@ class CScriptCompiler {
 public:
     explicit CScriptCompiler(CLst<CToken>& tokens) : Tokens(tokens), Profundidad(0) {}
 
-    void CompileLine(const std::string& line);
+    // False when the line is no keyword, label, assignment or call: it is dropped.
+    bool CompileLine(const std::string& line);
     int Depth() const { return Profundidad; }
 
     typedef void (CScriptCompiler::*Handler)(const std::string& arguments);

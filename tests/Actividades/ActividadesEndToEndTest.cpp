@@ -18,7 +18,14 @@ TEST(ActividadesEndToEnd, RunActLaunchesEachActivityAndTheScriptResumesWhenItHas
     EngineRun run = game.Run(60.0);
     ASSERT_FALSE(run.TimedOut) << "an activity never ended, or the script never resumed";
     ASSERT_EQ(run.Status, 0) << run.Stderr;
-    EXPECT_EQ(run.Stderr, "");
+    // The fixture has no fonts and none of the activities' own sounds.
+    EXPECT_EQ(run.Stderr,
+              "engine: warning: Init.TRAMOVELA, section [CAJA TEXTO]: font file comic.ttf not found or not a font\n"
+              "engine: warning: sound file actividades/fx/acierto.ogg not found in the language folders\n"
+              "engine: warning: sound file actividades/fx/fallo.ogg not found in the language folders\n"
+              "engine: warning: sound file /actividades/fx/acierto.ogg not found in the language folders\n"
+              "engine: warning: sound file /actividades/fx/Boing.ogg not found in the language folders\n"
+              "engine: warning: sound file /actividades/fx/fallo.ogg not found in the language folders\n");
 
     // In order, for each activity: its piece's variable is gone (the activity was made, with its
     // pieces, and removed), the chapter marked the activity done ("true" under the name given to

@@ -27,13 +27,13 @@ protected:
 
     void SetUp() override { Game.Copy(std::string(ENGINE_TEST_GAMES_DIR) + "/adventure", "."); }
 
-    void Arranca(const std::string& inicio, int estado = 0) {
+    void Arranca(const std::string& inicio, int estado = 0, const std::string& avisos = "") {
         Game.Write("Init.TRAMOVELA", inicio);
         EngineRun run = Game.Run(30.0);
         ASSERT_FALSE(run.TimedOut);
         ASSERT_EQ(run.Status, estado) << run.Stderr;
         if (estado == 0) {
-            EXPECT_EQ(run.Stderr, "");
+            EXPECT_EQ(run.Stderr, avisos);
         }
         Stderr = run.Stderr;
     }
@@ -51,6 +51,7 @@ TEST_F(AventuraEndToEnd, EachStartKindStartsItsChapterAndScene) {
         std::string guardadoPrevio;  // saved/Init.TRAMOVELA, when the case has one
         std::string partida;         // SAVED_MATCH after the header
         std::string variables;
+        std::string avisos = "";  // lines on stderr
     };
     const std::string savedMatch =
         "[FILEINFO]\nMain=SAVED_MATCH\n[SAVED_MATCH]\nCtrl=SavedMatch\nChapter=aventura/chap.TRAMOVELA\n"
@@ -73,7 +74,9 @@ TEST_F(AventuraEndToEnd, EachStartKindStartsItsChapterAndScene) {
          "Chapter=aventura/chap.TRAMOVELA Scene=aventura/room.TRAMOVELA",
          std::string("Points=9 ") + VARIABLES_DE_ESCENA + " Trace=1"},
         {"SAVEDMATCH without its saved file", savedMatch, "",
-         "Chapter=aventura/chap.TRAMOVELA Scene=aventura/room.TRAMOVELA", std::string(VARIABLES_DE_ESCENA) + " Trace=1"},
+         "Chapter=aventura/chap.TRAMOVELA Scene=aventura/room.TRAMOVELA", std::string(VARIABLES_DE_ESCENA) + " Trace=1",
+         "engine: warning: saved game Init.TRAMOVELA cannot be read from the saved folder; chapter "
+         "aventura/chap.TRAMOVELA starts without its state\n"},
         // A chapter inserted by a menu's script clears the script manager and starts afresh.
         {"inserted by a script",
          "[FILEINFO]\nMain=Start\n[Start]\nCtrl=MENU\nScript.AutoRun(1)=\"Before=1\"\n"
@@ -87,7 +90,7 @@ TEST_F(AventuraEndToEnd, EachStartKindStartsItsChapterAndScene) {
         Game.Write("saved/game.sav", "");
         std::remove(Game.PathOf("saved/Init.TRAMOVELA").c_str());
         if (!c.guardadoPrevio.empty()) Game.Write("saved/Init.TRAMOVELA", c.guardadoPrevio);
-        Arranca(c.inicio);
+        Arranca(c.inicio, 0, c.avisos);
         std::string saved = Game.Read("saved/game.sav");
         EXPECT_EQ(Seccion(saved, "SAVED_MATCH"), CABECERA + c.partida) << saved;
         EXPECT_EQ(Seccion(saved, "VARIABLES"), c.variables) << saved;
@@ -177,20 +180,22 @@ TEST_F(AventuraEndToEnd, AChapterWhoseMainSceneMakesNothingRunsWithoutIt) {
         const char* nombre;
         std::string inicio;
         std::string capitulo;
+        std::string aviso;  // the log line on stderr, after "engine: warning: "
     };
     const Case cases[] = {
         {"a menu", "[FILEINFO]\nMain=Start\n[Start]\nCtrl=CAPITULO\nMainScene=/aventura/menu.TRAMOVELA\n" + armado,
-         "Init.TRAMOVELA"},
+         "Init.TRAMOVELA", "Init.TRAMOVELA: MainScene aventura/menu.TRAMOVELA has Ctrl=MENU"},
         {"an unknown kind", "[FILEINFO]\nMain=Start\n[Start]\nCtrl=CAPITULO\nMainScene=/aventura/quiz.TRAMOVELA\n" + armado,
-         "Init.TRAMOVELA"},
+         "Init.TRAMOVELA", "Init.TRAMOVELA: MainScene aventura/quiz.TRAMOVELA has Ctrl=NOSUCHGAME"},
         // The chapter takes the start file itself as its main scene.
         {"a start file of an unknown kind", "[FILEINFO]\nMain=Start\n[Start]\nCtrl=NOSUCHGAME\nChapter=chap.TRAMOVELA\n",
-         "aventura/(F)/chap.TRAMOVELA"},
+         "aventura/(F)/chap.TRAMOVELA", "aventura/(F)/chap.TRAMOVELA: MainScene Init.TRAMOVELA has Ctrl=NOSUCHGAME"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nombre);
         Game.Write("saved/game.sav", "");
-        Arranca(c.inicio);
+        Arranca(c.inicio, 0,
+                "engine: warning: " + c.aviso + ", which makes neither a scene nor an activity; the chapter shows no scene\n");
         std::string saved = Game.Read("saved/game.sav");
         EXPECT_EQ(Seccion(saved, "SAVED_MATCH"), CABECERA + ("Chapter=" + c.capitulo)) << saved;
         EXPECT_EQ(Seccion(saved, "VARIABLES"), "zzzIndModExeCount=0 ExeCount=0 Armed=1") << saved;

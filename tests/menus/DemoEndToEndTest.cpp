@@ -78,4 +78,29 @@ TEST(DemoEndToEnd, TheMainMenuPlaysTheIntroAndAScriptExitEndsTheProgram) {
     EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(held).count(), 3500);
 }
 
+// The demo writes its log where its game.cfg says, and logs no mistake of its own: no warning and
+// no error from the start to the main menu, whose intro it plays first.
+TEST(DemoEndToEnd, LogsNoWarningOrErrorUpToTheMainMenu) {
+    FixtureGame game("demo_log");
+    CopyDemo(game, true);
+    const std::string intro = "/video/intro.mpg";
+    bool seen = false;
+    std::chrono::steady_clock::time_point closed{};
+    EngineRun run = game.RunThenQuit(
+        [&](int pid) {
+            bool open = HoldsOpen(pid, intro);
+            seen = seen || open;
+            if (open || !seen) return false;
+            if (closed == std::chrono::steady_clock::time_point{}) closed = std::chrono::steady_clock::now();
+            return std::chrono::steady_clock::now() - closed > std::chrono::seconds(1);
+        },
+        30.0);
+    EXPECT_TRUE(run.QuitSent) << run.Stderr;
+    EXPECT_EQ(run.Stderr, "");
+    ASSERT_TRUE(game.Exists("engine.log"));
+    std::string log = game.Read("engine.log");
+    EXPECT_EQ(log.find("warning:"), std::string::npos) << log;
+    EXPECT_EQ(log.find("error:"), std::string::npos) << log;
+}
+
 }  // namespace

@@ -15,7 +15,10 @@ TEST(MenuEndToEnd, AMenuWhoseAutoRunExitsEndsTheProgram) {
     EngineRun run = game.Run(20.0);
     EXPECT_FALSE(run.TimedOut);
     EXPECT_EQ(run.Status, 0) << run.Stderr;
-    EXPECT_EQ(run.Stderr, "");
+    // The fixture's own mistakes are reported, and change nothing.
+    EXPECT_EQ(run.Stderr,
+              "engine: warning: Init.TRAMOVELA, section [Ignored]: Ctrl=NOSUCHWIDGET is no kind of controller this "
+              "engine makes; the section makes nothing\n");
 }
 
 }  // namespace

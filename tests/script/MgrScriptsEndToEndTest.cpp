@@ -112,7 +112,9 @@ TEST(MediaEndToEnd, AVideoHoldsTheScriptUntilItEndsAndLiveSoundsEndWithTheProgra
     EngineRun run = game.Run(30.0);
     ASSERT_FALSE(run.TimedOut);
     EXPECT_EQ(run.Status, 0) << run.Stderr;
-    EXPECT_EQ(run.Stderr, "");
+    EXPECT_EQ(run.Stderr,
+              "engine: warning: sound file missing.wav not found in the language folders\n"
+              "engine: warning: video file missing.mpg not found\n");
 
     EXPECT_EQ(game.Read("saved/start.cfg"), "[Music]\nVolume=50\nMute=0\n\n[Sound]\nVolume=80\n\n[Idioma]\n0='es'\n1=\n\n");
     ASSERT_TRUE(game.Exists("saved/missing_done.cfg")) << "a video that does not open lets the script go on";
