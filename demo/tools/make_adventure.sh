@@ -49,9 +49,6 @@ beach() {
     -fill white -draw "circle 160,90 160,62" -draw "circle 200,80 200,45" -draw "circle 240,96 240,70" \
     -draw "roundrectangle 130,88 270,120 16,16" \
     -draw "circle 700,70 700,50" -draw "circle 730,62 730,36" -draw "roundrectangle 680,66 770,92 12,12" \
-    -fill '#8B5A2B' -draw "polygon 70,330 230,330 205,368 95,368" \
-    -fill '#A86B36' -draw "polygon 80,330 220,330 214,340 86,340" \
-    -stroke "$NAVY" -strokewidth 3 -draw "line 150,330 150,250" -stroke none \
     -fill '#8B5A2B' -draw "polygon 590,420 606,420 624,250 610,248" \
     -fill '#3FA34D' -draw "ellipse 580,250 50,15 0,360" -draw "ellipse 650,248 50,15 0,360" \
     -draw "ellipse 616,230 15,36 0,360" \
@@ -82,6 +79,15 @@ beach() {
          -draw "arc 4,8 34,28 200,340" -draw "arc 34,8 64,28 200,340" ")" \
        "(" -size 70x30 xc:none -fill none -stroke "$NAVY" -strokewidth 3 \
          -draw "arc 4,2 34,22 20,160" -draw "arc 34,2 64,22 20,160" ")" +append "$ADV/gulls.png"
+  # Lumo's boat, a layer over the shore: bare, and with its sail for the ending, when it sails
+  # away (the layer is placed at 60,240 of the beach).
+  local hull=(-fill '#8B5A2B' -draw "polygon 10,90 170,90 145,128 35,128"
+              -fill '#A86B36' -draw "polygon 20,90 160,90 154,100 26,100"
+              -stroke "$NAVY" -strokewidth 3 -draw "line 90,90 90,10" -stroke none)
+  save -size 180x130 xc:none "${hull[@]}" "$ADV/boat.png"
+  save -size 180x130 xc:none "${hull[@]}" -fill '#F1FAEE' -stroke "$NAVY" -strokewidth 3 \
+    -draw "polygon 94,14 94,84 158,84" -fill '#E63946' -stroke none \
+    -draw "polygon 96,50 127,50 138,62 96,62" "$ADV/boat_sail.png"
   # The key half buried in the sand.
   save -size 48x28 xc:none -fill '#E8C66F' -draw "ellipse 24,22 22,6 0,360" \
     -fill '#FFC300' -stroke '#9C6B00' -strokewidth 2 -draw "circle 12,12 12,4" \

@@ -197,11 +197,15 @@ dial_images() {
   done
 }
 
-textentry_frame() {  # 320x48: the text sits 4 pixels inside on every side
-  save_rgba -size 320x48 xc:none \
-    -fill white -stroke '#3FA7F5' -strokewidth 3 -draw "roundrectangle 1,1 318,46 10,10" \
-    -stroke none -fill 'rgba(43,58,103,0.10)' -draw "roundrectangle 4,4 315,10 4,4" \
-    "$COMMON/textentry.png"
+# The text entry draws its text bottom-aligned 4 pixels inside its own picture, which is
+# therefore clear (320x48, the field's size and click area); the box shown is a layer 10 pixels
+# larger on every side, so the text keeps clear of its border.
+textentry_frame() {
+  save_rgba -size 320x48 xc:none "$COMMON/textentry.png"
+  save_rgba -size 340x64 xc:none \
+    -fill white -stroke '#3FA7F5' -strokewidth 3 -draw "roundrectangle 1,1 338,62 12,12" \
+    -stroke none -fill 'rgba(43,58,103,0.10)' -draw "roundrectangle 5,5 334,12 4,4" \
+    "$COMMON/textentry_box.png"
 }
 
 # Saved-game slots: a frame round the 121x73 picture box (at 40,20 inside the frame), a number

@@ -131,10 +131,15 @@ void CLstControladores::Quitar(int index) {
     Controladores[index] = nullptr;
     CursorCacheValido = false;
     if (EsMgrScripts(ctrl)) pMgrScripts = nullptr;  // nobody may reach a removed manager
-    if (PasosActivos > 0)
+    if (PasosActivos > 0) {
+        // Its release comes later, but the children it would release leave the list now, so
+        // that a look-up by name finds a replacement of the same name, not a dying child.
+        if (ctrl->IndInicializado && ctrl->IndDestruirHijos)
+            while (CControlador* hijo = BuscarHijosCtrl(ctrl)) Quitar(IndiceDe(hijo));
         Pendientes.push_back(ctrl);  // still running somewhere up the stack
-    else
+    } else {
         Destruir(ctrl);
+    }
 }
 
 // The manager derives from CControlador alone, so both pointers share one address.

@@ -143,6 +143,31 @@ TEST_F(CLstControladoresTest, RemovedControllersAreReleasedAfterTheStepThatRemov
     EXPECT_EQ(Nombres(), (std::vector<std::string>{"Mgr0", "C"}));
 }
 
+// A menu that removes itself and opens its own file again: the new children bear the old
+// names, and commands sent by name in the same step must reach them, not the dying ones.
+TEST_F(CLstControladoresTest, ChildrenOfAControllerRemovedMidStepLeaveTheListAtOnce) {
+    ProbeControlador* padre = Inserta("Menu");
+    ProbeControlador* hijo = new ProbeControlador("Dial", padre);
+    Lst.InsertarCtrl(hijo);
+    ProbeControlador* nieto = new ProbeControlador("Aguja", hijo);
+    Lst.InsertarCtrl(nieto);
+    CControlador* encontrado = hijo;
+    padre->AlUpdate = [&encontrado](ProbeControlador& self) {
+        self.pLstControladores->EliminarCtrl(&self);
+        self.pLstControladores->InsertarCtrl(new ProbeControlador("Dial"));
+        encontrado = self.pLstControladores->BuscarCtrl("Dial");
+        self.AlUpdate = nullptr;
+    };
+    ProbeControlador::Traza().clear();
+    Lst.Update();
+    EXPECT_NE(encontrado, nullptr);
+    EXPECT_NE(encontrado, hijo);
+    // Released after the step, the innermost first, as the parent's own release would do.
+    EXPECT_EQ(Filtra("Release"), (Traza{"Release Aguja", "Release Dial", "Release Menu"}));
+    Lst.PreRender();
+    EXPECT_EQ(Nombres(), (std::vector<std::string>{"Mgr0", "Dial"}));
+}
+
 TEST_F(CLstControladoresTest, DormirKeepsTheSetAndDespertarBringsItBack) {
     ProbeControlador* mgr0 = Mgr();
     ProbeControlador* a = Inserta("A", {CTRL_CONTINUAR, CTRL_DORMIR});

@@ -340,6 +340,63 @@ TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
 
+// A game saved with the door shut, loaded from the main menu after the door was opened in play:
+// the door is drawn shut, and the key is back in the inventory without the sail.
+TEST_F(DemoAdventureXvfbTest, ASavedGameLoadedOverOnePlayedDrawsTheDoorAsItsStoryHasIt) {
+    const std::string chapter = "resources/common/aventura/lumo.TRAMOVELA";
+    std::string text = Game->Read(chapter);
+    for (auto [from, to] : {std::pair<std::string, std::string>{"MainScene=beach.TRAMOVELA", "MainScene=village.TRAMOVELA"},
+                            {"KeyFound=0", "KeyFound=1"}, {"HasKey=0", "HasKey=1"}, {"LevelText=1", "LevelText=2"}}) {
+        size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    Game->Write(chapter, text);
+    auto doorOpen = [](SDL_Surface* s) { return Find(s, DOOR_OPEN, 134, 252, 190, 336).Count > 300; };
+    auto inGameMenu = [](SDL_Surface* s) { return NearColour(PixelRGB(s, 400, 540), 0xFFF8E7); };
+    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
+    ASSERT_TRUE(WaitFor(InVillage, 60));
+    Box arrived;
+    ASSERT_TRUE(WaitStill(arrived, 10));
+    ASSERT_FALSE(WaitFor(doorOpen, 1));
+
+    ASSERT_TRUE(ClickUntil(765, 560, inGameMenu, 20)) << "the in-game menu never showed";
+    auto saveEnabled = [](SDL_Surface* s) { return ShowsImage(s, DEMO + "/resources/es/images/btn_save.png", 70, 330); };
+    ASSERT_TRUE(ClickUntil(170, 186, saveEnabled, 10)) << "slot 1 was not selected";
+    ASSERT_TRUE(ClickUntil(170, 362, [&](SDL_Surface*) { return Game->Exists("saved/slot1.sav"); }, 10));
+    ASSERT_TRUE(ClickUntil(630, 362, [&](SDL_Surface* s) { return !inGameMenu(s) && InVillage(s); }, 20));  // Back
+
+    ASSERT_TRUE(MoveShown(50, 558));
+    ASSERT_TRUE(X.Xdotool({"mousedown", "1"}));
+    for (int step = 1; step <= 6; step++) {
+        const int x = 50 + step * 18, y = 558 - step * 43;
+        ASSERT_TRUE(X.MoveTo(x, y));
+        ASSERT_TRUE(WaitFor([&](SDL_Surface* s) { return Find(s, KEY, x - 40, std::max(0, y - 40), x + 40,
+                                                              std::min(529, y + 40)).Count > 30; }, 10));
+    }
+    ASSERT_TRUE(X.Xdotool({"mouseup", "1"}));
+    ASSERT_TRUE(WaitFor(doorOpen, 30)) << "the door did not open";
+    ASSERT_TRUE(WaitFor(TextBoxShown, 10));
+    ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // Lumo's line about the door
+
+    ASSERT_TRUE(ClickUntil(765, 560, inGameMenu, 20)) << "the in-game menu never showed";
+    ASSERT_TRUE(ClickUntil(400, 492, [](SDL_Surface* s) { return NearColour(PixelRGB(s, 5, 5), 0x6EC3F5); }, 30))
+        << "Exit did not lead to the main menu";
+    ASSERT_TRUE(ClickUntil(400, 302, [](SDL_Surface* s) { return Find(s, 0xC9B79C, 110, 150, 231, 223).Count > 200; }, 20))
+        << "slot 1 shows no picture of the village";
+    auto loadEnabled = [](SDL_Surface* s) { return ShowsImage(s, DEMO + "/resources/es/images/btn_load.png", 300, 330); };
+    ASSERT_TRUE(ClickUntil(170, 186, loadEnabled, 10)) << "slot 1 was not selected";
+    ASSERT_TRUE(ClickUntil(400, 362, InVillage, 40)) << "the saved game did not resume in the village";
+    auto asSaved = [&](SDL_Surface* s) {
+        return !doorOpen(s) && Find(s, KEY, 20, 529, 80, 589).Count > 50 && Find(s, SAIL_RED, 20, 529, 240, 589).Count < 10;
+    };
+    EXPECT_TRUE(WaitFor(asSaved, 20)) << "the door or the inventory shows the game played before the load";
+    Box resumed;
+    ASSERT_TRUE(WaitStill(resumed, 10));
+    EXPECT_TRUE(WaitFor(asSaved, 1));
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
+
 TEST_F(DemoAdventureXvfbTest, TheSandCastleIsBuiltWithTheMouseAndTheBeachComesBack) {
     ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
     ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, SHIRT, 0, 300, 800, 470).Count > 100; }, 60));
