@@ -263,10 +263,11 @@ TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
     ASSERT_NE(greeting, nullptr);
     // Nilo's greeting, clicked away: the options come.
     ::testing::AssertionResult options =
-        ClickUntil(400, 300, [&](SDL_Surface* s) { return Changed(s, greeting, 400, 50, 50) > 200; }, 20);
+        ClickUntil(400, 300, [&](SDL_Surface* s) { return Changed(s, greeting, 150, 50, 50) > 200; }, 20);
     SDL_FreeSurface(greeting);
     ASSERT_TRUE(options) << "the options never came";
-    // "I need a sail for my boat." shown alone, then clicks on the middle line. Each click waits
+    // "I need a sail for my boat." shown alone, then clicks on the middle line, near its left end
+    // (the lines are left-aligned and a choice is taken only over its text). Each click waits
     // until the box changes or empties; between two turns it is empty for a frame or two, and
     // the end leaves it empty.
     bool ended = false;
@@ -274,7 +275,7 @@ TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
         SDL_Surface* shown = X.Screenshot();
         ASSERT_NE(shown, nullptr);
         ::testing::AssertionResult changed = ClickUntil(
-            400, i == 0 ? 31 : 67, [&](SDL_Surface* s) { return NoTextBox(s) || Changed(s, shown, 400, 50, 50) > 200; },
+            100, i == 0 ? 31 : 67, [&](SDL_Surface* s) { return NoTextBox(s) || Changed(s, shown, 150, 50, 50) > 200; },
             10);
         SDL_FreeSurface(shown);
         ASSERT_TRUE(changed);

@@ -96,10 +96,10 @@ TEST_F(DemoXvfbTest, EscapeSkipsTheIntro) {
     // The menu is opened once here, so the line that remembers the intro is free for the mark.
     const std::string menuFile = "resources/common/menus/main.TRAMOVELA";
     std::string menu = game.Read(menuFile);
-    const std::string remembers = "Script.AutoRun(2)=\"IntroSeen=1\"";
+    const std::string remembers = "=\"IntroSeen=1\"";
     size_t at = menu.find(remembers);
     ASSERT_NE(at, std::string::npos) << menu;
-    menu.replace(at, remembers.size(), "Script.AutoRun(2)=\"Config.Save(playing.cfg)\"");
+    menu.replace(at, remembers.size(), "=\"Config.Save(playing.cfg)\"");
     game.Write(menuFile, menu);
 
     ASSERT_TRUE(X.StartEngine(Engine, game.Dir(), "stderr.txt")) << game.Read("stderr.txt");
