@@ -30,8 +30,10 @@ build/test/build.ninja:
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENGINE_SANITIZE=ON
 
 # ENGINE_REQUIRE_WINDOW_TESTS: a window test fails instead of skipping when a tool it needs is missing.
-test: deps build/test/build.ninja
+# The benchmarks are compiled (not run) too, so a change that breaks them fails here.
+test: deps build/test/build.ninja build/bench/build.ninja
 	cmake --build build/test -j $(JOBS)
+	cmake --build build/bench -j $(JOBS) --target engine_bench
 	cd build/test && ENGINE_REQUIRE_WINDOW_TESTS=1 ctest --output-on-failure -j $(JOBS) --timeout 120
 
 build/bench/build.ninja:

@@ -8,41 +8,19 @@
 #include <SDL/SDL.h>
 
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
-#include "BenchGame.h"
+#include "AventuraDemo.h"
 #include "OpaqueCopies.h"
-#include "CLstControladores.h"
 #include "CajaTexto.h"
-#include "Capitulos.h"
 #include "CtrlImagen.h"
-#include "Expresion.h"
-#include "MgrScripts.h"
 
 namespace {
 
-struct AventuraBench : BenchGame {
-    std::unique_ptr<CLstControladores> Lst;
+struct AventuraBench : AventuraDemo {
     std::vector<SOpaqueCopy> OpaqueCopies;
 
-    AventuraBench() : BenchGame("aventura") {
-        Mgr.Init(ENGINE_DEMO_DIR, "");
-        Mgr.SetIdioma(0, "'es','common'");
-        Mgr.SetIdioma(1, "'es','common'");
-        Lst = std::make_unique<CLstControladores>();
-        Lst->Init(&System);
-        CExpresion::Context.LstVariables = &Lst->LstVariables;
-        CExpresion::Context.System = &System;
-        if (!Lst->pMgrScripts) {
-            auto* mgr = new CCtrlMgrScripts();
-            Lst->pMgrScripts = mgr;
-            Lst->InsertarCtrl(mgr);
-        }
-        // The chapter started in the village, as a saved game there resumes it.
-        Lst->InsertarCtrl(new CCtrlCapitulo("/aventura/lumo.TRAMOVELA", "Aventura", "aventura/village.TRAMOVELA", nullptr));
-        SDL_WarpMouse(400, 560);  // over nothing
-        for (int i = 0; i < 30; i++) Frame();  // the scene's autorun shows Nilo; pictures load
+    AventuraBench() : AventuraDemo("aventura") {
         CCajaTexto* caja = CCajaTexto::Buscar(Lst.get());
         if (!caja) abort();
         caja->SetText("¡Hola, Lumo! ¿Qué te trae por el pueblo?", 255, 228, 0, 0, 0, 0);
@@ -51,19 +29,7 @@ struct AventuraBench : BenchGame {
         // Background, flag, door, Lumo, Nilo, helper, inventory, menu button, text box, cursor.
         if (OpaqueCopies.size() < 9) abort();
     }
-    ~AventuraBench() {
-        FreeOpaqueCopies(OpaqueCopies);
-        Lst.reset();
-        CExpresion::Context = SExpresionContext();
-    }
-
-
-    void Frame() {
-        Tick();
-        Lst->Update();
-        Lst->PreRender();
-        Lst->Render();
-    }
+    ~AventuraBench() { FreeOpaqueCopies(OpaqueCopies); }
 };
 
 AventuraBench& Bench() {

@@ -33,10 +33,16 @@ inline void Check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
-// "/tmp/<nombre>_<pid>", made once, with a resource manager on it (kept for the whole run),
+// A path in the system's temporary folder (TMPDIR when set): the seed replay points it at a
+// folder of its own, which it removes afterwards.
+inline std::string RutaTemporal(const std::string& nombre) {
+    return (std::filesystem::temp_directory_path() / nombre).string();
+}
+
+// "<temporary folder>/<nombre>_<pid>", made once, with a resource manager on it (kept for the whole run),
 // definition files readable from it and the timer on the hand-moved clock.
 inline std::string CarpetaConRecursos(const char* nombre) {
-    std::string d = std::string("/tmp/") + nombre + "_" + std::to_string(getpid());
+    std::string d = RutaTemporal(std::string(nombre) + "_" + std::to_string(getpid()));
     mkdir(d.c_str(), 0755);
     CMgrRecursos* mgr = new CMgrRecursos();
     mgr->Init(d.c_str(), "");
@@ -59,7 +65,7 @@ inline void LlenarSeccion(FuzzedDataProvider& input, CIniFile& file, const char*
     file.Secciones.Add(seccion);
 }
 
-// The engine around a controller list: a fresh folder "/tmp/<nombre>_XXXXXX" with
+// The engine around a controller list: a fresh temporary folder "<nombre>_XXXXXX" with
 // "resources/es" (language "es"), definition files readable, a dummy 800x600 screen, the timer
 // (on the hand-moved clock, from 1000 ms, when relojDePrueba), and the expressions' context on
 // the list. Made once per run and never freed.
@@ -76,7 +82,7 @@ struct SEntorno {
     SEntorno(const char* nombre, bool relojDePrueba) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::string pattern = std::string("/tmp/") + nombre + "_XXXXXX";
+        std::string pattern = RutaTemporal(std::string(nombre) + "_XXXXXX");
         if (!mkdtemp(&pattern[0])) abort();
         Dir = pattern;
         std::filesystem::create_directories(Dir / "resources" / "es");

@@ -11,6 +11,8 @@
 #include "Parser.h"
 #include "Variables.h"
 
+#include "FuzzSupport.h"
+
 namespace {
 
 const char* const kNames[] = {nullptr, "AutoRun", "Release", "Escape", "Init", "Fin", "Ok", "Error",
@@ -22,8 +24,8 @@ struct SGame {
     CLstVariables Vars;
 
     SGame() {
-        char pattern[] = "/tmp/fuzz_compiler.XXXXXX";
-        const char* made = mkdtemp(pattern);
+        std::string pattern = fuzz::RutaTemporal("fuzz_compiler.XXXXXX");
+        const char* made = mkdtemp(pattern.data());
         if (!made) abort();
         Dir = made;
         Mgr.Init(Dir.c_str(), "");

@@ -11,11 +11,13 @@
 #include "IniFile.h"
 #include "MgrRecursos.h"
 
+#include "FuzzSupport.h"
+
 namespace {
 
 const std::string& Dir() {
     static const std::string dir = [] {
-        std::string d = "/tmp/fuzz_imagen_defs_" + std::to_string(getpid());
+        std::string d = fuzz::RutaTemporal("fuzz_imagen_defs_" + std::to_string(getpid()));
         mkdir(d.c_str(), 0755);
         mkdir((d + "/defs").c_str(), 0755);
         CMgrRecursos* mgr = new CMgrRecursos();

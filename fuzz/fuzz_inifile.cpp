@@ -11,11 +11,13 @@
 #include "IniFile.h"
 #include "MgrRecursos.h"
 
+#include "FuzzSupport.h"
+
 namespace {
 
 CMgrRecursos& Manager() {
     static CMgrRecursos* mgr = [] {
-        std::string dir = "/tmp/fuzz_inifile_" + std::to_string(getpid());
+        std::string dir = fuzz::RutaTemporal("fuzz_inifile_" + std::to_string(getpid()));
         mkdir(dir.c_str(), 0755);
         CMgrRecursos* created = new CMgrRecursos();
         created->Init(dir.c_str(), "");

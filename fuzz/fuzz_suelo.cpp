@@ -14,11 +14,13 @@
 #include "MgrRecursos.h"
 #include "MgrSuelo.h"
 
+#include "FuzzSupport.h"
+
 namespace {
 
 const std::string& Dir() {
     static const std::string dir = [] {
-        std::string d = "/tmp/fuzz_suelo_" + std::to_string(getpid());
+        std::string d = fuzz::RutaTemporal("fuzz_suelo_" + std::to_string(getpid()));
         mkdir(d.c_str(), 0755);
         CMgrRecursos* mgr = new CMgrRecursos();
         mgr->Init(d.c_str(), "");

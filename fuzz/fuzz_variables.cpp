@@ -4,6 +4,8 @@
 #include "MgrRecursos.h"
 #include "Variables.h"
 
+#include "FuzzSupport.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,9 +16,9 @@
 namespace {
 CMgrRecursos* SetUpGameFolder() {
     static CMgrRecursos mgr;
-    char folder[] = "/tmp/fuzz_variables_XXXXXX";
-    if (!mkdtemp(folder)) abort();
-    mgr.Init(folder, "");
+    std::string folder = fuzz::RutaTemporal("fuzz_variables_XXXXXX");
+    if (!mkdtemp(folder.data())) abort();
+    mgr.Init(folder.c_str(), "");
     static CIniFile reader(&mgr);
     static COutputIniFile writer(&mgr);
     return &mgr;

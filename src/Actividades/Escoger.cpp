@@ -203,7 +203,8 @@ void CCtrlEscoger::RepartirRespuestas(const SPregunta& pregunta) {
 }
 
 intptr_t CCtrlEscoger::Mensajes(int code, intptr_t param, CControlador* sender) {
-    if (!EsPiezaPropia(sender)) return 0;
+    // Its plain layers are pieces too, but only an option clicks.
+    if (!EsPiezaPropia(sender) || !dynamic_cast<CCtrlImagenEscoger*>(sender)) return 0;
     if (code == EV_PUEDO) return Estado == ESPERA ? 1 : 0;
     if (code == EV_PULSADA && Estado == ESPERA) return Pulsada((int)param);
     return 0;

@@ -261,7 +261,8 @@ public:
 // otherwise "HandPoint".
 class CCtrlCursor : public CCtrlImagen {
 public:
-    CString ImagenPedida;
+    // A std::string: a request and the reset after it, in every frame, reuse its buffer.
+    std::string ImagenPedida;
 
     CCtrlCursor(CIniFile* file, const char* section);
 

@@ -1,8 +1,6 @@
 // The moving image and the cursor.
 #include <SDL/SDL.h>
 
-#include <cstring>
-
 #include "CtrlImagen.h"
 #include "CtrlImagenDefs.h"
 #include "SDLTimer.h"
@@ -41,13 +39,12 @@ CCtrlCursor::CCtrlCursor(CIniFile* file, const char* section) : CCtrlImagen(file
 EControladorResult CCtrlCursor::Update() {
     // A request repeated while the image it led to is still shown changes nothing: a name the
     // cursor lacks would otherwise restart its "default" animation in every update.
-    if (!(ImagenPedida == UltimaPedida.c_str() && EqualsNoCase(UltimaResuelta, NombreImagen.c_str()))) {
-        SetImagen(ImagenPedida, false, true);
-        UltimaPedida = ImagenPedida.c_str();
+    if (!(EqualsNoCase(ImagenPedida, UltimaPedida.c_str()) && EqualsNoCase(UltimaResuelta, NombreImagen.c_str()))) {
+        SetImagen(ImagenPedida.c_str(), false, true);
+        UltimaPedida = ImagenPedida;
         UltimaResuelta = NombreImagen;
     }
-    // Assigned only when it differs: the cursor's every update makes no copy.
-    if (strcmp(ImagenPedida, "HandPoint") != 0) ImagenPedida = "HandPoint";
+    ImagenPedida = "HandPoint";
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
     X = x;
@@ -58,6 +55,6 @@ EControladorResult CCtrlCursor::Update() {
 // The request lasts for one cursor update; the last one before it wins.
 bool CCtrlCursor::PedirCursor(const char* nombre) {
     if (!nombre) nombre = "";
-    if (strcmp(ImagenPedida, nombre) != 0) ImagenPedida = nombre;
+    ImagenPedida = nombre;
     return true;
 }

@@ -191,6 +191,7 @@ public:
     }
 
     void Clear() {
+        if (Count == 0) return;  // an empty list keeps its block: clearing it again allocates nothing
         // Detach everything first: element destructors may reach back into this list.
         int count = Count;
         T** old = Lista;

@@ -119,18 +119,18 @@ TEST_F(CursorTest, FollowsTheMouseLessTheHotSpot) {
 
 TEST_F(CursorTest, RequestsReachOnlyACursorController) {
     EXPECT_TRUE(Before->SetCursor("Take"));
-    EXPECT_STREQ(Cursor->ImagenPedida, "Take");
+    EXPECT_EQ(Cursor->ImagenPedida, "Take");
 
     Insert(new CCtrlImagen(Def("[Fake]\nImg(Take)=s(1)"), "Fake", 0, 0, 0));
     Lst->NombreCursor = "Fake";
     EXPECT_FALSE(Before->SetCursor("Other"));
-    EXPECT_STREQ(Cursor->ImagenPedida, "Take");
+    EXPECT_EQ(Cursor->ImagenPedida, "Take");
 
     Lst->NombreCursor = "";
     EXPECT_FALSE(Before->SetCursor("Other"));
     Lst->NombreCursor = "Cursor";
     EXPECT_TRUE(Lst->SetCursor(nullptr));
-    EXPECT_STREQ(Cursor->ImagenPedida, "");
+    EXPECT_EQ(Cursor->ImagenPedida, "");
 }
 
 using CtrlBaseActividadTest = ImagenTest;
