@@ -17,6 +17,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "EndToEnd.h"
 #include "XvfbSession.h"
@@ -64,6 +66,7 @@ const Uint32 KEY = 0xFFC300;      // the key in the inventory
 const Uint32 SAIL_RED = 0xE63946; // the stripe on the sail in the inventory
 const Uint32 ROOF = 0xE76F51;     // the shed's roof in the village
 const Uint32 DOOR_OPEN = 0x3A2A1A;
+const Uint32 BELL_BEAM = 0x6C4327;  // the beam the bells hang from
 
 class DemoAdventureXvfbTest : public ::testing::Test {
 protected:
@@ -157,6 +160,18 @@ protected:
         return last;
     }
 
+    // Replaces the first occurrence of each text in the copy's chapter file.
+    void EditChapter(const std::vector<std::pair<std::string, std::string>>& edits) {
+        const std::string chapter = "resources/common/aventura/lumo.TRAMOVELA";
+        std::string text = Game->Read(chapter);
+        for (const auto& [from, to] : edits) {
+            size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        }
+        Game->Write(chapter, text);
+    }
+
     static bool TextBoxShown(SDL_Surface* s) {
         Uint32 c = PixelRGB(s, 14, 50);
         return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 330;
@@ -200,15 +215,10 @@ TEST_F(DemoAdventureXvfbTest, LumoWalksSmallerTowardTheWaterAndTakesTheKey) {
 
 // The game from the village on, with the key already found (the copy's chapter starts there).
 TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
-    const std::string chapter = "resources/common/aventura/lumo.TRAMOVELA";
-    std::string text = Game->Read(chapter);
-    for (auto [from, to] : {std::pair<std::string, std::string>{"MainScene=beach.TRAMOVELA", "MainScene=village.TRAMOVELA"},
-                            {"KeyFound=0", "KeyFound=1"}, {"HasKey=0", "HasKey=1"}, {"LevelText=1", "LevelText=2"}}) {
-        size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-    }
-    Game->Write(chapter, text);
+    EditChapter({{"MainScene=beach.TRAMOVELA", "MainScene=village.TRAMOVELA"},
+                 {"KeyFound=0", "KeyFound=1"},
+                 {"HasKey=0", "HasKey=1"},
+                 {"LevelText=1", "LevelText=2"}});
     Start(true);
     ASSERT_TRUE(WaitFor(InVillage, 60)) << Game->Read("engine.log");
     WaitStill(10);
@@ -319,6 +329,37 @@ TEST_F(DemoAdventureXvfbTest, TheSandCastleIsBuiltWithTheMouseAndTheBeachComesBa
                                                    Find(s, 0xFFAFCC, 150, 430, 330, 580).Count < 500; },
                         20))
         << "the beach did not come back";
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
+
+// The village's bells, played twice: each rings once with a click; two seconds after the third
+// the village is back and Pico praises; then they can be rung again. While they ring the menu
+// button does nothing (a menu over them would leave its clicks to the bells underneath).
+TEST_F(DemoAdventureXvfbTest, TheBellsRingToTheEndAndCanBeRungAgain) {
+    EditChapter({{"MainScene=beach.TRAMOVELA", "MainScene=village.TRAMOVELA"}});
+    Start(true);
+    ASSERT_TRUE(WaitFor(InVillage, 60)) << Game->Read("engine.log");
+    WaitStill(10);
+    const auto bells = [](SDL_Surface* s) { return Find(s, BELL_BEAM, 80, 118, 720, 138).Count > 3000; };
+    const auto menuShown = [](SDL_Surface* s) { return NearColour(PixelRGB(s, 400, 540), 0xFFF8E7); };
+    for (int round = 1; round <= 2; round++) {
+        SCOPED_TRACE(round);
+        Click(600, 420);  // the bell by the fisherman
+        ASSERT_TRUE(WaitFor(bells, 20)) << "the bells never showed";
+        ASSERT_TRUE(WaitFor(TextBoxShown, 10)) << "Pico gave no hint";
+        Click(400, 320);  // takes Pico's hint away
+        ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return !TextBoxShown(s); }, 10));
+        Click(765, 560);  // the menu button, resting
+        for (int x : {200, 400, 600}) Click(x, 220);
+        ASSERT_TRUE(WaitFor([&](SDL_Surface* s) { return InVillage(s) && TextBoxShown(s); }, 20))
+            << "the village and Pico's praise never came";
+        SDL_Surface* s = X.Screenshot(Game->PathOf("screen.png"));
+        ASSERT_NE(s, nullptr);
+        EXPECT_FALSE(menuShown(s)) << "the menu opened during the bells";
+        SDL_FreeSurface(s);
+        Click(400, 300);  // takes the praise away
+        ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return !TextBoxShown(s); }, 10));
+    }
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
 
