@@ -3,7 +3,8 @@
 // smaller toward the water; he takes the key from the sand, talks with Nilo through the
 // dialogue's options, opens the shed with the key dragged from the inventory; the game saved
 // from the in-game menu resumes after a restart in the same scene and place, and the slot shows
-// its picture. A second case finishes the drag-and-drop activity with the mouse.
+// its picture. Further cases finish the drag-and-drop activity and the village's bells and fruit
+// stall with the mouse.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -66,7 +67,8 @@ const Uint32 KEY = 0xFFC300;      // the key in the inventory
 const Uint32 SAIL_RED = 0xE63946; // the stripe on the sail in the inventory
 const Uint32 ROOF = 0xE76F51;     // the shed's roof in the village
 const Uint32 DOOR_OPEN = 0x3A2A1A;
-const Uint32 BELL_BEAM = 0x6C4327;  // the beam the bells hang from
+const Uint32 BELL_BEAM = 0x6C4327;    // the beam the bells hang from
+const Uint32 FRUIT_TABLE = 0xBD6D26;  // the fruit stall's table
 
 class DemoAdventureXvfbTest : public ::testing::Test {
 protected:
@@ -332,33 +334,56 @@ TEST_F(DemoAdventureXvfbTest, TheSandCastleIsBuiltWithTheMouseAndTheBeachComesBa
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
 
-// The village's bells, played twice: each rings once with a click; two seconds after the third
-// the village is back and Pico praises; then they can be rung again. While they ring the menu
-// button does nothing (a menu over them would leave its clicks to the bells underneath).
-TEST_F(DemoAdventureXvfbTest, TheBellsRingToTheEndAndCanBeRungAgain) {
+// The village's activities played as a child plays them, twice each: Pico's opening hint is
+// clicked away, then the activity's pieces are clicked round until the village is back with
+// Pico's praise; the second round shows that a finished activity can be played again. The menu
+// button, clicked once a round, rests meanwhile (a menu over an activity would leave its clicks
+// to the pieces underneath). Bells ring once each; fruits are clicked in turn, and the one
+// asked for falls away.
+struct ActividadDelPueblo {
+    const char* Nombre;
+    int HotspotX, HotspotY;
+    Uint32 Color;  // a colour that fills a band of the activity's screen
+    int Band[4];   // x0, y0, x1, y1 of that band
+    std::vector<std::pair<int, int>> Piezas;
+};
+
+TEST_F(DemoAdventureXvfbTest, VillageActivitiesArePlayedToTheirEndTwice) {
+    const ActividadDelPueblo actividades[] = {
+        {"bells", 600, 420, BELL_BEAM, {80, 118, 720, 138}, {{200, 220}, {400, 220}, {600, 220}}},
+        {"fruit", 725, 378, FRUIT_TABLE, {250, 475, 720, 515}, {{145, 395}, {325, 395}, {505, 395}, {685, 395}}},
+    };
     EditChapter({{"MainScene=beach.TRAMOVELA", "MainScene=village.TRAMOVELA"}});
     Start(true);
     ASSERT_TRUE(WaitFor(InVillage, 60)) << Game->Read("engine.log");
     WaitStill(10);
-    const auto bells = [](SDL_Surface* s) { return Find(s, BELL_BEAM, 80, 118, 720, 138).Count > 3000; };
     const auto menuShown = [](SDL_Surface* s) { return NearColour(PixelRGB(s, 400, 540), 0xFFF8E7); };
-    for (int round = 1; round <= 2; round++) {
-        SCOPED_TRACE(round);
-        Click(600, 420);  // the bell by the fisherman
-        ASSERT_TRUE(WaitFor(bells, 20)) << "the bells never showed";
-        ASSERT_TRUE(WaitFor(TextBoxShown, 10)) << "Pico gave no hint";
-        Click(400, 320);  // takes Pico's hint away
-        ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return !TextBoxShown(s); }, 10));
-        Click(765, 560);  // the menu button, resting
-        for (int x : {200, 400, 600}) Click(x, 220);
-        ASSERT_TRUE(WaitFor([&](SDL_Surface* s) { return InVillage(s) && TextBoxShown(s); }, 20))
-            << "the village and Pico's praise never came";
-        SDL_Surface* s = X.Screenshot(Game->PathOf("screen.png"));
-        ASSERT_NE(s, nullptr);
-        EXPECT_FALSE(menuShown(s)) << "the menu opened during the bells";
-        SDL_FreeSurface(s);
-        Click(400, 300);  // takes the praise away
-        ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return !TextBoxShown(s); }, 10));
+    const auto praised = [](SDL_Surface* s) { return InVillage(s) && TextBoxShown(s); };
+    for (const ActividadDelPueblo& a : actividades) {
+        const auto shown = [&a](SDL_Surface* s) {
+            const int area = (a.Band[2] - a.Band[0]) * (a.Band[3] - a.Band[1]);
+            return Find(s, a.Color, a.Band[0], a.Band[1], a.Band[2], a.Band[3]).Count > area * 8 / 10;
+        };
+        for (int round = 1; round <= 2; round++) {
+            SCOPED_TRACE(std::string(a.Nombre) + " round " + std::to_string(round));
+            Click(a.HotspotX, a.HotspotY);
+            ASSERT_TRUE(WaitFor(shown, 20)) << "the activity never showed";
+            ASSERT_TRUE(WaitFor(TextBoxShown, 10)) << "Pico gave no hint";
+            Click(400, 320);  // takes Pico's hint away
+            Click(765, 560);  // the menu button, resting
+            bool ended = false;
+            for (auto deadline = Clock::now() + std::chrono::seconds(90); !ended && Clock::now() < deadline;) {
+                for (const auto& [x, y] : a.Piezas) Click(x, y, 500);
+                ended = WaitFor(praised, 4);
+            }
+            ASSERT_TRUE(ended) << "the village and Pico's praise never came";
+            SDL_Surface* s = X.Screenshot(Game->PathOf("screen.png"));
+            ASSERT_NE(s, nullptr);
+            EXPECT_FALSE(menuShown(s)) << "the menu opened during the activity";
+            SDL_FreeSurface(s);
+            Click(400, 300);  // takes the praise away
+            ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return !TextBoxShown(s); }, 10));
+        }
     }
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
