@@ -348,44 +348,48 @@ struct ActividadDelPueblo {
     std::vector<std::pair<int, int>> Piezas;
 };
 
-TEST_F(DemoAdventureXvfbTest, VillageActivitiesArePlayedToTheirEndTwice) {
-    const ActividadDelPueblo actividades[] = {
-        {"bells", 600, 420, BELL_BEAM, {80, 118, 720, 138}, {{200, 220}, {400, 220}, {600, 220}}},
-        {"fruit", 725, 378, FRUIT_TABLE, {250, 475, 720, 515}, {{145, 395}, {325, 395}, {505, 395}, {685, 395}}},
-    };
+const ActividadDelPueblo ACTIVIDADES_DEL_PUEBLO[] = {
+    {"bells", 600, 420, BELL_BEAM, {80, 118, 720, 138}, {{200, 220}, {400, 220}, {600, 220}}},
+    {"fruit", 725, 378, FRUIT_TABLE, {250, 475, 720, 515}, {{145, 395}, {325, 395}, {505, 395}, {685, 395}}},
+};
+
+class DemoAdventureXvfbTestPueblo : public DemoAdventureXvfbTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DemoAdventureXvfbTestPueblo, PlayedToTheirEndTwice) {
+    const ActividadDelPueblo& a = ACTIVIDADES_DEL_PUEBLO[GetParam()];
     EditChapter({{"MainScene=beach.TRAMOVELA", "MainScene=village.TRAMOVELA"}});
     Start(true);
     ASSERT_TRUE(WaitFor(InVillage, 60)) << Game->Read("engine.log");
     WaitStill(10);
     const auto menuShown = [](SDL_Surface* s) { return NearColour(PixelRGB(s, 400, 540), 0xFFF8E7); };
     const auto praised = [](SDL_Surface* s) { return InVillage(s) && TextBoxShown(s); };
-    for (const ActividadDelPueblo& a : actividades) {
-        const auto shown = [&a](SDL_Surface* s) {
-            const int area = (a.Band[2] - a.Band[0]) * (a.Band[3] - a.Band[1]);
-            return Find(s, a.Color, a.Band[0], a.Band[1], a.Band[2], a.Band[3]).Count > area * 8 / 10;
-        };
-        for (int round = 1; round <= 2; round++) {
-            SCOPED_TRACE(std::string(a.Nombre) + " round " + std::to_string(round));
-            Click(a.HotspotX, a.HotspotY);
-            ASSERT_TRUE(WaitFor(shown, 20)) << "the activity never showed";
-            ASSERT_TRUE(WaitFor(TextBoxShown, 10)) << "Pico gave no hint";
-            Click(400, 320);  // takes Pico's hint away
-            Click(765, 560);  // the menu button, resting
-            bool ended = false;
-            for (auto deadline = Clock::now() + std::chrono::seconds(90); !ended && Clock::now() < deadline;) {
-                for (const auto& [x, y] : a.Piezas) Click(x, y, 500);
-                ended = WaitFor(praised, 4);
-            }
-            ASSERT_TRUE(ended) << "the village and Pico's praise never came";
-            SDL_Surface* s = X.Screenshot(Game->PathOf("screen.png"));
-            ASSERT_NE(s, nullptr);
-            EXPECT_FALSE(menuShown(s)) << "the menu opened during the activity";
-            SDL_FreeSurface(s);
-            Click(400, 300);  // takes the praise away
-            ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return !TextBoxShown(s); }, 10));
+    const auto shown = [&a](SDL_Surface* s) {
+        const int area = (a.Band[2] - a.Band[0]) * (a.Band[3] - a.Band[1]);
+        return Find(s, a.Color, a.Band[0], a.Band[1], a.Band[2], a.Band[3]).Count > area * 8 / 10;
+    };
+    for (int round = 1; round <= 2; round++) {
+        SCOPED_TRACE(std::string(a.Nombre) + " round " + std::to_string(round));
+        Click(a.HotspotX, a.HotspotY);
+        ASSERT_TRUE(WaitFor(shown, 20)) << "the activity never showed";
+        ASSERT_TRUE(WaitFor(TextBoxShown, 10)) << "Pico gave no hint";
+        Click(400, 320);  // takes Pico's hint away
+        Click(765, 560);  // the menu button, resting
+        bool ended = false;
+        for (auto deadline = Clock::now() + std::chrono::seconds(90); !ended && Clock::now() < deadline;) {
+            for (const auto& [x, y] : a.Piezas) Click(x, y, 500);
+            ended = WaitFor(praised, 4);
         }
+        ASSERT_TRUE(ended) << "the village and Pico's praise never came";
+        SDL_Surface* s = X.Screenshot(Game->PathOf("screen.png"));
+        ASSERT_NE(s, nullptr);
+        EXPECT_FALSE(menuShown(s)) << "the menu opened during the activity";
+        SDL_FreeSurface(s);
+        Click(400, 300);  // takes the praise away
+        ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return !TextBoxShown(s); }, 10));
     }
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
+
+INSTANTIATE_TEST_SUITE_P(BellsAndFruit, DemoAdventureXvfbTestPueblo, ::testing::Values(0, 1));
 
 }  // namespace
