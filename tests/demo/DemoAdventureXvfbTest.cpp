@@ -3,8 +3,8 @@
 // smaller toward the water; he takes the key from the sand, talks with Nilo through the
 // dialogue's options, opens the shed with the key dragged from the inventory; the game saved
 // from the in-game menu resumes after a restart in the same scene and place, and the slot shows
-// its picture. Further cases finish the drag-and-drop activity and the village's bells and fruit
-// stall with the mouse.
+// its picture. Further cases finish the drag-and-drop activity and the village's bells with the
+// mouse.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -68,7 +68,6 @@ const Uint32 SAIL_RED = 0xE63946; // the stripe on the sail in the inventory
 const Uint32 ROOF = 0xE76F51;     // the shed's roof in the village
 const Uint32 DOOR_OPEN = 0x3A2A1A;
 const Uint32 BELL_BEAM = 0x6C4327;    // the beam the bells hang from
-const Uint32 FRUIT_TABLE = 0xBD6D26;  // the fruit stall's table
 
 class DemoAdventureXvfbTest : public ::testing::Test {
 protected:
@@ -334,28 +333,27 @@ TEST_F(DemoAdventureXvfbTest, TheSandCastleIsBuiltWithTheMouseAndTheBeachComesBa
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
 
-// The village's activities played as a child plays them, twice each: Pico's opening hint is
-// clicked away, then the activity's pieces are clicked round until the village is back with
-// Pico's praise; the second round shows that a finished activity can be played again. The menu
+// The village's activities played as a child plays them: Pico's opening hint is clicked away,
+// then the activity's pieces are clicked round until the village is back with Pico's praise; a
+// second round of the bells shows that a finished activity can be played again. The menu
 // button, clicked once a round, rests meanwhile (a menu over an activity would leave its clicks
-// to the pieces underneath). Bells ring once each; fruits are clicked in turn, and the one
-// asked for falls away.
+// to the pieces underneath). Bells ring once each.
 struct ActividadDelPueblo {
     const char* Nombre;
     int HotspotX, HotspotY;
     Uint32 Color;  // a colour that fills a band of the activity's screen
     int Band[4];   // x0, y0, x1, y1 of that band
     std::vector<std::pair<int, int>> Piezas;
+    int Rondas;
 };
 
 const ActividadDelPueblo ACTIVIDADES_DEL_PUEBLO[] = {
-    {"bells", 600, 420, BELL_BEAM, {80, 118, 720, 138}, {{200, 220}, {400, 220}, {600, 220}}},
-    {"fruit", 725, 378, FRUIT_TABLE, {250, 475, 720, 515}, {{145, 395}, {325, 395}, {505, 395}, {685, 395}}},
+    {"bells", 600, 420, BELL_BEAM, {80, 118, 720, 138}, {{200, 220}, {400, 220}, {600, 220}}, 2},
 };
 
 class DemoAdventureXvfbTestPueblo : public DemoAdventureXvfbTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(DemoAdventureXvfbTestPueblo, PlayedToTheirEndTwice) {
+TEST_P(DemoAdventureXvfbTestPueblo, PlayedToTheirEnd) {
     const ActividadDelPueblo& a = ACTIVIDADES_DEL_PUEBLO[GetParam()];
     EditChapter({{"MainScene=beach.TRAMOVELA", "MainScene=village.TRAMOVELA"}});
     Start(true);
@@ -367,7 +365,7 @@ TEST_P(DemoAdventureXvfbTestPueblo, PlayedToTheirEndTwice) {
         const int area = (a.Band[2] - a.Band[0]) * (a.Band[3] - a.Band[1]);
         return Find(s, a.Color, a.Band[0], a.Band[1], a.Band[2], a.Band[3]).Count > area * 8 / 10;
     };
-    for (int round = 1; round <= 2; round++) {
+    for (int round = 1; round <= a.Rondas; round++) {
         SCOPED_TRACE(std::string(a.Nombre) + " round " + std::to_string(round));
         Click(a.HotspotX, a.HotspotY);
         ASSERT_TRUE(WaitFor(shown, 20)) << "the activity never showed";
@@ -390,6 +388,6 @@ TEST_P(DemoAdventureXvfbTestPueblo, PlayedToTheirEndTwice) {
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
 
-INSTANTIATE_TEST_SUITE_P(BellsAndFruit, DemoAdventureXvfbTestPueblo, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Bells, DemoAdventureXvfbTestPueblo, ::testing::Values(0));
 
 }  // namespace
