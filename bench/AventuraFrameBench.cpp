@@ -7,44 +7,18 @@
 
 #include <SDL/SDL.h>
 
-#include <cstdlib>
-#include <vector>
-
-#include "AventuraDemo.h"
-#include "OpaqueCopies.h"
-#include "CajaTexto.h"
-#include "CtrlImagen.h"
+#include "BenchAventura.h"
 
 namespace {
 
-struct AventuraBench : AventuraDemo {
-    std::vector<SOpaqueCopy> OpaqueCopies;
-
-    AventuraBench() : AventuraDemo("aventura") {
-        CCajaTexto* caja = CCajaTexto::Buscar(Lst.get());
-        if (!caja) abort();
-        caja->SetText("¡Hola, Lumo! ¿Qué te trae por el pueblo?", 255, 228, 0, 0, 0, 0);
-        for (int i = 0; i < 4; i++) Frame();
-        OpaqueCopies = MakeOpaqueCopies(*Lst);
-        // Background, flag, door, Lumo, Nilo, helper, inventory, menu button, text box, cursor.
-        if (OpaqueCopies.size() < 9) abort();
-    }
-    ~AventuraBench() { FreeOpaqueCopies(OpaqueCopies); }
-};
-
-AventuraBench& Bench() {
-    static AventuraBench bench;
-    return bench;
-}
-
 void BM_AventuraVillageFrame(benchmark::State& state) {
-    AventuraBench& b = Bench();
+    AventuraBench& b = VillageBench();
     for (auto _ : state) b.Frame();
     state.counters["pictures"] = (double)b.OpaqueCopies.size();
 }
 
 void BM_AventuraVillageOpaqueCopies(benchmark::State& state) {
-    AventuraBench& b = Bench();
+    AventuraBench& b = VillageBench();
     SDL_Surface* screen = b.Raster.GetScreenSurface();
     for (auto _ : state)
         for (SOpaqueCopy& copy : b.OpaqueCopies) {

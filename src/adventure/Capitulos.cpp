@@ -250,9 +250,9 @@ CControlador* CCtrlCapitulo::CtrlActividad(const CString& fichero) {
 // Every frame
 
 EControladorResult CCtrlCapitulo::Update() {
-    // Started anew every frame while enabled: such scripts switch themselves off.
-    for (int i = 0; i < LstScripts.Count; i++)
-        if (CExpresion::Evaluate(LstScripts[i].Enabled) != 0) Ejecuta(LstScripts[i]);
+    // Started anew every frame while enabled (such scripts switch themselves off), but not while
+    // the copy started before still waits or runs: those would pile up and never run again.
+    if (CCtrlMgrScripts* mgr = pLstControladores->pMgrScripts) mgr->ExeScriptsActivos(LstScripts, CopiasScripts);
     if (IndActividad && (NombreActividad.IsEmpty() || !RefActividad.Get(pLstControladores, NombreActividad)))
         FinActividad();
     return CCtrlImagen::Update();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CtrlBaseActividad.h"
 #include "RefControlador.h"
@@ -72,6 +73,7 @@ private:
     CRefControlador<CControlador> RefActividad;
     std::string Fallo;
     CString NombreAyudanteHecho;  // the last helper this chapter made
+    std::vector<unsigned long long> CopiasScripts;  // the copy of each SCRIPT section pushed last
 
     void CrearHijos(CIniFile& file);
     CControlador* CrearHijo(CIniFile& file, const char* seccion, const std::string& ctrl);

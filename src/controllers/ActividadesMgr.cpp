@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "Menus.h"
 #include "MgrScripts.h"
+#include "PuntoDeControl.h"
 #include "SDLRaster.h"
 
 namespace {
@@ -198,7 +199,11 @@ CControlador* CActividadesMgr::CrearPartidaGuardada(const CIniFile& file, const 
                                                     const std::string& main) {
     CString escena = LeeClave(file, main.c_str(), "Scene");
     CString capitulo = LeeClave(file, main.c_str(), "Chapter");
-    if (!capitulo.IsEmpty()) return HacerCapitulo(capitulo, capitulo, escena, startFile);
+    if (!capitulo.IsEmpty()) {
+        std::string motivo = CapituloNoReanudable(capitulo);
+        if (!motivo.empty()) return Falla(std::string("the saved game ") + startFile + " is not resumed: " + motivo);
+        return HacerCapitulo(capitulo, capitulo, escena, startFile);
+    }
     CString seccion = ClaveDeSeccionPrincipal(escena, nullptr);
     if (seccion.IsEmpty()) return Falla(std::string("the saved game's scene has no \"Main\": ") + escena.str());
     return HacerEscena(escena, seccion, true);

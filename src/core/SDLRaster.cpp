@@ -134,6 +134,7 @@ CSDLRaster::CSDLRaster(CMgrRecursos* mgrRecursos)
 // Fonts go before the lists do: closing a TrueType font needs TrueType still started.
 CSDLRaster::~CSDLRaster() {
     ScaleCache.Clear();
+    ForgetTexts();
     FontVector.Clear();
     SurfaceVector.Clear();
 }
@@ -155,6 +156,7 @@ bool CSDLRaster::Init(int w, int h, int bpp, bool fullscreen) {
 
 bool CSDLRaster::Release() {
     ScaleCache.Clear();
+    ForgetTexts();
     FontVector.Clear();
     SurfaceVector.Clear();
     MissingFiles.clear();
@@ -445,6 +447,7 @@ bool CSDLRaster::SetPause(bool pause) {
     IndPausa = pause;
     // Both buffers of a double-buffered screen are cleared before the video draws; a raster that
     // is already paused leaves the screen to the video.
+    if (pause && !wasPaused) ForgetTexts();  // drawn afresh when the video is over
     if (pause && !wasPaused && pScreen) {
         for (int i = 0; i < 2; i++) {
             ClearScreen();

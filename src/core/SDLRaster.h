@@ -15,6 +15,7 @@
 #include "MgrRecursos.h"
 #include "PixelBlend.h"
 #include "ScaleCache.h"
+#include "TextCache.h"
 #include "TextLayout.h"
 
 struct SBitmapFont;
@@ -97,6 +98,8 @@ struct SFontElem {
     CString FileName;
     TTF_Font* pTTFFont;
     SBitmapFont* pBitmapFont;
+    unsigned long long Serial;  // given to no other font: what the text cache keys its lines on
+    int Style;                  // TrueType style last set
 
     // Takes the stream in every case; IsOpen() tells whether a font came of it.
     SFontElem(SDL_RWops* stream, int size, bool bold, bool italic, const char* name, int extraAdvance,
@@ -109,7 +112,8 @@ struct SFontElem {
     void SetStyle(bool bold, bool italic);
     int TextWidth(const char* text);
     int LineStep();
-    void Draw(SDL_Surface* target, const char* text, int x, int y, SDL_Color color);
+    // A TrueType line as a new surface; null for a bitmap font or a text that renders to nothing.
+    SDL_Surface* Render(const char* text, SDL_Color color);
 };
 
 class CSDLRaster {
@@ -142,6 +146,10 @@ public:
     bool IndOwnBlits = true;
     // Scaled and darkened copies reused between frames; a bound of 0 bytes turns it off.
     CScaleCache ScaleCache;
+    // TrueType lines rendered and TrueType texts laid out in earlier frames; a bound of 0 turns
+    // either off.
+    CLineCache TextLines;
+    CLayoutCache TextLayouts;
 
     explicit CSDLRaster(CMgrRecursos* mgrRecursos);
     ~CSDLRaster();
@@ -205,6 +213,9 @@ private:
     void RememberMissing(const char* name);
 
     SFontElem* FindFont(unsigned handle) const;
+    const STextLines& LayOut(SFontElem& font, const RASTER_SBlitTextData& data);
+    void DrawLine(SFontElem& font, const char* text, size_t length, int x, int y, SDL_Color color);
+    void ForgetTexts();
     int FindFontEntry(const std::string& fileName, const RASTER_SFontData& data) const;
 
     // Keyed by the name as written: files on disk are opened that way, so a name missed in one
@@ -212,4 +223,6 @@ private:
     // Each with where look-ups went when it was missed.
     std::map<std::string, SEstadoRecursos, std::less<>> MissingFiles;
     CTextLayout TextLayout;
+    STextLines FreshLines;    // a layout that was not kept
+    std::string LineScratch;  // a line of a kept layout, ended for the renderers
 };

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cstring>
 #include <strings.h>
 
 #include "BitmapFont.h"
@@ -12,6 +13,8 @@ namespace {
 
 // TrueType sizes beyond this only make huge glyph surfaces.
 const int MaxTTFSize = 1000;
+
+unsigned long long LastFontSerial = 0;
 
 bool HasExtension(const std::string& name, const char* extension) {
     return name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, extension) == 0;
@@ -63,7 +66,9 @@ SFontElem::SFontElem(SDL_RWops* stream, int size, bool bold, bool italic, const 
       ExtraAdvance(0),
       FileName(name),
       pTTFFont(nullptr),
-      pBitmapFont(nullptr) {
+      pBitmapFont(nullptr),
+      Serial(++LastFontSerial),
+      Style(0) {
     std::string file(name ? name : "");
     if (HasExtension(file, ".ttf")) {
         if (size > 0 && size <= MaxTTFSize && TTF_WasInit())
@@ -91,7 +96,9 @@ SFontElem::~SFontElem() {
 }
 
 void SFontElem::SetStyle(bool bold, bool italic) {
-    if (pTTFFont) TTF_SetFontStyle(pTTFFont, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
+    if (!pTTFFont) return;
+    Style = (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
+    TTF_SetFontStyle(pTTFFont, Style);
 }
 
 int SFontElem::TextWidth(const char* text) {
@@ -107,37 +114,8 @@ int SFontElem::LineStep() {
     return BitmapTextSize(pBitmapFont, "H").h - 2;
 }
 
-void SFontElem::Draw(SDL_Surface* target, const char* text, int x, int y, SDL_Color color) {
-    if (!target) return;
-    if (pBitmapFont) {
-        BitmapTextOut(target, pBitmapFont, text, x, y);  // bitmap fonts have their own colours
-        return;
-    }
-    if (!pTTFFont || !*text) return;
-    SDL_Surface* line = TTF_RenderText_Blended(pTTFFont, text, color);
-    if (!line) return;
-    // Clipped by hand: SDL's rectangles hold 16-bit positions.
-    int srcX = 0, srcY = 0, w = line->w, h = line->h;
-    if ((long long)x + w <= 0 || (long long)y + h <= 0) {  // wholly left of or above the target
-        SDL_FreeSurface(line);
-        return;
-    }
-    if (x < 0) {
-        srcX = -x;
-        w -= srcX;
-        x = 0;
-    }
-    if (y < 0) {
-        srcY = -y;
-        h -= srcY;
-        y = 0;
-    }
-    if (w > 0 && h > 0 && x < target->w && y < target->h) {
-        SDL_Rect src = {(Sint16)srcX, (Sint16)srcY, (Uint16)w, (Uint16)h};
-        SDL_Rect dst = {(Sint16)x, (Sint16)y, 0, 0};
-        SDL_BlitSurface(line, &src, target, &dst);
-    }
-    SDL_FreeSurface(line);
+SDL_Surface* SFontElem::Render(const char* text, SDL_Color color) {
+    return pTTFFont && *text ? TTF_RenderText_Blended(pTTFFont, text, color) : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -183,7 +161,11 @@ bool CSDLRaster::CreateFontFromFile(const char* spec, unsigned& handle, RASTER_S
 bool CSDLRaster::Delete_Font(unsigned handle) {
     SFontElem* font = FindFont(handle);
     if (!font) return false;
-    if (--font->NumRefs <= 0) FontVector.Delete((int)(handle & INDEX_MASK));
+    if (--font->NumRefs <= 0) {
+        TextLines.Forget(font->Serial);
+        TextLayouts.Forget(font->Serial);
+        FontVector.Delete((int)(handle & INDEX_MASK));
+    }
     return true;
 }
 
@@ -212,20 +194,68 @@ int LineX(const RASTER_SBlitTextData& data, int lineWidth) {
 
 }  // namespace
 
+void CSDLRaster::ForgetTexts() {
+    TextLines.Clear();
+    TextLayouts.Clear();
+}
+
+// Layouts of TrueType texts are kept. Bitmap fonts are laid out afresh: measuring a text without
+// glyphs gives the width left by the text measured before it.
+const STextLines& CSDLRaster::LayOut(SFontElem& font, const RASTER_SBlitTextData& data) {
+    const char* text = data.Texto.c_str();
+    const bool keep = font.pTTFFont && TextLayouts.GetMaxCount() > 0;
+    const STextKey key = {font.Serial, font.Style, (Uint32)data.Width, text, strlen(text)};
+    if (keep)
+        if (const STextLines* kept = TextLayouts.Find(key)) return *kept;
+    TextLayout.Layout(text, data.Width, [&font](const char* line) { return font.TextWidth(line); });
+    FreshLines.Lines.clear();
+    for (int i = 0; i < TextLayout.NumLines(); i++)
+        FreshLines.Lines.push_back({TextLayout.LineStart(i), TextLayout.LineLength(i), TextLayout.LineWidth(i)});
+    if (keep) {
+        STextLines copy = FreshLines;
+        if (const STextLines* kept = TextLayouts.Add(key, std::move(copy))) return *kept;
+    }
+    return FreshLines;
+}
+
+// A TrueType line is rendered once and drawn from the cache afterwards, blended like any image.
+void CSDLRaster::DrawLine(SFontElem& font, const char* text, size_t length, int x, int y, SDL_Color color) {
+    if (!pScreen || length == 0) return;
+    if (font.pBitmapFont) {
+        LineScratch.assign(text, length);
+        BitmapTextOut(pScreen, font.pBitmapFont, LineScratch.c_str(), x, y);  // bitmap fonts have their own colours
+        return;
+    }
+    if (!font.pTTFFont) return;
+    const STextKey key = {font.Serial, font.Style, ColourVariant(color), text, length};
+    const SRenderedLine* kept = TextLines.Find(key);
+    SRenderedLine fresh;
+    if (!kept) {
+        LineScratch.assign(text, length);
+        fresh = SRenderedLine(font.Render(LineScratch.c_str(), color));
+        kept = TextLines.Add(key, std::move(fresh));  // refused, it stays fresh and goes with it
+    }
+    SDL_Surface* line = kept ? kept->Surface : fresh.Surface;
+    if (line) BlitToScreen(line, nullptr, nullptr, 0, 0, line->w, line->h, x, y);
+}
+
 int CSDLRaster::BlitText(unsigned fontHandle, const RASTER_SBlitTextData& data, bool draw) {
     if (IndPausa) return 10;
     SFontElem* font = FindFont(fontHandle);
     if (!font) return 0;
     font->SetStyle(data.IndBold, data.IndItalic);
-    TextLayout.Layout(data.Texto.c_str(), data.Width, [font](const char* text) { return font->TextWidth(text); });
+    const STextLines& layout = LayOut(*font, data);
 
-    const int lines = TextLayout.NumLines();
+    const int lines = (int)layout.Lines.size();
     const int step = font->LineStep();
     const long long blockHeight = (long long)lines * step;
     if (draw) {
+        const char* text = data.Texto.c_str();
         long long y = FirstLineY(data, blockHeight, font->ExtraHeight);
-        for (int i = 0; i < lines; i++, y += step)
-            font->Draw(pScreen, TextLayout.LineText(i), LineX(data, TextLayout.LineWidth(i)), ClampToInt(y), data.Color);
+        for (const STextLines::SSpan& line : layout.Lines) {
+            DrawLine(*font, text + line.Start, line.Length, LineX(data, line.Width), ClampToInt(y), data.Color);
+            y += step;
+        }
     }
     return ClampToInt(blockHeight - font->ExtraHeight);
 }

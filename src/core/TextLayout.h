@@ -20,6 +20,9 @@ public:
     int NumLines() const { return NumLinesUsed; }
     const char* LineText(int i) const { return Lines[i].Text.c_str(); }
     int LineWidth(int i) const { return Lines[i].Width; }
+    // Where the line starts in the text laid out, and its length.
+    size_t LineStart(int i) const { return Lines[i].Start; }
+    size_t LineLength(int i) const { return Lines[i].Text.size(); }
 
 private:
     struct SLine {

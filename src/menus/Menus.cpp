@@ -12,7 +12,6 @@
 #include "TextEdit.h"
 #include "CtrlImagen.h"
 #include "MgrScripts.h"
-#include "Expresion.h"
 #include "IniFile.h"
 #include "Random.h"
 
@@ -46,9 +45,10 @@ EControladorResult CCtrlMenu::Init() {
 int CCtrlMenu::Release() { return CCtrlImagen::Release(); }
 
 EControladorResult CCtrlMenu::Update() {
-    // Every frame while enabled: such scripts switch themselves off or wait on something.
-    for (int i = 0; i < LstScripts.Count; i++)
-        if (CExpresion::Evaluate(LstScripts[i].Enabled) != 0) Ejecuta(LstScripts[i]);
+    // Every frame while enabled: such scripts switch themselves off or wait on something; one
+    // that waits is not handed again until its copy has ended.
+    if (pLstControladores && pLstControladores->pMgrScripts)
+        pLstControladores->pMgrScripts->ExeScriptsActivos(LstScripts, CopiasScripts);
     return CCtrlImagen::Update();
 }
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CtrlBaseActividad.h"
 #include "Script.h"
@@ -28,4 +29,6 @@ private:
     // The widget a section's "Ctrl" names, or null for a kind this menu does not make.
     CControlador* CrearWidget(CIniFile& file, const char* seccion, const std::string& ctrl);
     void Ejecuta(CScript& script);
+
+    std::vector<unsigned long long> CopiasScripts;  // the copy of each SCRIPT section pushed last
 };

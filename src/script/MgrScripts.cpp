@@ -52,10 +52,59 @@ void CCtrlMgrScripts::Load(CIniFile&) {}
 // ---------------------------------------------------------------------------------------------
 // The stack
 
+namespace {
+unsigned long long UltimaCopia = 0;
+}
+
 int CCtrlMgrScripts::ExeScript(CScript& script) {
     script.IncExeCount();
-    LstScripts.Add(new CScript(script));
+    CScript* copia = new CScript(script);
+    copia->NumCopia = ++UltimaCopia;
+    LstScripts.Add(copia);
     return 1;
+}
+
+// A copy left waiting for its first turn beneath a script that has started would run only once
+// that one has ended: the fresh copy takes its place on top, as a copy of every frame did before
+// the earlier ones were kept from piling up.
+void CCtrlMgrScripts::ExeScriptSinRepetir(CScript& script, unsigned long long& copia) {
+    int indice = IndiceDeCopia(copia);
+    if (indice >= 0 && CopiaPorCorrer(indice)) return;
+    if (indice >= 0) Retirar(indice);
+    ExeScript(script);
+    copia = UltimaCopia;
+}
+
+void CCtrlMgrScripts::ExeScriptsActivos(CLst<CScript>& scripts, std::vector<unsigned long long>& copias) {
+    if (copias.size() != (size_t)scripts.Count) copias.assign((size_t)scripts.Count, 0);
+    for (int i = 0; i < scripts.Count; i++)
+        if (CExpresion::Evaluate(scripts[i].Enabled) != 0) ExeScriptSinRepetir(scripts[i], copias[(size_t)i]);
+}
+
+int CCtrlMgrScripts::IndiceDeCopia(unsigned long long copia) const {
+    for (int i = 0; copia != 0 && i < LstScripts.Count; i++)
+        if (LstScripts.Is(i) && LstScripts.Lista[i]->NumCopia == copia) return i;
+    return -1;
+}
+
+// Started and not yet ended (waiting, or yielding after its token budget), or not started with
+// nothing started above it (its turn comes next, or the manager is held by a video).
+bool CCtrlMgrScripts::CopiaPorCorrer(int indice) const {
+    const CScript& script = LstScripts[indice];
+    if (script.PC != 0) return !Acabado(script);
+    for (int i = indice + 1; i < LstScripts.Count; i++)
+        if (LstScripts.Is(i) && LstScripts.Lista[i]->PC != 0) return false;
+    return true;
+}
+
+// A script waiting on its last call has not ended: its report, or its OnCancel, is still to come.
+bool CCtrlMgrScripts::Acabado(const CScript& script) { return script.NumEspera == 0 && script.Terminado(); }
+
+void CCtrlMgrScripts::Retirar(int indice) {
+    Retirados.push_back(LstScripts.Lista[indice]);
+    LstScripts.Lista[indice] = nullptr;
+    LstScripts.Delete(indice);
+    if (Ejecutando == 0) LiberarRetirados();
 }
 
 bool CCtrlMgrScripts::EstaLibre() const { return Estado == ESTADO_EJECUTANDO && LstScripts.Count == 0; }
@@ -95,10 +144,10 @@ void CCtrlMgrScripts::LiberarRetirados() {
     for (CScript* script : retirados) delete script;
 }
 
-bool CCtrlMgrScripts::EnPila(const CScript* script) const {
+int CCtrlMgrScripts::IndiceEnPila(const CScript* script) const {
     for (int i = 0; i < LstScripts.Count; i++)
-        if (LstScripts.Lista[i] == script) return true;
-    return false;
+        if (LstScripts.Lista[i] == script) return i;
+    return -1;
 }
 
 // The list only detaches a controller removed during its pass and frees it afterwards; a manager
@@ -173,7 +222,13 @@ EControladorResult CCtrlMgrScripts::Ejecutar() {
         if (token.Tipo != TOKEN_IF && token.Tipo != TOKEN_FUNC) continue;
         if (!EnLaLista()) return CTRL_CONTINUAR;
         // The call may have cleared the stack: only a script still on it is flagged.
-        if (EnPila(script) && variables.Get("zzzIndModExeCount") != 0) script->IndModExeCount(true);
+        int indice = IndiceEnPila(script);
+        if (indice >= 0 && variables.Get("zzzIndModExeCount") != 0) script->IndModExeCount(true);
+        // A script whose last call put another above it (a scene change that starts the new
+        // scene's "autorun") would only wait there to be removed: it goes now.
+        if (indice >= 0 && script != Cima() && Acabado(*script)) Retirar(indice);
+        // Between calls nothing refers to a removed script any more.
+        if (Ejecutando == 1) LiberarRetirados();
     }
     return CTRL_CONTINUAR;
 }

@@ -44,6 +44,12 @@ public:
 
     // Pushes a copy of the script (after counting its start); always 1.
     int ExeScript(CScript& script);
+    // For a script its owner hands over every frame: pushes a copy unless the copy pushed last
+    // (its number kept in `copia`) has yet to run or end here. `copia` then names the new copy.
+    void ExeScriptSinRepetir(CScript& script, unsigned long long& copia);
+    // What a chapter or a menu does in every frame with its SCRIPT sections: each one whose
+    // "Enabled" holds is handed over without repeating; `copias` keeps their copies' numbers.
+    void ExeScriptsActivos(CLst<CScript>& scripts, std::vector<unsigned long long>& copias);
     bool EstaLibre() const;
     // Name of the script on top; empty when none runs.
     CString ScriptAct() const;
@@ -98,9 +104,14 @@ private:
     EControladorResult Ejecutar();
     CScript* Cima() const;
     void QuitarCima();
+    int IndiceDeCopia(unsigned long long copia) const;
+    bool CopiaPorCorrer(int indice) const;
+    static bool Acabado(const CScript& script);
+    // Takes the script out of the stack, wherever it stands; it is freed once no call runs.
+    void Retirar(int indice);
     void VaciarPila();
     void LiberarRetirados();
-    bool EnPila(const CScript* script) const;
+    int IndiceEnPila(const CScript* script) const;  // -1 when it is not on the stack
     bool EnLaLista() const;
     void PublicarExeCount(const CScript& script);
     void Saltar(CScript& script, const CString& label);

@@ -3,10 +3,13 @@
 // files are bare file names in the saved-files folder; any other name reads and writes nothing.
 #include "MgrScripts.h"
 
+#include <cstdio>
+
 #include "CLstControladores.h"
 #include "IniFile.h"
 #include "MgrRecursos.h"
 #include "PatternScan.h"
+#include "PuntoDeControl.h"
 #include "System.h"
 
 namespace {
@@ -48,7 +51,12 @@ void CCtrlMgrScripts::VerboInsertarCtrl(SLlamada& llamada) {
     } else if (EqualsNoCase(d.Ctrl, "CAPITULO")) {
         if (fabricas.Capitulo) actividad = fabricas.Capitulo(ruta.c_str(), d.Main.c_str(), nullptr, nullptr);
     } else if (EqualsNoCase(d.Ctrl, "SAVEDMATCH")) {
-        if (fabricas.Capitulo)
+        // Any other file taken for the chapter would run its sections as the chapter's own; the
+        // game goes on where it is.
+        std::string motivo = CapituloNoReanudable(d.Chapter.c_str());
+        if (!motivo.empty())
+            fprintf(stderr, "engine: the saved game %s is not resumed: %s\n", ruta.c_str(), motivo.c_str());
+        else if (fabricas.Capitulo)
             actividad = fabricas.Capitulo(d.Chapter.c_str(), d.Chapter.c_str(), d.Scene.c_str(), ruta.c_str());
     }
     pLstControladores->InsertarCtrl(actividad);

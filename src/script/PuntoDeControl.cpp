@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CLstControladores.h"
+#include "IniFile.h"
 
 namespace {
 time_t RelojDelSistema() { return time(nullptr); }
@@ -26,4 +27,17 @@ void TomarPuntoDeControl(CLstControladores& lst, time_t ahora) {
     match.WriteString("SAVED_MATCH", "Date", fecha.c_str());
     lst.Save(match);
     lst.LstVariables.Save(match);
+}
+
+std::string CapituloNoReanudable(const char* capitulo) {
+    std::string nombre = capitulo ? capitulo : "";
+    CIniFile file;
+    if (nombre.empty()) return "it names no \"Chapter\"";
+    if (!file.FileOpen(nombre.c_str(), TIPO_RECURSO)) return "its chapter file is missing: " + nombre;
+    std::string main = file.GetString("FILEINFO", "Main");
+    if (main.empty()) return "its chapter file has no \"Main\": " + nombre;
+    std::string ctrl = file.GetString(main.c_str(), "Ctrl");
+    if (!ctrl.empty() && !EqualsNoCase(ctrl, "CAPITULO"))
+        return "its \"Chapter\" " + nombre + " is a " + ctrl + " file, not a chapter";
+    return std::string();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ctime>
+#include <string>
 
 class CLstControladores;
 
@@ -12,3 +13,8 @@ void TomarPuntoDeControl(CLstControladores& lst, time_t ahora);
 
 // The clock checkpoints are dated with; time() unless a test replaces it.
 extern time_t (*RelojPuntoDeControl)();
+
+// Why a saved game cannot be resumed with the chapter file it names: the file is missing, has no
+// main section, or describes something else (a scene, a menu, an activity). Empty when it can.
+// A chapter file's main section says "CAPITULO", or nothing, as its kind.
+std::string CapituloNoReanudable(const char* capitulo);

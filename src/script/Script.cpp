@@ -33,7 +33,7 @@ CScript::CScript(const CScript& other)
       FileName(other.FileName), DefaultObject(other.DefaultObject), Enabled(other.Enabled),
       AcceptObjectsExpr(other.AcceptObjectsExpr), Cursor(other.Cursor), ExeCount(other.ExeCount),
       OnCancel(other.OnCancel ? new CScript(*other.OnCancel) : nullptr), PC(other.PC),
-      NumEspera(other.NumEspera), IndEsperaTodos(false) {
+      NumEspera(other.NumEspera), IndEsperaTodos(false), NumCopia(0) {
     for (int i = 0; i < MAXCTRLESPERA; i++) LstEspera[i] = other.LstEspera[i];
     if (pVariables) Init(pVariables);
 }
@@ -53,6 +53,7 @@ void CScript::Defaults() {
     for (CControlador*& entry : LstEspera) entry = nullptr;
     NumEspera = 0;
     IndEsperaTodos = false;
+    NumCopia = 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -140,17 +141,29 @@ void CScript::IncExeCount() {
 // ---------------------------------------------------------------------------------------------
 // Jumps
 
-void CScript::JumpTo(const char* label) {
+void CScript::JumpTo(const char* label) { PC = JumpTarget(label, PC); }
+
+int CScript::JumpTarget(const char* label, int from) const {
     if (!label) label = "";
-    int start = label[0] == '$' ? (PC < 0 ? 0 : PC) : 0;
+    int start = label[0] == '$' ? (from < 0 ? 0 : from) : 0;
     for (int i = start; i < LstTokens.Count; i++) {
         SLabel* target = LstTokens[i].GetLabel();
-        if (target && strcasecmp(target->Nombre.c_str(), label) == 0) {
-            PC = i;
-            return;
-        }
+        if (target && strcasecmp(target->Nombre.c_str(), label) == 0) return i;
     }
-    PC = LstTokens.Count;
+    return LstTokens.Count;
+}
+
+// Follows the jumps without running anything; jumps that go round for ever are never done.
+bool CScript::Terminado() const {
+    int pc = PC;
+    for (int pasos = 0; pasos <= LstTokens.Count; pasos++) {
+        if (pc < 0 || pc >= LstTokens.Count) return true;
+        const CToken& token = LstTokens[pc];
+        if (token.Tipo == TOKEN_IF || token.Tipo == TOKEN_FUNC) return false;
+        const SGoTo* salto = token.GetGoTo();
+        pc = salto ? JumpTarget(salto->Label.c_str(), pc + 1) : pc + 1;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -33,6 +33,7 @@ public:
     CControlador* LstEspera[MAXCTRLESPERA];  // identities only, never called through
     int NumEspera;
     bool IndEsperaTodos;          // wait for all, not for the first
+    unsigned long long NumCopia;  // given by the script manager to the copy it pushes; 0 otherwise
 
     CScript();
     // Compiles the section's unnamed script (and its "OnCancel") and attaches the table.
@@ -51,6 +52,8 @@ public:
     bool AcceptObjects();         // enabled and accepting objects
     bool IsTransparent();
     bool IsScript() const { return LstTokens.Count > 0; }
+    // Nothing is left to run from PC on: only labels and jumps that lead to the end.
+    bool Terminado() const;
 
     // "key=value" for the keys enabled, cursor, AcceptObjects and defaultobject.
     void Set(const char* assignment);
@@ -73,4 +76,6 @@ private:
     void Restore();
     void CountRun();
     void ReadAttributes(CIniFile& file, const char* section);
+    // Where a jump from `from` to the label lands; the token count when there is no such label.
+    int JumpTarget(const char* label, int from) const;
 };

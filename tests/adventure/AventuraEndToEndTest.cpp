@@ -110,6 +110,27 @@ TEST_F(AventuraEndToEnd, ASavedGameResumesItsChapterSceneAndVariables) {
     EXPECT_EQ(Seccion(segunda, "VARIABLES"), "zzzIndModExeCount=0 ExeCount=0 Resumed=1 SceneBrightness=100 Trace=2");
 }
 
+// A saved game whose "Chapter" is a scene would run the scene's scripts as the chapter's own: it
+// is not resumed. The start-up ends naming why; a script that inserts it goes on where it is.
+TEST_F(AventuraEndToEnd, ASavedGameWhoseChapterIsASceneIsNotResumed) {
+    const std::string partida = "[FILEINFO]\nMain=SAVED_MATCH\n[SAVED_MATCH]\nCtrl=SavedMatch\n"
+                                "Chapter=aventura/room.TRAMOVELA\nScene=aventura/room.TRAMOVELA\n";
+    const std::string porque = " is not resumed: its \"Chapter\" aventura/room.TRAMOVELA is a ESCENA file, not a chapter\n";
+    Arranca(partida, 1);
+    EXPECT_EQ(Stderr, "engine: the saved game Init.TRAMOVELA" + porque);
+
+    Game.Write("saved/mala.sav", partida);
+    Game.Write("Init.TRAMOVELA", "[FILEINFO]\nMain=Start\n[Start]\nCtrl=MENU\n"
+                                 "Script.AutoRun(1)=\"this.InsertarCtrlFromIniFile(mala.sav,SavedFile)\"\n"
+                                 "Script.AutoRun(2)=\"Config.Save(after.cfg)\"\nScript.AutoRun(3)=\"exit\"\n");
+    EngineRun run = Game.Run(30.0);
+    ASSERT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Stderr, "engine: the saved game mala.sav" + porque);
+    EXPECT_TRUE(Game.Exists("saved/after.cfg"));
+    EXPECT_FALSE(Game.Exists("saved/game.sav"));  // the room's "autorun" never ran
+}
+
 TEST_F(AventuraEndToEnd, SceneGoToChangesTheSceneWithOrWithoutItsAutorun) {
     Arranca("[FILEINFO]\nMain=Start\n[Start]\nCtrl=CAPITULO\nMainScene=/aventura/hall.TRAMOVELA\n");
     std::string saved = Game.Read("saved/room2.sav");

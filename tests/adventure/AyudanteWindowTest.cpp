@@ -5,10 +5,8 @@
 
 #include <SDL/SDL.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "MotorEnVentana.h"
 
@@ -40,48 +38,37 @@ protected:
 #ifndef ENGINE_PROGRAM
         GTEST_SKIP() << "the engine program is not built";
 #endif
-        const char* falta = MissingXTool();
-        ASSERT_EQ(falta, nullptr) << falta << " is needed for window tests";
+        if (MissingXTool()) GTEST_SKIP() << "Xvfb, xdotool or import missing";
         Preparar("ayudante_ventana", "ayudante_window");
     }
 
-    SPantalla Captura() {
-        SPantalla p;
-        if (SDL_Surface* s = X.Screenshot(Game->PathOf("screen.png"))) {
-            p.TintaCaja = Contar(s, CAJA, [](Uint32 c) { return !NearColour(c, NEGRO); });
-            p.TintaPico = Contar(s, PICO, [](Uint32 c) { return !NearColour(c, NEGRO); });
-            p.AmarilloPico = Contar(s, PICO, [](Uint32 c) { return NearColour(c, AMARILLO); });
-            SDL_FreeSurface(s);
-        }
-        return p;
-    }
-
-    // Takes screenshots until one shows what `listo` waits for; false after 30 s.
-    bool EsperarPantalla(const std::function<bool(const SPantalla&)>& listo, SPantalla& vista) {
-        auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        do {
-            vista = Captura();
-            if (listo(vista)) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        } while (std::chrono::steady_clock::now() < limite && Motor.Running());
-        return false;
+    // Takes screenshots until one shows what `listo` waits for, within 30 s.
+    ::testing::AssertionResult EsperarPantalla(const std::function<bool(const SPantalla&)>& listo, SPantalla& vista) {
+        return X.WaitForScreen(
+            [&](SDL_Surface* s) {
+                vista.TintaCaja = Contar(s, CAJA, [](Uint32 c) { return !NearColour(c, NEGRO); });
+                vista.TintaPico = Contar(s, PICO, [](Uint32 c) { return !NearColour(c, NEGRO); });
+                vista.AmarilloPico = Contar(s, PICO, [](Uint32 c) { return NearColour(c, AMARILLO); });
+                return listo(vista);
+            },
+            30, &Motor);
     }
 
     // Away from both zones: a single line is ended by a click anywhere.
-    void Click() { X.Run({"xdotool", "mousemove", "400", "350", "click", "1"}); }
+    ::testing::AssertionResult Click() { return X.Click(400, 350); }
 };
 
 TEST_F(AyudanteWindowTest, TheHintShowsInTheBoxAndWhilePausedInTheHelpersOwnZone) {
-    X.Run({"xdotool", "mousemove", "400", "350"});
-    IniciarMotor();
+    ASSERT_TRUE(X.MoveTo(400, 350));
+    ASSERT_TRUE(IniciarMotor()) << Game->Read("engine.log");
     SPantalla vista;
-    EXPECT_TRUE(EsperarPantalla([](const SPantalla& p) { return p.TintaCaja > 50 && p.TintaPico == 0; }, vista))
+    ASSERT_TRUE(EsperarPantalla([](const SPantalla& p) { return p.TintaCaja > 50 && p.TintaPico == 0; }, vista))
         << "box " << vista.TintaCaja << ", zone " << vista.TintaPico << "\n" << Game->Read("engine.log");
-    Click();
-    EXPECT_TRUE(EsperarPantalla([](const SPantalla& p) { return p.AmarilloPico > 50 && p.TintaCaja == 0; }, vista))
+    ASSERT_TRUE(Click());
+    ASSERT_TRUE(EsperarPantalla([](const SPantalla& p) { return p.AmarilloPico > 50 && p.TintaCaja == 0; }, vista))
         << "box " << vista.TintaCaja << ", zone " << vista.AmarilloPico << "\n" << Game->Read("engine.log");
-    Click();
-    EXPECT_EQ(Motor.Wait(20), 0) << "the script ends the program after the second line\n" << Game->Read("engine.log");
+    ASSERT_TRUE(Click());
+    EXPECT_TRUE(Motor.EndsCleanly(20)) << "the script ends the program after the second line\n" << Game->Read("engine.log");
 }
 
 }  // namespace

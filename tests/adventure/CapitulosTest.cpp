@@ -197,4 +197,17 @@ TEST_F(CapitulosTest, TheHelperReadsTheActivityFileThroughItsHandle) {
               nullptr);
 }
 
+// SCRIPT sections are handed to the manager in every frame while enabled: one that waits is not
+// handed again until its copy has ended, so it resumes and the stack stays as it is over 30 s of
+// game time; one that ends in its frame still runs in (nearly) every frame.
+TEST_F(CapitulosTest, ScriptSectionsThatWaitResumeAndTheStackStaysFlat) {
+    Def("[main]\nCtrl=CAPITULO\n[Cada]\nCtrl=SCRIPT\nScript(1)=\"Frames=Frames+1\"\n"
+        "[Espera]\nCtrl=SCRIPT\nEnabled=Vueltas<1000\nScript(1)=\"Delay(5)\"\nScript(2)=\"Vueltas=Vueltas+1\"\n",
+        "chap.TRAMOVELA");
+    Capitulo = Insert(new CCtrlCapitulo("defs/chap.TRAMOVELA", "main", nullptr, nullptr));
+    EXPECT_EQ(PilaMaxima(Mgr->LstScripts, 240), 2);
+    EXPECT_EQ(Lst->LstVariables.Get("Vueltas"), 34);
+    EXPECT_EQ(Lst->LstVariables.Get("Frames"), 239 - 35);
+}
+
 }  // namespace

@@ -6,10 +6,8 @@
 
 #include <SDL/SDL.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "MotorEnVentana.h"
@@ -20,17 +18,6 @@ namespace {
 const int AREA_X0 = 40, AREA_Y0 = 440, AREA_X1 = 760, AREA_Y1 = 590;
 const Uint32 AMARILLO = 0xFFE400;  // a chosen option shown again alone, and the hovered option
 const Uint32 GRIS = 0xE4E4E4;      // the lines a turn offers
-
-void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-bool Esperar(const std::function<bool()>& condicion, int ms) {
-    auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < limite) {
-        if (condicion()) return true;
-        Dormir(150);
-    }
-    return condicion();
-}
 
 // What the text area shows: pixels of each ink, the lines (runs of rows with ink) and the
 // lowest row of grey ink.
@@ -75,60 +62,46 @@ protected:
         Preparar("dialogos", "dialogos_window");
     }
 
-    void Click(int x, int y) {
-        X.Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
-        Dormir(300);
-        X.Run({"xdotool", "click", "1"});
-    }
-
-    STinta Captura() {
-        STinta t;
-        if (SDL_Surface* s = X.Screenshot(Game->PathOf("screen.png"))) {
-            t = Leer(s);
-            SDL_FreeSurface(s);
-        }
-        return t;
-    }
-
     // Waits until the text area shows something else than `antes` that `listo` accepts.
-    bool EsperarCambio(const STinta& antes, const std::function<bool(const STinta&)>& listo, STinta& ahora) {
-        return Esperar(
-            [&] {
-                ahora = Captura();
+    ::testing::AssertionResult EsperarCambio(const STinta& antes, const std::function<bool(const STinta&)>& listo,
+                                             STinta& ahora) {
+        return X.WaitForScreen(
+            [&](SDL_Surface* s) {
+                ahora = Leer(s);
                 return !(ahora == antes) && listo(ahora);
             },
-            30000);
+            30, &Motor);
     }
 };
 
 TEST_F(DialogosWindowTest, ThreeLinesClickedThroughSaveTheChosenOptionsAssignment) {
-    IniciarMotor();
-    X.Run({"xdotool", "mousemove", "400", "100"});
+    ASSERT_TRUE(X.MoveTo(400, 100));
+    ASSERT_TRUE(X.StartEngine(Motor, Game->Dir())) << Game->Read("engine.log");
     auto unaGris = [](const STinta& t) { return t.Lineas == 1 && t.Gris > 20 && t.Amarillo == 0; };
 
     STinta apertura;  // PEP's opening line, offered alone
     ASSERT_TRUE(EsperarCambio(STinta(), unaGris, apertura)) << Game->Read("engine.log");
-    Click(400, 100);  // a single line is clicked away anywhere
+    ASSERT_TRUE(X.Click(400, 100));  // a single line is clicked away anywhere
 
     STinta opciones;  // BOB's two options
     ASSERT_TRUE(EsperarCambio(apertura, [](const STinta& t) { return t.Lineas == 2 && t.Gris > 20; }, opciones))
         << Game->Read("engine.log");
     // The second option is the last line: its lowest grey row lies within its glyphs.
-    Click(AREA_X0 + 20, opciones.UltimaFilaGris - 4);
+    ASSERT_TRUE(X.Click(AREA_X0 + 20, opciones.UltimaFilaGris - 4));
 
     STinta elegida;  // shown again alone, in the selection colour
     ASSERT_TRUE(EsperarCambio(
         opciones, [](const STinta& t) { return t.Lineas == 1 && t.Amarillo > 20 && t.Gris == 0; }, elegida))
         << Game->Read("engine.log");
-    Click(400, 100);  // this click chooses it
+    ASSERT_TRUE(X.Click(400, 100));  // this click chooses it
 
     STinta respuesta;  // PEP's answer to the second option, which ends the dialogue
     ASSERT_TRUE(EsperarCambio(elegida, unaGris, respuesta)) << Game->Read("engine.log");
     EXPECT_GT(respuesta.Gris, 3 * apertura.Gris) << "the answer is the long line";
-    Click(400, 100);
+    ASSERT_TRUE(X.Click(400, 100));
 
-    ASSERT_TRUE(Esperar([&] { return Game->Exists("saved/partida.sav"); }, 20000)) << Game->Read("engine.log");
-    EXPECT_NE(Motor.Wait(20), -1) << "the script ends the program after saving";
+    ASSERT_TRUE(WaitUntil([&] { return Game->Exists("saved/partida.sav"); }, 20, &Motor)) << Game->Read("engine.log");
+    EXPECT_TRUE(Motor.EndsCleanly(20)) << "the script ends the program after saving\n" << Game->Read("engine.log");
     std::string saved = Game->Read("saved/partida.sav");
     EXPECT_NE(saved.find("\nEleccion=2\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\nDlg_G_1=G_PEP_0150\n"), std::string::npos) << saved;

@@ -299,6 +299,21 @@ TEST_F(EscenasTest, GoToReloadsTheSameControllerFromTheNamedScene) {
     EXPECT_EQ(Escena->Nombre.str(), "hall");
 }
 
+// A scene whose "autorun" goes to the scene itself: each copy ends with its "GoTo", which starts
+// the next copy above it, so the old one goes at once and the stack stays as it is over 30 s of
+// game time.
+TEST_F(EscenasTest, AnAutorunThatGoesToItsOwnSceneKeepsTheStackFlat) {
+    MakeEscena("[main]\nCtrl=ESCENA\n[autorun]\nCtrl=SCRIPT\nScript(1)=\"Delay(1)\"\n"
+               "Script(2)=\"Changes=Changes+1\"\nScript(3)=\"IF(Changes<1000)\"\nScript(4)=\"Scene.GoTo(beach)\"\n"
+               "Script(5)=\"}\"\n",
+               true, "beach");
+    EXPECT_EQ(PilaMaxima(Mgr->LstScripts, 240), 1);
+    // The delay reports in the frame after it started and the copy changes the scene in the next
+    // one, which starts the next delay: a change every second frame from the third on.
+    EXPECT_EQ(Lst->LstVariables.Get("Changes"), 119);
+    EXPECT_EQ(Pila(), Nombres{"autorun"});
+}
+
 // The floor of the room: cells of rows 19 and 20 (y 380 to 419), x 0 to 99; at night the upper
 // row takes no clicks.
 const char* const Suelo =

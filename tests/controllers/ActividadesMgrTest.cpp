@@ -76,6 +76,7 @@ TEST_F(ActividadesMgrTest, EachKindMakesItsFirstActivityAfterTheScriptManager) {
         {"Ctrl=D&D\nChapter=c.TRAMOVELA", {"Capitulo(aventura/(F)/c.TRAMOVELA,aventura/(F)/c.TRAMOVELA,Init.TRAMOVELA,-)"}},
     };
     Write("scene.TRAMOVELA", "[FILEINFO]\nMain=Room\n[Room]\nCtrl=ESCENA\n");
+    Write("c.TRAMOVELA", "[FILEINFO]\nMain=C\n[C]\nCtrl=CAPITULO\n");
     for (const Case& c : cases) {
         Write("Init.TRAMOVELA", std::string("[FILEINFO]\nMain=Start\n[Start]\n") + c.main + "\n");
         Hechos.clear();
@@ -144,7 +145,15 @@ TEST_F(ActividadesMgrTest, StartUpFailuresNameTheirCause) {
          {"MgrScripts", "Escena(aventura/(F)/s.TRAMOVELA,aventura/(F)/s.TRAMOVELA,0)"}},
         {"[FILEINFO]\nMain=Start\n[Start]\nCtrl=SAVEDMATCH\nScene=nowhere.TRAMOVELA\n",
          "scene has no \"Main\": nowhere.TRAMOVELA", {"MgrScripts"}},
+        // A saved game resumes only with a chapter: any other file's sections would run as the
+        // chapter's own.
+        {"[FILEINFO]\nMain=Start\n[Start]\nCtrl=SAVEDMATCH\nScene=scene.TRAMOVELA\nChapter=scene.TRAMOVELA\n",
+         "the saved game Init.TRAMOVELA is not resumed: its \"Chapter\" scene.TRAMOVELA is a ESCENA file, not a chapter",
+         {"MgrScripts"}},
+        {"[FILEINFO]\nMain=Start\n[Start]\nCtrl=SAVEDMATCH\nScene=scene.TRAMOVELA\nChapter=gone.TRAMOVELA\n",
+         "not resumed: its chapter file is missing: gone.TRAMOVELA", {"MgrScripts"}},
     };
+    Write("scene.TRAMOVELA", "[FILEINFO]\nMain=Room\n[Room]\nCtrl=ESCENA\n");
     for (const Case& c : cases) {
         std::filesystem::remove(Dir / "Init.TRAMOVELA");
         if (c.startFile) Write("Init.TRAMOVELA", c.startFile);

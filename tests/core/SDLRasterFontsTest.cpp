@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "RasterTestSupport.h"
 
@@ -82,6 +85,37 @@ protected:
         d.AlingV = alignV;
         return d;
     }
+
+    // A screen of many colours, so that any difference in blending shows.
+    void FillNoise() {
+        SDL_Surface* s = Raster->GetScreenSurface();
+        if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+        for (int y = 0; y < s->h; y++) {
+            Uint8* row = (Uint8*)s->pixels + y * s->pitch;
+            for (int i = 0; i < s->w * s->format->BytesPerPixel; i++) row[i] = (Uint8)(i * 37 + y * 11);
+        }
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    }
+
+    std::vector<Uint8> DrawOnNoise(unsigned font, const RASTER_SBlitTextData& d) {
+        FillNoise();
+        Raster->BlitText(font, d, true);
+        return ScreenBytes();
+    }
+
+    // Laid out, rendered and blended by SDL afresh: how text was drawn before any of it was kept.
+    std::vector<Uint8> DrawnAfresh(unsigned font, const RASTER_SBlitTextData& d) {
+        Raster->TextLines.SetLimits(0, 0);
+        Raster->TextLayouts.SetLimits(0, 0);
+        Raster->IndOwnBlits = false;
+        std::vector<Uint8> screen = DrawOnNoise(font, d);
+        Raster->IndOwnBlits = true;
+        Raster->TextLines.SetLimits(CLineCache::DefaultMaxBytes, CLineCache::DefaultMaxCount);
+        Raster->TextLayouts.SetLimits(CLayoutCache::DefaultMaxBytes, CLayoutCache::DefaultMaxCount);
+        return screen;
+    }
+
+    unsigned long long SerialOf(unsigned font) { return Raster->FontVector[(int)(font & CSDLRaster::INDEX_MASK)].Serial; }
 
     // Draws on a black screen and returns where the ink landed.
     SInk Draw(unsigned font, const RASTER_SBlitTextData& d) {
@@ -239,6 +273,112 @@ TEST_F(SDLRasterFonts, BitmapFontsDrawTheirGlyphsWithExtras) {
 
     d.AlingV = BLITTEXT_ALING::BOTTOM;  // y = 60 + 200 - 13 + 5
     EXPECT_EQ(Draw(font, d).MinY, 252 + 1);
+}
+
+TEST_F(SDLRasterFonts, KeptLinesDrawWhatFreshLinesDraw) {
+    using A = BLITTEXT_ALING;
+    const unsigned ttf = Font("fonts/DejaVuSans.ttf", 20);
+    const unsigned bitmap = Font("fonts/bm.png, 1, -5", 10);
+    ASSERT_NE(ttf, 0u);
+    ASSERT_NE(bitmap, 0u);
+    const SDL_Color white = {255, 255, 255, 0}, red = {230, 20, 40, 0}, yellow = {255, 228, 0, 0};
+    struct Case {
+        const char* text;
+        bool bold, italic;
+        SDL_Color color;
+        int alignH, alignV, x, y, width;
+        unsigned font;
+    };
+    const Case cases[] = {
+        {"Hello world", false, false, white, A::LEFT, A::TOP, 100, 100, 300, ttf},
+        {"Hello world", false, false, red, A::LEFT, A::TOP, 100, 100, 300, ttf},  // same text, other colour
+        {"Hello world", true, false, red, A::CENTER, A::TOP, 100, 100, 300, ttf},
+        {"Hello world", false, true, yellow, A::RIGHT, A::BOTTOM, 100, 100, 300, ttf},
+        {"Hello world", true, true, white, A::CENTER, A::CENTER, 100, 100, 300, ttf},
+        {"Hello world", true, true, white, A::CENTER, A::CENTER, 100, 100, 60, ttf},  // a narrower box
+        {"Option number one of the ten, long enough to wrap twice", false, false, yellow, A::CENTER, A::TOP, 50, 40, 150, ttf},
+        {"Hello world\x01Hello world again and again", false, false, white, A::CENTER, A::TOP, 100, 100, 300, ttf},
+        {"Hello world again\x01Hello world again and again", false, false, white, A::CENTER, A::TOP, 100, 100, 300, ttf},
+        {"\xA1Hola, se\xF1or! \xB7", false, false, yellow, A::LEFT, A::TOP, 100, 100, 300, ttf},  // Latin-1
+        {"Clipped left and top", false, false, white, A::LEFT, A::TOP, -40, -9, 300, ttf},
+        {"Clipped right and bottom", true, false, red, A::LEFT, A::TOP, 700, 590, 300, ttf},
+        {"!! ! !!", false, false, white, A::CENTER, A::TOP, 100, 100, 300, bitmap},
+    };
+    auto request = [&](const Case& c) {
+        RASTER_SBlitTextData d = Box(c.text, c.alignH, c.alignV);
+        d.IndBold = c.bold;
+        d.IndItalic = c.italic;
+        d.Color = c.color;
+        d.X = c.x;
+        d.Y = c.y;
+        d.Width = c.width;
+        return d;
+    };
+    // Every reference first: then the cases share the cache, as texts of one frame do.
+    std::vector<std::vector<Uint8>> fresh;
+    FillNoise();
+    const std::vector<Uint8> noise = ScreenBytes();
+    for (const Case& c : cases) {
+        fresh.push_back(DrawnAfresh(c.font, request(c)));
+        ASSERT_FALSE(fresh.back() == noise) << c.text;  // something was drawn
+    }
+    for (const char* round : {"first drawing", "drawn from the cache"}) {
+        for (size_t i = 0; i < std::size(cases); i++)
+            EXPECT_TRUE(DrawOnNoise(cases[i].font, request(cases[i])) == fresh[i]) << round << ": " << cases[i].text;
+    }
+    EXPECT_GE(Raster->TextLines.CountFor(SerialOf(ttf)), 10u);
+    EXPECT_GE(Raster->TextLayouts.CountFor(SerialOf(ttf)), 10u);
+    // Bitmap glyphs are drawn straight, and laid out afresh.
+    EXPECT_EQ(Raster->TextLines.CountFor(SerialOf(bitmap)), 0u);
+    EXPECT_EQ(Raster->TextLayouts.CountFor(SerialOf(bitmap)), 0u);
+}
+
+TEST_F(SDLRasterFonts, AFontLoadedWhereAReleasedOneWasNeverGetsItsLines) {
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", ResourcePath("fonts/Other.ttf"));
+    const RASTER_SBlitTextData d = Box("Hello", BLITTEXT_ALING::LEFT, BLITTEXT_ALING::TOP);
+    const unsigned sans = Font("fonts/DejaVuSans.ttf", 20);
+    const std::vector<Uint8> bySans = DrawOnNoise(sans, d);
+    EXPECT_EQ(Raster->TextLines.CountFor(SerialOf(sans)), 1u);
+    const unsigned long long sansSerial = SerialOf(sans);
+    ASSERT_TRUE(Raster->Delete_Font(sans));
+    EXPECT_EQ(Raster->TextLines.Count(), 0u);  // freed with the font
+    EXPECT_EQ(Raster->TextLayouts.Count(), 0u);
+
+    const unsigned serif = Font("fonts/Other.ttf", 20);
+    ASSERT_EQ(serif, sans);  // the same handle
+    EXPECT_NE(SerialOf(serif), sansSerial);
+    const std::vector<Uint8> bySerif = DrawOnNoise(serif, d);
+    EXPECT_FALSE(bySerif == bySans);
+    EXPECT_TRUE(bySerif == DrawnAfresh(serif, d));
+}
+
+TEST_F(SDLRasterFonts, KeptLinesAreBoundedAndFreedOnPauseAndRelease) {
+    const unsigned font = Font("fonts/DejaVuSans.ttf", 20);
+    const char* texts[] = {"one", "two", "three", "four", "five", "six"};
+    Raster->TextLines.SetLimits(CLineCache::DefaultMaxBytes, 3);
+    for (const char* text : texts) DrawOnNoise(font, Box(text, 1, 4));
+    EXPECT_EQ(Raster->TextLines.Count(), 3u);
+    // By bytes: room for the largest line alone.
+    Raster->TextLines.SetLimits(Raster->TextLines.Bytes() / 2 + 1, 100);
+    for (const char* text : texts) {
+        DrawOnNoise(font, Box(text, 1, 4));
+        EXPECT_LE(Raster->TextLines.Bytes(), Raster->TextLines.GetMaxBytes());
+    }
+    EXPECT_GE(Raster->TextLines.Count(), 1u);
+    EXPECT_LT(Raster->TextLines.Count(), 3u);
+
+    Raster->TextLines.SetLimits(CLineCache::DefaultMaxBytes, CLineCache::DefaultMaxCount);
+    DrawOnNoise(font, Box("seven", 1, 4));
+    Raster->SetPause(true);  // a video takes the screen
+    EXPECT_EQ(Raster->TextLines.Count(), 0u);
+    EXPECT_EQ(Raster->TextLayouts.Count(), 0u);
+    Raster->SetPause(false);
+    DrawOnNoise(font, Box("seven", 1, 4));
+    EXPECT_EQ(Raster->TextLines.Count(), 1u);
+    Raster->Release();
+    EXPECT_EQ(Raster->TextLines.Count(), 0u);
+    EXPECT_EQ(Raster->TextLayouts.Count(), 0u);
+    EXPECT_EQ(Raster->TextLines.Bytes(), 0u);
 }
 
 }  // namespace

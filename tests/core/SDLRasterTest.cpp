@@ -328,17 +328,6 @@ protected:
             std::filesystem::copy_file(demo / image, ResourcePath(std::filesystem::path(image).filename().string()));
     }
 
-    // A copy of the screen's bytes, row by row.
-    std::vector<Uint8> ScreenBytes() {
-        SDL_Surface* s = Raster->GetScreenSurface();
-        std::vector<Uint8> bytes;
-        for (int y = 0; y < s->h; y++) {
-            const Uint8* row = (const Uint8*)s->pixels + y * s->pitch;
-            bytes.insert(bytes.end(), row, row + s->w * s->format->BytesPerPixel);
-        }
-        return bytes;
-    }
-
     // Scaled, darkened, plain and clipped blits over a coloured screen. The scaled ones come
     // first: at 32 and 16 bits SDL's run-length blitter rewrites an image's pixels the first time
     // it draws it (fully transparent pixels lose their colour; at 16 bits translucent ones are

@@ -111,8 +111,19 @@ TEST_F(VideoTest, ALoopingVideoPlaysOnUntilStopped) {
     video.SetLoop(true);
     EXPECT_TRUE(video.IndLoopVideo);
     video.Play(100);
-    SDL_Delay(1300);  // the clip lasts 0.8 s
-    EXPECT_TRUE(video.IsPlaying());
+    // smpeg's frame count goes back to the start when the clip loops (its clock does not): seen
+    // in the clip's second half, then back in its first, and playing all along.
+    auto frame = [&] {
+        SMPEG_Info info;
+        SMPEG_getinfo(video.pMPEG, &info);
+        return info.current_frame;
+    };
+    bool stopped = false;
+    auto playingUntil = [&](auto condition) {
+        return WaitFor([&] { return (stopped = stopped || !video.IsPlaying()) || condition(); }) && !stopped;
+    };
+    EXPECT_TRUE(playingUntil([&] { return frame() > 14; })) << frame();
+    EXPECT_TRUE(playingUntil([&] { return frame() < 10; })) << "the clip did not start again: frame " << frame();
     EXPECT_TRUE(video.Stop());
     EXPECT_TRUE(WaitFor([&] { return !video.IsPlaying(); }, 1000));
 }

@@ -7,7 +7,6 @@
 // checkpoint (Match.Save) and ends the program, so the saved file tells what was running.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EndToEnd.h"
@@ -84,37 +84,33 @@ TEST_F(DemoAdventure, TheChapterStartsOnTheBeachAndGoesToTheVillage) {
 // Each activity is launched as a hotspot launches it, with Chapter.RunAct. A launched activity
 // makes the script wait until it ends; a file the chapter cannot make into an activity answers
 // at once, and an activity short of pieces ends by itself (drag and drop without objects after
-// a second). The probe saves a file just before the launch and another after it; the program
-// is told to quit 1.8 s after the first, and the second must not exist by then. (No activity
-// of the demo can finish sooner: card cycling pauses 2 s even when the deal solves its question.)
+// a second). The probe saves a file just before the launch and another after it. A second probe,
+// started on top of the waiting one, lets 1.8 s of game time pass and marks whether the activity
+// still exists then (its controller's destruction deletes the variable of its name), then ends
+// the program. (No activity of the demo can finish sooner: card cycling pauses 2 s even when the
+// deal solves its question.)
 class DemoActivities : public DemoAdventure, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DemoActivities, EveryActivityStarts) {
-    const char* const activities[] = {"castle", "cards", "net", "crabs", "quiz", "fruit", "bells", "test"};
+    // The activity as RunAct names it, and its controller's name (its file's "Main").
+    const std::pair<const char*, const char*> activities[] = {
+        {"castle", "Castillo"}, {"cards", "Cartas"}, {"net", "Red"},      {"crabs", "Cangrejos"},
+        {"quiz", "Tablero"},    {"fruit", "Fruta"},  {"bells", "Campanas"}, {"test", "Prueba"}};
     const char* language = GetParam();
-    {
-        for (const char* activity : activities) {
-            SCOPED_TRACE(std::string(language) + " " + activity);
-            Prepare(std::string("demo_activity_") + language + "_" + activity, language,
-                    "[zzLaunch]\nCtrl=SCRIPT\nEnabled=ProbeGo==1\nScript(1)=\"ProbeGo=0\"\nScript(2)=\"Delay(5)\"\n"
-                    "Script(3)=\"Match.Save(launched.sav)\"\nScript(4)=\"Chapter.RunAct(" + std::string(activity) + ")\"\n"
-                    "Script(5)=\"Match.Save(returned.sav)\"\n");
-            std::chrono::steady_clock::time_point launched{};
-            EngineRun run = Game->RunThenQuit(
-                [&](int) {
-                    if (launched == std::chrono::steady_clock::time_point{}) {
-                        if (Game->Exists("saved/launched.sav")) launched = std::chrono::steady_clock::now();
-                        return false;
-                    }
-                    return std::chrono::steady_clock::now() - launched > std::chrono::milliseconds(1800);
-                },
-                60.0);
-            ASSERT_FALSE(run.TimedOut) << run.Stderr;
-            EXPECT_TRUE(run.QuitSent) << "the program ended by itself";
-            EXPECT_EQ(run.Status, 0) << run.Stderr;
-            EXPECT_EQ(run.Stderr, "");
-            EXPECT_FALSE(Game->Exists("saved/returned.sav")) << "the activity was not made, or ended at once";
-        }
+    for (auto [activity, controller] : activities) {
+        SCOPED_TRACE(std::string(language) + " " + activity);
+        const std::string control = controller;
+        Prepare(std::string("demo_activity_") + language + "_" + activity, language,
+                "[zzLaunch]\nCtrl=SCRIPT\nEnabled=ProbeGo==1\nScript(1)=\"ProbeGo=0\"\nScript(2)=\"Delay(5)\"\n"
+                "Script(3)=\"Match.Save(launched.sav)\"\nScript(4)=\"" + control + "=7\"\nScript(5)=\"ProbeClock=1\"\n"
+                "Script(6)=\"Chapter.RunAct(" + activity + ")\"\nScript(7)=\"Match.Save(returned.sav)\"\n"
+                "[zzClock]\nCtrl=SCRIPT\nEnabled=ProbeClock==1\nScript(1)=\"ProbeClock=0\"\nScript(2)=\"Delay(18)\"\n"
+                "Script(3)=\"IF(" + control + "==7)\"\nScript(4)=\"Config.Save(running.cfg)\"\nScript(5)=\"}\"\n"
+                "Script(6)=\"exit\"\n");
+        RunToTheEnd();
+        EXPECT_TRUE(Game->Exists("saved/launched.sav"));
+        EXPECT_FALSE(Game->Exists("saved/returned.sav")) << "the activity was not made, or ended at once";
+        EXPECT_TRUE(Game->Exists("saved/running.cfg")) << "the activity ended within 1.8 s of game time";
     }
 }
 

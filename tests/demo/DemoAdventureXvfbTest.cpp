@@ -11,6 +11,7 @@
 #include <SDL/SDL_image.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -27,11 +28,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 const std::string DEMO = std::string(ENGINE_SOURCE_DIR) + "/demo";
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // The box around the pixels of one colour (each channel within 24) in a screen region.
 struct Box {
@@ -67,7 +65,16 @@ const Uint32 KEY = 0xFFC300;      // the key in the inventory
 const Uint32 SAIL_RED = 0xE63946; // the stripe on the sail in the inventory
 const Uint32 ROOF = 0xE76F51;     // the shed's roof in the village
 const Uint32 DOOR_OPEN = 0x3A2A1A;
-const Uint32 BELL_BEAM = 0x6C4327;    // the beam the bells hang from
+const Uint32 BELL_BEAM = 0x6C4327;  // the beam the bells hang from
+
+// Pixels that differ between two screens in a square of `half` pixels around (x, y).
+int Changed(SDL_Surface* a, SDL_Surface* b, int x, int y, int half) {
+    int n = 0;
+    for (int py = std::max(0, y - half); py < std::min(600, y + half); py++)
+        for (int px = std::max(0, x - half); px < std::min(800, x + half); px++)
+            if (!NearColour(PixelRGB(a, px, py), PixelRGB(b, px, py))) n++;
+    return n;
+}
 
 class DemoAdventureXvfbTest : public ::testing::Test {
 protected:
@@ -91,7 +98,7 @@ protected:
     }
 
     // Starts the engine on the game's own start file, or on one that opens the chapter at once.
-    void Start(bool straightToTheChapter) {
+    ::testing::AssertionResult Start(bool straightToTheChapter) {
 #ifdef ENGINE_PROGRAM
         if (straightToTheChapter)
             Game->Write("Init.TRAMOVELA", "[FILEINFO]\nMain=Boot\n[Boot]\nCtrl=MENU\n"
@@ -101,175 +108,212 @@ protected:
                                           "Script.AutoRun(4)=\"InsertCtrlFromIniFile(/aventura/lumo.TRAMOVELA)\"\n");
         else
             Game->Copy(DEMO + "/Init.TRAMOVELA", "Init.TRAMOVELA");
-        fs::path program = Game->PathOf("engine");
-        fs::remove(program);
-        fs::create_symlink(ENGINE_PROGRAM, program);
-        // The server resets when its last client leaves; a program that comes during the reset
-        // finds no display and is started again.
-        for (int attempt = 0; attempt < 5; attempt++) {
-            X.Run({"xdotool", "mousemove", "400", "200"});
-            Engine = std::make_unique<ChildProcess>();
-            Engine->Start({program.string()},
-                          {"DISPLAY=" + X.Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
-                          Game->PathOf("engine.log"));
-            Sleep(1500);
-            if (Engine->Running()) break;
-        }
+        ::testing::AssertionResult moved = X.MoveTo(400, 200);
+        if (!moved) return moved;
+        Engine = std::make_unique<ChildProcess>();
+        return X.StartEngine(*Engine, Game->Dir());
 #else
         (void)straightToTheChapter;
+        return ::testing::AssertionFailure() << "the engine program is not built";
 #endif
     }
 
-    void Click(int x, int y, int waitMs = 700) {
-        X.Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
-        Sleep(150);
-        X.Run({"xdotool", "click", "1"});
-        Sleep(waitMs);
+    // Waits until a screenshot satisfies the test, pressing Escape meanwhile when asked.
+    ::testing::AssertionResult WaitFor(const std::function<bool(SDL_Surface*)>& test, int seconds, bool escape = false) {
+        ::testing::AssertionResult key = ::testing::AssertionSuccess();
+        ::testing::AssertionResult seen = X.WaitForScreen(
+            [&](SDL_Surface* s) {
+                if (escape && key) key = X.Key("Escape");
+                return key && test(s);
+            },
+            seconds, Engine.get());
+        if (!key) return key;
+        if (!seen) return seen << "\n" << Game->Read("engine.log");
+        return seen;
     }
 
-    // Waits until a screenshot satisfies the test (the surface is freed afterwards).
-    bool WaitFor(const std::function<bool(SDL_Surface*)>& test, int seconds, bool escape = false) {
-        for (auto deadline = Clock::now() + std::chrono::seconds(seconds); Clock::now() < deadline;) {
-            if (Engine && !Engine->Running()) return false;
-            if (escape) X.Run({"xdotool", "key", "Escape"});
-            SDL_Surface* s = X.Screenshot(Game->PathOf("screen.png"));
-            bool ok = s && test(s);
-            if (s) SDL_FreeSurface(s);
-            if (ok) return true;
-            Sleep(300);
-        }
-        return false;
+    // A click, then a wait until the screen shows its effect.
+    ::testing::AssertionResult ClickUntil(int x, int y, const std::function<bool(SDL_Surface*)>& test, int seconds) {
+        ::testing::AssertionResult clicked = X.Click(x, y);
+        if (!clicked) return clicked;
+        return WaitFor(test, seconds);
     }
 
     Box Lumo() {
-        SDL_Surface* s = X.Screenshot(Game->PathOf("screen.png"));
+        SDL_Surface* s = X.Screenshot();
         if (!s) return Box();
         Box b = Find(s, SHIRT, 0, 300, 800, 470);
         SDL_FreeSurface(s);
         return b;
     }
 
-    // Waits until Lumo's shirt has stood still for a second.
-    Box WaitStill(int seconds) {
+    // Waits until Lumo's shirt shows and has stood still for a second; `still` is where.
+    ::testing::AssertionResult WaitStill(Box& still, double seconds) {
         Box last = Lumo();
-        for (auto deadline = Clock::now() + std::chrono::seconds(seconds); Clock::now() < deadline;) {
-            Sleep(1000);
-            Box now = Lumo();
-            if (now.Count && now.Left == last.Left && now.Top == last.Top && now.Height() == last.Height()) return now;
-            last = now;
-        }
-        return last;
+        ::testing::AssertionResult stood = WaitUntil(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                Box now = Lumo();
+                bool same = now.Count && now.Left == last.Left && now.Top == last.Top && now.Height() == last.Height();
+                last = now;
+                return same;
+            },
+            seconds, Engine.get());
+        still = last;
+        if (!stood) return stood << ": Lumo did not stand still";
+        return stood;
     }
 
-    // Replaces the first occurrence of each text in the copy's chapter file.
-    void EditChapter(const std::vector<std::pair<std::string, std::string>>& edits) {
-        const std::string chapter = "resources/common/aventura/lumo.TRAMOVELA";
-        std::string text = Game->Read(chapter);
-        for (const auto& [from, to] : edits) {
-            size_t at = text.find(from);
-            ASSERT_NE(at, std::string::npos) << from;
-            text.replace(at, from.size(), to);
-        }
-        Game->Write(chapter, text);
+    // A click on the floor: Lumo leaves `from` and stops at `to`.
+    ::testing::AssertionResult Walk(int x, int y, const Box& from, Box& to) {
+        auto moved = [&](SDL_Surface* s) {
+            Box now = Find(s, SHIRT, 0, 300, 800, 470);
+            return now.Count && (now.Left != from.Left || now.Top != from.Top || now.Height() != from.Height());
+        };
+        ::testing::AssertionResult left = ClickUntil(x, y, moved, 20);
+        if (!left) return left << ": Lumo did not walk";
+        return WaitStill(to, 20);
+    }
+
+    // Moves the pointer to (x, y) and waits until the screen around it changes: a frame has
+    // drawn what the pointer carries (or the cursor) there.
+    ::testing::AssertionResult MoveShown(int x, int y) {
+        SDL_Surface* before = X.Screenshot();
+        if (!before) return ::testing::AssertionFailure() << "no screenshot";
+        ::testing::AssertionResult moved = X.MoveTo(x, y);
+        if (moved) moved = WaitFor([&](SDL_Surface* s) { return Changed(s, before, x, y, 30) > 20; }, 10);
+        SDL_FreeSurface(before);
+        if (!moved) return moved << ": nothing changed at (" << x << ", " << y << ")";
+        return moved;
     }
 
     static bool TextBoxShown(SDL_Surface* s) {
         Uint32 c = PixelRGB(s, 14, 50);
         return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 330;
     }
+    static bool NoTextBox(SDL_Surface* s) { return !TextBoxShown(s); }
     static bool InVillage(SDL_Surface* s) { return Find(s, ROOF, 100, 120, 230, 180).Count > 500; }
 };
 
 TEST_F(DemoAdventureXvfbTest, LumoWalksSmallerTowardTheWaterAndTakesTheKey) {
-    Start(true);
-    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, SHIRT, 0, 300, 800, 470).Count > 100; }, 60))
-        << Game->Read("engine.log");
+    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
+    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, SHIRT, 0, 300, 800, 470).Count > 100; }, 60));
 
     // Walking: a click on the sand near the water; Lumo goes there and is drawn smaller.
-    Box before = WaitStill(10);
+    Box before, after;
+    ASSERT_TRUE(WaitStill(before, 10));
     ASSERT_GT(before.Count, 100);
-    Click(410, 350);
-    Box after = WaitStill(20);
+    ASSERT_TRUE(Walk(410, 350, before, after));
     EXPECT_GT(after.CentreX(), before.CentreX() + 120) << "Lumo did not walk right";
     EXPECT_LT(after.Bottom, before.Bottom - 50) << "Lumo did not walk toward the water";
     EXPECT_LT(after.Height() * 100, before.Height() * 85) << "Lumo was not drawn smaller: " << before.Height() << " then "
                                                           << after.Height();
 
-    // The key: far right on the beach; walking there scrolls the world.
+    // The key: far right on the beach; walking there scrolls the world, and where the scroll
+    // stops decides which of these clicks reaches the key in the sand: after each one Lumo
+    // stands still, or the key is in the inventory (and Lumo talks about it).
     // (Floor clicks left of x 728 on the screen: further right, once the world has scrolled to
     // its end, lies the way to the village.)
-    Click(700, 450);
-    WaitStill(20);
-    Click(700, 455);
-    WaitStill(20);
-    Click(622, 460);  // the key in the sand, now on the screen
-    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, KEY, 20, 529, 80, 589).Count > 50; }, 30))
-        << "the key never reached the inventory";
-    // Lumo's line about the key: a click takes it away.
-    WaitFor(TextBoxShown, 10);
-    Click(400, 300, 1200);
+    auto keyTaken = [](SDL_Surface* s) { return Find(s, KEY, 20, 529, 80, 589).Count > 50; };
+    bool taken = false;
+    for (auto [x, y] : {std::pair<int, int>{700, 450}, {700, 455}, {622, 460}}) {
+        ASSERT_TRUE(X.Click(x, y));
+        Box last;  // so the first screenshot only starts the second of stillness
+        ::testing::AssertionResult settled = WaitFor(
+            [&](SDL_Surface* s) {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                Box now = Find(s, SHIRT, 0, 300, 800, 470);
+                bool still = now.Count && now.Left == last.Left && now.Top == last.Top && now.Height() == last.Height();
+                last = now;
+                return (taken = keyTaken(s)) || still;
+            },
+            30);
+        ASSERT_TRUE(settled) << "Lumo neither stood still nor took the key";
+        if (taken) break;
+    }
+    ASSERT_TRUE(taken || WaitFor(keyTaken, 30)) << "the key never reached the inventory";
+    // Lumo's line about the key, when it shows, is clicked away; a click that comes before the
+    // line is lost on the water, and one that comes while it shows takes it away instead of
+    // following the sign, so the sign is clicked again until the village shows.
+    ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));
 
     // The way to the village: the sign at the right end of the beach.
-    Click(760, 400);
-    EXPECT_TRUE(WaitFor(InVillage, 40)) << "the village never showed";
+    ::testing::AssertionResult village = ::testing::AssertionFailure();
+    for (int i = 0; i < 3 && !village; i++) village = ClickUntil(760, 400, InVillage, 20);
+    EXPECT_TRUE(village) << "the village never showed";
 }
 
 // The game from the village on, with the key already found (the copy's chapter starts there).
 TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
-    EditChapter({{"MainScene=beach.TRAMOVELA", "MainScene=village.TRAMOVELA"},
-                 {"KeyFound=0", "KeyFound=1"},
-                 {"HasKey=0", "HasKey=1"},
-                 {"LevelText=1", "LevelText=2"}});
-    Start(true);
-    ASSERT_TRUE(WaitFor(InVillage, 60)) << Game->Read("engine.log");
-    WaitStill(10);
+    const std::string chapter = "resources/common/aventura/lumo.TRAMOVELA";
+    std::string text = Game->Read(chapter);
+    for (auto [from, to] : {std::pair<std::string, std::string>{"MainScene=beach.TRAMOVELA", "MainScene=village.TRAMOVELA"},
+                            {"KeyFound=0", "KeyFound=1"}, {"HasKey=0", "HasKey=1"}, {"LevelText=1", "LevelText=2"}}) {
+        size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    Game->Write(chapter, text);
+    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
+    ASSERT_TRUE(WaitFor(InVillage, 60));
+    Box arrived;
+    ASSERT_TRUE(WaitStill(arrived, 10));
 
     // Nilo: the dialogue opens with his line; the first option, then the second one of the
     // next level ("I will find it!", which sets TalkedNilo); clicks on the middle line run
     // through the rest until the box is empty.
-    Click(540, 380);
-    ASSERT_TRUE(WaitFor(TextBoxShown, 30)) << "the dialogue never started";
-    Click(400, 300, 1500);  // Nilo's greeting
-    Click(400, 31, 1200);   // "I need a sail for my boat." shown alone
+    ASSERT_TRUE(ClickUntil(540, 380, TextBoxShown, 30)) << "the dialogue never started";
+    SDL_Surface* greeting = X.Screenshot();
+    ASSERT_NE(greeting, nullptr);
+    // Nilo's greeting, clicked away: the options come.
+    ::testing::AssertionResult options =
+        ClickUntil(400, 300, [&](SDL_Surface* s) { return Changed(s, greeting, 400, 50, 50) > 200; }, 20);
+    SDL_FreeSurface(greeting);
+    ASSERT_TRUE(options) << "the options never came";
+    // "I need a sail for my boat." shown alone, then clicks on the middle line. Each click waits
+    // until the box changes or empties; between two turns it is empty for a frame or two, and
+    // the end leaves it empty.
     bool ended = false;
     for (int i = 0; i < 20 && !ended; i++) {
-        Click(400, 67, 1500);
-        // Between two turns the box is empty for a frame or two; the end leaves it empty.
-        auto empty = [](SDL_Surface* s) { return !TextBoxShown(s); };
-        ended = WaitFor(empty, 1);
-        if (ended) {
-            Sleep(1200);
-            ended = WaitFor(empty, 1);
-        }
+        SDL_Surface* shown = X.Screenshot();
+        ASSERT_NE(shown, nullptr);
+        ::testing::AssertionResult changed = ClickUntil(
+            400, i == 0 ? 31 : 67, [&](SDL_Surface* s) { return NoTextBox(s) || Changed(s, shown, 400, 50, 50) > 200; },
+            10);
+        SDL_FreeSurface(shown);
+        ASSERT_TRUE(changed);
+        ended = WaitFor(NoTextBox, 1) && !WaitFor(TextBoxShown, 2);
     }
     ASSERT_TRUE(ended) << "the dialogue did not end";
 
-    // The key dragged from the inventory onto the shed door opens it; the sail comes.
-    X.Run({"xdotool", "mousemove", "50", "558"});
-    Sleep(300);
-    X.Run({"xdotool", "mousedown", "1"});
-    Sleep(300);
+    // The key dragged from the inventory onto the shed door opens it; the sail comes. Each step
+    // waits until the key is drawn at the pointer, so the press and every move reach the game
+    // in frames of their own.
+    ASSERT_TRUE(MoveShown(50, 558));
+    ASSERT_TRUE(X.Xdotool({"mousedown", "1"}));
     for (int step = 1; step <= 6; step++) {
-        X.Run({"xdotool", "mousemove", std::to_string(50 + step * 18), std::to_string(558 - step * 43)});
-        Sleep(120);
+        const int x = 50 + step * 18, y = 558 - step * 43;
+        ASSERT_TRUE(X.MoveTo(x, y));
+        ASSERT_TRUE(WaitFor([&](SDL_Surface* s) { return Find(s, KEY, x - 40, std::max(0, y - 40), x + 40,
+                                                              std::min(529, y + 40)).Count > 30; }, 10))
+            << "the key does not follow the pointer to (" << x << ", " << y << ")";
     }
-    Sleep(300);
-    X.Run({"xdotool", "mouseup", "1"});
+    ASSERT_TRUE(X.Xdotool({"mouseup", "1"}));
     ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, DOOR_OPEN, 134, 252, 190, 336).Count > 300; }, 30))
         << "the door did not open";
     ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, SAIL_RED, 20, 529, 240, 589).Count > 50; }, 20))
         << "the sail never reached the inventory";
-    WaitFor(TextBoxShown, 10);
-    Click(400, 300, 1200);  // Lumo's line about the door
+    ASSERT_TRUE(WaitFor(TextBoxShown, 10));
+    ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // Lumo's line about the door
 
     // Save in slot 1 from the in-game menu.
-    Box standing = WaitStill(20);
-    Click(765, 560, 2000);
-    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return NearColour(PixelRGB(s, 400, 540), 0xFFF8E7); }, 20))
+    Box standing;
+    ASSERT_TRUE(WaitStill(standing, 20));
+    ASSERT_TRUE(ClickUntil(765, 560, [](SDL_Surface* s) { return NearColour(PixelRGB(s, 400, 540), 0xFFF8E7); }, 20))
         << "the in-game menu never showed";
-    Click(170, 186);   // slot 1, empty
-    Click(170, 362);   // Save
-    ASSERT_TRUE(WaitFor([&](SDL_Surface*) { return Game->Exists("saved/slot1.sav"); }, 10));
+    auto saveEnabled = [](SDL_Surface* s) { return ShowsImage(s, DEMO + "/resources/es/images/btn_save.png", 70, 330); };
+    ASSERT_TRUE(ClickUntil(170, 186, saveEnabled, 10)) << "slot 1 was not selected";
+    ASSERT_TRUE(ClickUntil(170, 362, [&](SDL_Surface*) { return Game->Exists("saved/slot1.sav"); }, 10));
     std::string saved = Game->Read("saved/slot1.sav");
     EXPECT_NE(Section(saved, "SAVED_MATCH").find(" Scene=aventura/village.TRAMOVELA "), std::string::npos) << saved;
     std::string variables = Section(saved, "VARIABLES");
@@ -282,18 +326,18 @@ TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
 
     // Quit, start the game again, load slot 1 from the main menu.
     Engine->Stop();
-    Start(false);
+    ASSERT_TRUE(Start(false)) << Game->Read("engine.log");
     ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return NearColour(PixelRGB(s, 5, 5), 0x6EC3F5); }, 60, true))
         << "the main menu never showed";
-    Click(400, 302, 1500);  // Load
-    // The slot shows the saved picture: the village's colours inside slot 1's box.
-    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, 0xC9B79C, 110, 150, 231, 223).Count > 200; }, 20))
+    // Load: the slot shows the saved picture, the village's colours inside slot 1's box.
+    ASSERT_TRUE(ClickUntil(400, 302, [](SDL_Surface* s) { return Find(s, 0xC9B79C, 110, 150, 231, 223).Count > 200; }, 20))
         << "slot 1 shows no picture of the village";
-    Click(170, 186);       // select slot 1
-    Click(400, 362, 1000);  // Load
-    ASSERT_TRUE(WaitFor(InVillage, 40)) << "the saved game did not resume in the village";
+    auto loadEnabled = [](SDL_Surface* s) { return ShowsImage(s, DEMO + "/resources/es/images/btn_load.png", 300, 330); };
+    ASSERT_TRUE(ClickUntil(170, 186, loadEnabled, 10)) << "slot 1 was not selected";
+    ASSERT_TRUE(ClickUntil(400, 362, InVillage, 40)) << "the saved game did not resume in the village";
     ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, DOOR_OPEN, 134, 252, 190, 336).Count > 300; }, 10));
-    Box resumed = WaitStill(10);
+    Box resumed;
+    ASSERT_TRUE(WaitStill(resumed, 10));
     EXPECT_NEAR(resumed.CentreX(), x, 25);
     EXPECT_NEAR(resumed.CentreX(), standing.CentreX(), 25);
     EXPECT_NEAR(resumed.Bottom, standing.Bottom, 10);
@@ -301,29 +345,32 @@ TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
 }
 
 TEST_F(DemoAdventureXvfbTest, TheSandCastleIsBuiltWithTheMouseAndTheBeachComesBack) {
-    Start(true);
-    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, SHIRT, 0, 300, 800, 470).Count > 100; }, 60))
-        << Game->Read("engine.log");
-    WaitStill(10);
-    Click(330, 505, 1500);  // the sand castle
-    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return NearColour(PixelRGB(s, 790, 590), 0xF2D58E) &&
-                                                    Find(s, 0xFFAFCC, 150, 430, 330, 580).Count > 3000; },
-                        20))
+    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
+    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, SHIRT, 0, 300, 800, 470).Count > 100; }, 60));
+    Box standing;
+    ASSERT_TRUE(WaitStill(standing, 10));
+    // The sand castle.
+    ASSERT_TRUE(ClickUntil(330, 505, [](SDL_Surface* s) { return NearColour(PixelRGB(s, 790, 590), 0xF2D58E) &&
+                                                                 Find(s, 0xFFAFCC, 150, 430, 330, 580).Count > 3000; },
+                           20))
         << "the activity never showed";
-    Sleep(1500);
-    Click(700, 150, 1000);  // takes away Pico's hint, when he gave one
+    // Pico's hint, when he gives one, comes at the start; a click takes it away.
+    ASSERT_TRUE(X.Click(700, 150));
+    ASSERT_TRUE(MoveShown(700, 160));
     // Objects in dealing order: shell, star, shell, star; shells to the pink bucket, stars to
-    // the orange one. A click takes an object, it follows the mouse, a click puts it down.
+    // the orange one. A click takes an object, it follows the mouse, a click puts it down. The
+    // pointer is moved in steps, each waited for until the carried object shows there, so no
+    // click shares a frame with a move.
     const int objects[4][2] = {{162, 322}, {322, 352}, {482, 322}, {642, 352}};
     for (int i = 0; i < 4; i++) {
         int tx = i % 2 == 0 ? 240 : 560, ty = 500;
-        Click(objects[i][0], objects[i][1], 400);
-        for (int step = 1; step <= 5; step++) {
-            X.Run({"xdotool", "mousemove", std::to_string(objects[i][0] + (tx - objects[i][0]) * step / 5),
-                   std::to_string(objects[i][1] + (ty - objects[i][1]) * step / 5)});
-            Sleep(100);
-        }
-        Click(tx, ty, 800);
+        ASSERT_TRUE(MoveShown(objects[i][0], objects[i][1]));
+        ASSERT_TRUE(X.Xdotool({"click", "1"}));
+        for (int step = 1; step <= 5; step++)
+            ASSERT_TRUE(MoveShown(objects[i][0] + (tx - objects[i][0]) * step / 5,
+                                  objects[i][1] + (ty - objects[i][1]) * step / 5));
+        ASSERT_TRUE(X.Xdotool({"click", "1"}));
+        ASSERT_TRUE(MoveShown(tx, ty - 60));
     }
     // One second after the last one the activity ends and the beach is back.
     EXPECT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, SHIRT, 0, 300, 800, 470).Count > 100 &&
@@ -355,10 +402,16 @@ class DemoAdventureXvfbTestPueblo : public DemoAdventureXvfbTest, public ::testi
 
 TEST_P(DemoAdventureXvfbTestPueblo, PlayedToTheirEnd) {
     const ActividadDelPueblo& a = ACTIVIDADES_DEL_PUEBLO[GetParam()];
-    EditChapter({{"MainScene=beach.TRAMOVELA", "MainScene=village.TRAMOVELA"}});
-    Start(true);
-    ASSERT_TRUE(WaitFor(InVillage, 60)) << Game->Read("engine.log");
-    WaitStill(10);
+    const std::string chapter = "resources/common/aventura/lumo.TRAMOVELA";
+    const std::string beach = "MainScene=beach.TRAMOVELA";
+    std::string text = Game->Read(chapter);
+    const size_t at = text.find(beach);
+    ASSERT_NE(at, std::string::npos);
+    Game->Write(chapter, text.replace(at, beach.size(), "MainScene=village.TRAMOVELA"));
+    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
+    ASSERT_TRUE(WaitFor(InVillage, 60));
+    Box still;
+    ASSERT_TRUE(WaitStill(still, 10));
     const auto menuShown = [](SDL_Surface* s) { return NearColour(PixelRGB(s, 400, 540), 0xFFF8E7); };
     const auto praised = [](SDL_Surface* s) { return InVillage(s) && TextBoxShown(s); };
     const auto shown = [&a](SDL_Surface* s) {
@@ -367,23 +420,21 @@ TEST_P(DemoAdventureXvfbTestPueblo, PlayedToTheirEnd) {
     };
     for (int round = 1; round <= a.Rondas; round++) {
         SCOPED_TRACE(std::string(a.Nombre) + " round " + std::to_string(round));
-        Click(a.HotspotX, a.HotspotY);
-        ASSERT_TRUE(WaitFor(shown, 20)) << "the activity never showed";
+        ASSERT_TRUE(ClickUntil(a.HotspotX, a.HotspotY, shown, 20)) << "the activity never showed";
         ASSERT_TRUE(WaitFor(TextBoxShown, 10)) << "Pico gave no hint";
-        Click(400, 320);  // takes Pico's hint away
-        Click(765, 560);  // the menu button, resting
+        ASSERT_TRUE(ClickUntil(400, 320, NoTextBox, 10));  // takes Pico's hint away
+        ASSERT_TRUE(X.Click(765, 560));                    // the menu button, resting
         bool ended = false;
         for (auto deadline = Clock::now() + std::chrono::seconds(90); !ended && Clock::now() < deadline;) {
-            for (const auto& [x, y] : a.Piezas) Click(x, y, 500);
+            for (const auto& [x, y] : a.Piezas) ASSERT_TRUE(X.Click(x, y));
             ended = WaitFor(praised, 4);
         }
         ASSERT_TRUE(ended) << "the village and Pico's praise never came";
-        SDL_Surface* s = X.Screenshot(Game->PathOf("screen.png"));
+        SDL_Surface* s = X.Screenshot();
         ASSERT_NE(s, nullptr);
         EXPECT_FALSE(menuShown(s)) << "the menu opened during the activity";
         SDL_FreeSurface(s);
-        Click(400, 300);  // takes the praise away
-        ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return !TextBoxShown(s); }, 10));
+        ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // takes the praise away
     }
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }

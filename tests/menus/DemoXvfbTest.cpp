@@ -9,7 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "EndToEnd.h"
 #include "XvfbSession.h"
@@ -17,7 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 class DemoXvfbTest : public ::testing::Test {
 protected:
@@ -33,13 +31,11 @@ protected:
     }
     void TearDown() override {
         Engine.Stop();
-        if (!HasFailure() && !LogServidor.empty()) fs::remove(LogServidor);
-    }
-
-    void StartEngine(FixtureGame& game) {
-        Engine.Start({game.PathOf("engine")},
-                     {"DISPLAY=" + X.Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
-                     game.PathOf("stderr.txt"));
+        if (!HasFailure() && !LogServidor.empty()) {
+            fs::remove(LogServidor);
+            fs::remove(fs::path(LogServidor).replace_extension(".bmp"));
+            fs::remove(fs::path(LogServidor).replace_extension(".pointer"));
+        }
     }
 };
 
@@ -51,27 +47,22 @@ TEST_F(DemoXvfbTest, ShowsTheMainMenuAndExitEndsTheProgram) {
     FixtureGame game("demo_xvfb");
     for (const char* part : {"game.cfg", "Init.TRAMOVELA", "resources"})
         game.Copy(demo + "/" + part, part);
-    fs::create_symlink(ENGINE_PROGRAM, game.PathOf("engine"));
 
     SDL_Surface* fondo = IMG_Load((demo + "/resources/common/images/menu_bg.png").c_str());
     SDL_Surface* salir = IMG_Load((demo + "/resources/es/images/btn_exit.png").c_str());
     SDL_Surface* jugar = IMG_Load((demo + "/resources/es/images/btn_play.png").c_str());
     ASSERT_TRUE(fondo && salir && jugar);
 
-    StartEngine(game);
     // The mouse away from the buttons, so they show their idle images; the intro video plays first.
-    X.Run({"xdotool", "mousemove", "20", "580"});
-    SDL_Surface* shot = nullptr;
-    bool menu = false;
-    for (auto deadline = Clock::now() + std::chrono::seconds(40); !menu && Clock::now() < deadline;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        ASSERT_TRUE(Engine.Running()) << game.Read("stderr.txt");
-        if (shot) SDL_FreeSurface(shot);
-        shot = X.Screenshot(game.PathOf("shot.png"));
-        menu = shot && NearColour(PixelRGB(shot, 5, 5), PixelRGB(fondo, 5, 5)) &&
-               NearColour(PixelRGB(shot, 320, 462), PixelRGB(salir, 20, 32));
-    }
-    ASSERT_TRUE(menu) << "the main menu never showed";
+    ASSERT_TRUE(X.MoveTo(20, 580));
+    ASSERT_TRUE(X.StartEngine(Engine, game.Dir(), "stderr.txt")) << game.Read("stderr.txt");
+    auto menu = [&](SDL_Surface* s) {
+        return NearColour(PixelRGB(s, 5, 5), PixelRGB(fondo, 5, 5)) &&
+               NearColour(PixelRGB(s, 320, 462), PixelRGB(salir, 20, 32));
+    };
+    ASSERT_TRUE(X.WaitForScreen(menu, 40, &Engine)) << "the main menu never showed\n" << game.Read("stderr.txt");
+    SDL_Surface* shot = X.Screenshot();
+    ASSERT_NE(shot, nullptr);
     EXPECT_TRUE(NearColour(PixelRGB(shot, 790, 590), PixelRGB(fondo, 790, 590)));
     EXPECT_TRUE(NearColour(PixelRGB(shot, 400, 445), PixelRGB(salir, 100, 15)));
     EXPECT_TRUE(NearColour(PixelRGB(shot, 320, 222), PixelRGB(jugar, 20, 32)));
@@ -81,17 +72,18 @@ TEST_F(DemoXvfbTest, ShowsTheMainMenuAndExitEndsTheProgram) {
     SDL_FreeSurface(salir);
     SDL_FreeSurface(jugar);
     // The window carries the start menu's AppName.
-    EXPECT_EQ(X.Run({"xdotool", "search", "--name", "Lumo's Island"}), 0);
+    EXPECT_TRUE(X.Xdotool({"search", "--name", "Lumo's Island"}));
 
-    EXPECT_EQ(X.Run({"xdotool", "mousemove", "400", "462", "click", "1"}), 0);
-    int status = Engine.Wait(20);
-    EXPECT_EQ(status, 0) << game.Read("stderr.txt");
+    ASSERT_TRUE(X.Click(400, 462));
+    EXPECT_TRUE(Engine.EndsCleanly(20)) << game.Read("stderr.txt");
 #endif
 }
 
-// Escape skips the demo's intro: the demo's main menu opened by a start file of the test's own,
-// which marks the time before and after the four-second clip. Escape is pressed over and over
-// from the start, so the clip is stopped soon after it begins.
+// Escape skips the demo's intro: the demo's main menu opened by a start file of the test's own.
+// The copy of the menu marks the moment it starts the four-second clip, and the start file the
+// moment the menu's script has gone on after it. Escape is pressed over and over from the start,
+// so the clip is stopped soon after it begins. smpeg plays the clip by the wall clock, so only
+// a stopped clip lets the script go on sooner than four seconds after the mark.
 TEST_F(DemoXvfbTest, EscapeSkipsTheIntro) {
 #ifndef ENGINE_PROGRAM
     GTEST_SKIP() << "the engine program is not built";
@@ -101,20 +93,29 @@ TEST_F(DemoXvfbTest, EscapeSkipsTheIntro) {
     game.Copy(demo + "/game.cfg", "game.cfg");
     game.Copy(demo + "/resources", "resources");
     game.Copy(std::string(ENGINE_TEST_GAMES_DIR) + "/demo_main_menu/Init.TRAMOVELA", "Init.TRAMOVELA");
-    fs::create_symlink(ENGINE_PROGRAM, game.PathOf("engine"));
+    // The menu is opened once here, so the line that remembers the intro is free for the mark.
+    const std::string menuFile = "resources/common/menus/main.TRAMOVELA";
+    std::string menu = game.Read(menuFile);
+    const std::string remembers = "Script.AutoRun(2)=\"IntroSeen=1\"";
+    size_t at = menu.find(remembers);
+    ASSERT_NE(at, std::string::npos) << menu;
+    menu.replace(at, remembers.size(), "Script.AutoRun(2)=\"Config.Save(playing.cfg)\"");
+    game.Write(menuFile, menu);
 
-    StartEngine(game);
-    for (auto deadline = Clock::now() + std::chrono::seconds(30);
-         !game.Exists("saved/after.cfg") && Engine.Running() && Clock::now() < deadline;) {
-        X.Run({"xdotool", "key", "Escape"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    int status = Engine.Wait(20);
-    EXPECT_EQ(status, 0) << game.Read("stderr.txt");
-    ASSERT_TRUE(game.Exists("saved/before.cfg"));
-    ASSERT_TRUE(game.Exists("saved/after.cfg"));
-    auto held = fs::last_write_time(game.PathOf("saved/after.cfg")) - fs::last_write_time(game.PathOf("saved/before.cfg"));
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(held).count(), 3000);
+    ASSERT_TRUE(X.StartEngine(Engine, game.Dir(), "stderr.txt")) << game.Read("stderr.txt");
+    ::testing::AssertionResult escape = ::testing::AssertionSuccess();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            escape = X.Key("Escape");
+            return !escape || game.Exists("saved/after.cfg");
+        },
+        30, &Engine))
+        << game.Read("stderr.txt");
+    ASSERT_TRUE(escape);
+    EXPECT_TRUE(Engine.EndsCleanly(20)) << game.Read("stderr.txt");
+    ASSERT_TRUE(game.Exists("saved/playing.cfg"));
+    auto held = fs::last_write_time(game.PathOf("saved/after.cfg")) - fs::last_write_time(game.PathOf("saved/playing.cfg"));
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(held).count(), 3500);
 #endif
 }
 

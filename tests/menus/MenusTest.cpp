@@ -144,6 +144,14 @@ TEST_F(MenusTest, AutoRunRunsAtOnceAndScriptSectionsWhileEnabled) {
     EXPECT_EQ(menu->Update(), CTRL_CONTINUAR);     // a menu never ends itself
 }
 
+// A SCRIPT section that waits is not handed over again until its copy has ended: it resumes, and
+// the stack stays as it is over 30 s of game time.
+TEST_F(MenusTest, AScriptSectionThatWaitsResumesAndTheStackStaysFlat) {
+    MakeMenu("[Menu]\n[Espera]\nCtrl=SCRIPT\nScript(1)=\"Delay(5)\"\nScript(2)=\"Vueltas=Vueltas+1\"\n");
+    EXPECT_EQ(PilaMaxima(Mgr->LstScripts, 240), 1);
+    EXPECT_EQ(Lst->LstVariables.Get("Vueltas"), 34);  // a turn every 7 frames, as in a chapter
+}
+
 // A full controller list takes no more widgets: the menu stops making them.
 TEST_F(MenusTest, AFullListTakesNoMoreChildren) {
     while (Lst->NumControladores < MAXCONTROLADORES - 3) Lst->InsertarCtrl(new ProbeControlador("Filler"));

@@ -8,31 +8,50 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "EndToEnd.h"
 #include "XvfbSession.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
-void Dormir(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+// Pixels of the slots' text colour (43, 58, 103) in a rectangle.
+int Tinta(SDL_Surface* s, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++) {
+            Uint32 c = PixelRGB(s, x, y);
+            int dr = (int)(c >> 16) - 43, dg = (int)((c >> 8) & 0xFF) - 58, db = (int)(c & 0xFF) - 103;
+            if (dr * dr + dg * dg + db * db < 40 * 40) n++;
+        }
+    return n;
+}
 
-bool Esperar(const std::function<bool()>& condicion, int ms) {
-    auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < limite) {
-        if (condicion()) return true;
-        Dormir(100);
-    }
-    return condicion();
+// The left part of the name entry's text area (the field at (430, 452), 320 x 48, less its
+// margins of 4), and below it the rows where the caret, a "_" on the text's last line, reaches
+// out of the field. The pointer clicks the field further right, where it covers no letter.
+const int ENTRADA_X0 = 434, ENTRADA_Y0 = 456, ENTRADA_X1 = 640, ENTRADA_Y1 = 506;
+
+// Pixels of the entry's text area that differ from the empty field, as rows of ink from the
+// top: the letters and, while it blinks on, the caret, a "_" on the lowest rows of ink.
+std::vector<int> TintaPorFilas(SDL_Surface* s, SDL_Surface* vacia) {
+    std::vector<int> filas(ENTRADA_Y1 - ENTRADA_Y0, 0);
+    for (int y = ENTRADA_Y0; y < ENTRADA_Y1; y++)
+        for (int x = ENTRADA_X0; x < ENTRADA_X1; x++)
+            if (!NearColour(PixelRGB(s, x, y), PixelRGB(vacia, x, y))) filas[y - ENTRADA_Y0]++;
+    return filas;
+}
+
+// The Save button shows its own image, not the disabled one, once a slot is selected.
+bool SaveEnabled(SDL_Surface* s) {
+    return ShowsImage(s, std::string(ENGINE_SOURCE_DIR) + "/demo/resources/es/images/btn_save.png", 70, 330);
 }
 
 class SaveSlotWindowTest : public ::testing::Test {
@@ -51,78 +70,103 @@ protected:
         ASSERT_TRUE(X.Start(Game->PathOf("xvfb.log"))) << "the X server did not start: " << Game->Read("xvfb.log");
     }
 
-    void IniciarMotor(ChildProcess& motor) {
-#ifdef ENGINE_PROGRAM
-        fs::path programa = Game->PathOf("engine");
-        fs::remove(programa);
-        fs::create_symlink(ENGINE_PROGRAM, programa);
-        motor.Start({programa.string()},
-                    {"DISPLAY=" + X.Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
-                    Game->PathOf("engine.log"));
-#else
-        (void)motor;
-#endif
-    }
-
-    void Click(int x, int y) {
-        X.Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
-        Dormir(300);
-        X.Run({"xdotool", "click", "1"});
-        Dormir(500);
-    }
-
-    // The screen as a surface (the caller frees it), or null.
-    SDL_Surface* Captura() { return X.Screenshot(Game->PathOf("screen.png")); }
-    // Pixels of the slots' text colour (43, 58, 103) in a rectangle.
-    static int Tinta(SDL_Surface* s, int x0, int y0, int x1, int y1) {
-        int n = 0;
-        for (int y = y0; y < y1; y++)
-            for (int x = x0; x < x1; x++) {
-                Uint32 c = PixelRGB(s, x, y);
-                int dr = (int)(c >> 16) - 43, dg = (int)((c >> 8) & 0xFF) - 58, db = (int)(c & 0xFF) - 103;
-                if (dr * dr + dg * dg + db * db < 40 * 40) n++;
-            }
-        return n;
-    }
     // Waits until the screen shows the background image of a menu at two corners, pressing
     // Escape meanwhile when asked (it skips the intro video). A screen that shows its background
     // has been drawn, so its widgets know their sizes and take clicks.
-    bool EsperarMenu(const char* fondo, bool escape = false) {
+    ::testing::AssertionResult EsperarMenu(ChildProcess& motor, const char* fondo, bool escape = false) {
         std::string png = std::string(ENGINE_SOURCE_DIR) + "/demo/resources/common/images/" + fondo;
         SDL_Surface* esperado = IMG_Load(png.c_str());
-        if (!esperado) return false;
-        bool visto = Esperar(
-            [&] {
-                if (escape) X.Run({"xdotool", "key", "Escape"});
-                SDL_Surface* s = Captura();
-                bool igual = s && NearColour(PixelRGB(s, 5, 5), PixelRGB(esperado, 5, 5)) &&
-                             NearColour(PixelRGB(s, 790, 590), PixelRGB(esperado, 790, 590));
-                if (s) SDL_FreeSurface(s);
-                return igual;
+        if (!esperado) return ::testing::AssertionFailure() << "cannot load " << png;
+        ::testing::AssertionResult tecla = ::testing::AssertionSuccess();
+        ::testing::AssertionResult visto = X.WaitForScreen(
+            [&](SDL_Surface* s) {
+                if (escape && tecla) tecla = X.Key("Escape");
+                return NearColour(PixelRGB(s, 5, 5), PixelRGB(esperado, 5, 5)) &&
+                       NearColour(PixelRGB(s, 790, 590), PixelRGB(esperado, 790, 590));
             },
-            60000);
+            60, &motor);
         SDL_FreeSurface(esperado);
+        if (!tecla) return tecla;
+        if (!visto) return ::testing::AssertionFailure() << fondo << " never showed: " << visto.message();
         return visto;
+    }
+
+    // Types `texto` (letters only) into the entry that has the focus, a key at a time. A frame
+    // keeps only its last key record, so a press and its release read in one frame type nothing:
+    // each key is held a moment, and pressed again when its letter does not show; held for
+    // half a second it would repeat.
+    ::testing::AssertionResult Teclear(ChildProcess& motor, SDL_Surface* vacia, const std::string& texto) {
+        // The caret's rows: the lowest rows with ink once it blinks on. Letters are counted above them.
+        int filaCaret = -1;
+        ::testing::AssertionResult caret = X.WaitForScreen(
+            [&](SDL_Surface* s) {
+                std::vector<int> filas = TintaPorFilas(s, vacia);
+                for (int y = 0; y < (int)filas.size(); y++)
+                    if (filas[y]) filaCaret = y;
+                return filaCaret >= 0;
+            },
+            20, &motor);
+        if (!caret) return ::testing::AssertionFailure() << "the entry never showed a caret: " << caret.message();
+        // The caret is a "_": a few rows at most.
+        filaCaret -= 3;
+        auto letras = [&](SDL_Surface* s) {
+            std::vector<int> filas = TintaPorFilas(s, vacia);
+            int n = 0;
+            for (int y = 0; y < filaCaret; y++) n += filas[y];
+            return n;
+        };
+        SDL_Surface* ahoraMismo = X.Screenshot();
+        if (!ahoraMismo) return ::testing::AssertionFailure() << "no screenshot";
+        int antes = letras(ahoraMismo);
+        SDL_FreeSurface(ahoraMismo);
+        for (char c : texto) {
+            std::string tecla = isupper((unsigned char)c) ? std::string("shift+") + (char)tolower(c) : std::string(1, c);
+            bool visto = false;
+            for (int intento = 0; intento < 5 && !visto; intento++) {
+                ::testing::AssertionResult pulsada = X.Xdotool({"keydown", tecla, "sleep", "0.2", "keyup", tecla});
+                if (!pulsada) return pulsada;
+                int ahora = 0;
+                visto = WaitUntil(
+                    [&] {
+                        SDL_Surface* s = X.Screenshot();
+                        ahora = s ? letras(s) : 0;
+                        if (s) SDL_FreeSurface(s);
+                        return ahora > antes;
+                    },
+                    3, &motor);
+                if (visto) antes = ahora;
+                if (!motor.Running()) return ::testing::AssertionFailure() << "the program ended";
+            }
+            if (!visto) return ::testing::AssertionFailure() << "'" << c << "' never showed";
+        }
+        return ::testing::AssertionSuccess();
     }
 };
 
 TEST_F(SaveSlotWindowTest, ANameTypedIntoTheEntryIsSavedInSlotOneAndShownAfterARestart) {
     {
         ChildProcess motor;
-        IniciarMotor(motor);
-        X.Run({"xdotool", "mousemove", "400", "300"});
-        ASSERT_TRUE(EsperarMenu("menu_bg.png", true)) << Game->Read("engine.log");
-        Click(400, 382);  // Options
-        ASSERT_TRUE(EsperarMenu("panel_bg.png"));
-        Click(500, 476);  // the name entry takes the focus
-        X.Run({"xdotool", "type", "--delay", "150", "Lumo"});
-        Click(400, 544);  // Back: saves the settings
-        ASSERT_TRUE(EsperarMenu("menu_bg.png"));
-        Click(400, 302);  // Load: the saved-games screen takes a checkpoint
-        ASSERT_TRUE(EsperarMenu("loadsave_bg.png"));
-        Click(170, 186);  // slot 1, empty
-        Click(170, 362);  // Save
-        ASSERT_TRUE(Esperar([&] { return Game->Exists("saved/slot1.sav"); }, 10000)) << Game->Read("engine.log");
+        ASSERT_TRUE(X.MoveTo(400, 300));
+        ASSERT_TRUE(X.StartEngine(motor, Game->Dir())) << Game->Read("engine.log");
+        ASSERT_TRUE(EsperarMenu(motor, "menu_bg.png", true)) << Game->Read("engine.log");
+        ASSERT_TRUE(X.Click(400, 382));  // Options
+        ASSERT_TRUE(EsperarMenu(motor, "panel_bg.png"));
+        SDL_Surface* vacia = X.Screenshot();
+        ASSERT_NE(vacia, nullptr);
+        // The name entry takes the focus. The pointer stays: moved on before a frame has read the
+        // click, it would take the click along.
+        ASSERT_TRUE(X.Click(700, 476));
+        ::testing::AssertionResult tecleado = Teclear(motor, vacia, "Lumo");
+        SDL_FreeSurface(vacia);
+        ASSERT_TRUE(tecleado) << Game->Read("engine.log");
+        ASSERT_TRUE(X.Click(400, 544));  // Back: saves the settings
+        ASSERT_TRUE(EsperarMenu(motor, "menu_bg.png"));
+        ASSERT_TRUE(X.Click(400, 302));  // Load: the saved-games screen takes a checkpoint
+        ASSERT_TRUE(EsperarMenu(motor, "loadsave_bg.png"));
+        ASSERT_TRUE(X.Click(170, 186));  // slot 1, empty
+        ASSERT_TRUE(X.WaitForScreen(SaveEnabled, 10, &motor)) << "slot 1 was not selected";
+        ASSERT_TRUE(X.Click(170, 362));  // Save
+        ASSERT_TRUE(WaitUntil([&] { return Game->Exists("saved/slot1.sav"); }, 10, &motor)) << Game->Read("engine.log");
         ASSERT_TRUE(motor.Running()) << Game->Read("engine.log");
     }
     std::string saved = Game->Read("saved/slot1.sav");
@@ -130,12 +174,12 @@ TEST_F(SaveSlotWindowTest, ANameTypedIntoTheEntryIsSavedInSlotOneAndShownAfterAR
     EXPECT_NE(saved.find("PlayerName=Lumo"), std::string::npos) << saved;
 
     ChildProcess motor;
-    IniciarMotor(motor);
-    X.Run({"xdotool", "mousemove", "400", "300"});
-    ASSERT_TRUE(EsperarMenu("menu_bg.png", true)) << Game->Read("engine.log");
-    Click(400, 302);  // Load
-    ASSERT_TRUE(EsperarMenu("loadsave_bg.png"));
-    SDL_Surface* s = Captura();
+    ASSERT_TRUE(X.MoveTo(400, 300));
+    ASSERT_TRUE(X.StartEngine(motor, Game->Dir())) << Game->Read("engine.log");
+    ASSERT_TRUE(EsperarMenu(motor, "menu_bg.png", true)) << Game->Read("engine.log");
+    ASSERT_TRUE(X.Click(400, 302));  // Load
+    ASSERT_TRUE(EsperarMenu(motor, "loadsave_bg.png"));
+    SDL_Surface* s = X.Screenshot();
     ASSERT_NE(s, nullptr);
     // Under slot 1 the level label and the date; under the empty slot 2 nothing of that colour.
     int uno = Tinta(s, 110, 223, 231, 265);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -414,6 +415,77 @@ TEST_F(MgrScriptsTest, ACallThatClearsTheStackDoesNotFreeTheRunningScript) {
     L.Frame();
     EXPECT_EQ(Vars({"A", "B", "Nuevo"}), "A=- B=- Nuevo=1");
     EXPECT_TRUE(Mgr->EstaLibre());
+}
+
+// A scene change run by a scene's own "autorun" starts the new "autorun" above its caller: a caller
+// with nothing left to run goes at once, one with more lines goes on when the new one has ended.
+TEST_F(MgrScriptsTest, AScriptWhoseLastCallPutAnotherAboveItGoesAtOnce) {
+    ProbeControlador* escena = L.Probe("Escena");
+    CScript& nuevo = Script("Nuevo", {"Delay(1)"});
+    escena->AlMensaje = [this, &nuevo](ProbeControlador&, const ProbeControlador::SMensaje&) { Mgr->ExeScript(nuevo); };
+    // Answers 0: its caller waits for the report (or runs its OnCancel) even with no line left.
+    ProbeControlador* capitulo = L.Probe("Capitulo");
+    capitulo->Responde("RunAct", 0);
+    capitulo->AlMensaje = escena->AlMensaje;
+    struct Caso {
+        std::vector<std::string> Lineas;
+        std::vector<std::string> Pila;  // after the first frame
+    };
+    const Caso casos[] = {
+        {{"Escena.GoTo(1)"}, {"Nuevo"}},
+        {{"IF(1==1)", "Escena.GoTo(1)", "}"}, {"Nuevo"}},
+        {{"Escena.GoTo(1)", "GotoLabel(fin)", "A=1", ":fin"}, {"Nuevo"}},
+        {{"Escena.GoTo(1)", "A=1"}, {"S", "Nuevo"}},
+        {{":arriba", "Escena.GoTo(1)", "GotoLabel(arriba)"}, {"S", "Nuevo"}},
+        {{"Capitulo.RunAct(1)"}, {"S", "Nuevo"}},
+    };
+    for (const Caso& caso : casos) {
+        Ejecuta("S", caso.Lineas);
+        L.Frame();
+        std::vector<std::string> pila;
+        for (int i = 0; i < Mgr->LstScripts.Count; i++) pila.push_back(Mgr->LstScripts[i].Name.str());
+        EXPECT_EQ(pila, caso.Pila) << caso.Lineas[0] << " ... " << caso.Lineas.back();
+        Mgr->Clear();
+    }
+    // The caller with more lines runs them once the new script has ended.
+    Ejecuta("S", {"Escena.GoTo(1)", "A=1"});
+    for (int i = 0; i < 3; i++) L.Frame();
+    EXPECT_EQ(Vars({"A"}), "A=1");
+    EXPECT_TRUE(Mgr->EstaLibre());
+}
+
+// A section its owner hands over every frame runs again only once its copy has ended: a waiting
+// copy resumes, and the stack stays as it is over 30 s of game time.
+TEST_F(MgrScriptsTest, ASectionHandedOverEveryFrameIsNotPushedWhileItsCopyRuns) {
+    CScript& espera = Script("Espera", {"Delay(5)", "Vueltas=Vueltas+1"});
+    CScript& cada = Script("Cada", {"Frames=Frames+1"});
+    CScript& ultima = Script("Ultima", {"Ultimas=Ultimas+1", "Delay(100000)"});  // waits on its last line
+    unsigned long long copiaEspera = 0, copiaCada = 0, copiaUltima = 0;
+    Mgr->ExeScriptSinRepetir(ultima, copiaUltima);
+    L.Frame();  // it waits at the bottom of the stack from now on
+    int maxima = 0;
+    for (int frame = 0; frame < 240; frame++) {
+        // Handed over in this order, the waiting section lies above the other's fresh copy.
+        Mgr->ExeScriptSinRepetir(ultima, copiaUltima);
+        Mgr->ExeScriptSinRepetir(cada, copiaCada);
+        Mgr->ExeScriptSinRepetir(espera, copiaEspera);
+        maxima = std::max(maxima, Mgr->LstScripts.Count);
+        L.Frame();
+    }
+    EXPECT_EQ(maxima, 3);
+    EXPECT_EQ(L.Var("Ultimas"), 1);
+    // The delay reports in the fifth frame after it started, the copy goes on and ends in the
+    // sixth, and a new copy starts in the seventh: 35 starts, 34 turns.
+    EXPECT_EQ(L.Var("Vueltas"), 34);
+    // The other section runs in every frame, also while the copy above it waits, but for the 35
+    // in which a fresh copy of the waiting one starts above it.
+    EXPECT_EQ(L.Var("Frames"), 240 - 35);
+
+    // Handed over twice before the manager runs, a section is pushed once.
+    Mgr->Clear();
+    Mgr->ExeScriptSinRepetir(cada, copiaCada);
+    Mgr->ExeScriptSinRepetir(cada, copiaCada);
+    EXPECT_EQ(Mgr->LstScripts.Count, 1);
 }
 
 TEST_F(MgrScriptsTest, AScriptThatRemovesTheManagerStopsAtOnce) {

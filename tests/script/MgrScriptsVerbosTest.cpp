@@ -231,6 +231,12 @@ TEST_F(MgrScriptsVerbosTest, InsertarCtrlFromIniFileMakesTheActivityTheFileDescr
     Write("saved/partida1", "[FILEINFO]\nMain=SAVED_MATCH\n[SAVED_MATCH]\nCtrl=SavedMatch\nChapter=aventura/c1.TRAMOVELA\n"
                             "Scene=aventura/s1.TRAMOVELA\n");
     Write("resources/es/partida1", "[FILEINFO]\nMain=X\n[X]\nCtrl=MENU\n");
+    Write("resources/es/aventura/c1.TRAMOVELA", "[FILEINFO]\nMain=C\n[C]\n");
+    // Saved games whose "Chapter" is no chapter: a scene, a missing file, none at all.
+    const char* const noReanudables[] = {"/esc.TRAMOVELA", "aventura/c2.TRAMOVELA", ""};
+    for (int i = 0; i < 3; i++)
+        Write("saved/mala" + std::to_string(i), std::string("[FILEINFO]\nMain=S\n[S]\nCtrl=SAVEDMATCH\nChapter=") +
+                                                     noReanudables[i] + "\nScene=esc.TRAMOVELA\n");
     struct Caso {
         const char* Linea;
         const char* Hecho;  // null: nothing made
@@ -244,10 +250,23 @@ TEST_F(MgrScriptsVerbosTest, InsertarCtrlFromIniFileMakesTheActivityTheFileDescr
         {"InsertCtrlFromIniFile(/sinctrl.TRAMOVELA)", nullptr},
         {"InsertCtrlFromIniFile(/nada.TRAMOVELA)", nullptr},
         {"this.InsertarCtrlFromIniFile(../saved/partida1,SavedFile)", nullptr},
+        {"this.InsertarCtrlFromIniFile(mala0,SavedFile)", nullptr},
+        {"this.InsertarCtrlFromIniFile(mala1,SavedFile)", nullptr},
+        {"this.InsertarCtrlFromIniFile(mala2,SavedFile)", nullptr},
     };
+    const std::string noReanudada = "engine: the saved game ";
     for (const Caso& caso : casos) {
         hechos.clear();
+        ::testing::internal::CaptureStderr();
         Corre({caso.Linea});
+        std::string stderrTexto = ::testing::internal::GetCapturedStderr();
+        // A saved game that is not resumed says so in one line; nothing else prints.
+        bool mala = strstr(caso.Linea, "mala") != nullptr;
+        EXPECT_EQ(stderrTexto.rfind(noReanudada, 0) == 0 && stderrTexto.find('\n') == stderrTexto.size() - 1, mala)
+            << caso.Linea << ": " << stderrTexto;
+        if (!mala) {
+            EXPECT_EQ(stderrTexto, "") << caso.Linea;
+        }
         if (caso.Hecho) {
             EXPECT_EQ(hechos, std::vector<std::string>{caso.Hecho}) << caso.Linea;
             CControlador* hecho = Lst().Controladores[Lst().NumControladores - 1];

@@ -250,6 +250,30 @@ TEST_F(ScriptTest, JumpsFindLocalLabelsForwardAndUserLabelsFromTheTop) {
     EXPECT_EQ(script.PC, script.LstTokens.Count);
 }
 
+// Ended means nothing but labels and jumps to the end are left; a jump back, a condition or a call
+// still has work to do.
+TEST_F(ScriptTest, EndedWhenOnlyLabelsAndJumpsToTheEndRemain) {
+    WriteGame(
+        "[S]\nScript(0)=\":Arriba\"\nScript(1)=\"x=1\"\nScript(2)=\"IF(a)\"\nScript(3)=\"}\"\n"
+        "Script(4)=\"GotoLabel(fin)\"\nScript(5)=\"GotoLabel(arriba)\"\nScript(6)=\":fin\"\n"
+        "[Bucle]\nScript(0)=\":a\"\nScript(1)=\"GotoLabel(a)\"\n");
+    CIniFile file("escena.TRAMOVELA", TIPO_RECURSO);
+    CScript script(file, "S", nullptr, nullptr);
+    ASSERT_EQ(Describe(script), ":Arriba;x.Set(1);if a $1;:$1;goto fin;goto arriba;:fin;");
+    struct Case {
+        int pc;
+        bool ended;
+    };
+    const Case cases[] = {{0, false}, {1, false}, {2, false}, {3, true}, {4, true},
+                          {5, false}, {6, true},  {7, true},  {-1, true}};
+    for (const Case& c : cases) {
+        script.PC = c.pc;
+        EXPECT_EQ(script.Terminado(), c.ended) << c.pc;
+    }
+    CScript bucle(file, "Bucle", nullptr, nullptr);  // jumps that go round for ever never end
+    EXPECT_FALSE(bucle.Terminado());
+}
+
 TEST(ScriptDeath, WaitListHoldsFive) {
     CScript script;
     for (int i = 0; i < MAXCTRLESPERA; i++) script.AddEspera(nullptr);

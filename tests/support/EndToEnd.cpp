@@ -45,8 +45,9 @@ EngineRun FixtureGame::Run(double timeoutSeconds, const char* extraEnv) const {
     return Launch(timeoutSeconds, extraEnv, nullptr);
 }
 
-EngineRun FixtureGame::RunThenQuit(const std::function<bool(int pid)>& quitNow, double timeoutSeconds) const {
-    return Launch(timeoutSeconds, nullptr, &quitNow);
+EngineRun FixtureGame::RunThenQuit(const std::function<bool(int pid)>& quitNow, double timeoutSeconds,
+                                   const char* extraEnv) const {
+    return Launch(timeoutSeconds, extraEnv, &quitNow);
 }
 
 EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv,

@@ -31,7 +31,8 @@ public:
     // The same, but once quitNow (asked every few milliseconds with the program's process id)
     // says so, the program gets SIGTERM, which SDL turns into its quit event, as closing the
     // window would.
-    EngineRun RunThenQuit(const std::function<bool(int pid)>& quitNow, double timeoutSeconds = 20.0) const;
+    EngineRun RunThenQuit(const std::function<bool(int pid)>& quitNow, double timeoutSeconds = 20.0,
+                          const char* extraEnv = nullptr) const;
 
 private:
     std::string Root;

@@ -7,6 +7,7 @@
 
 #include <SDL/SDL.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "Expresion.h"
 #include "IniFile.h"
 #include "Random.h"
+#include "Script.h"
 #include "RasterTestSupport.h"
 #include "SDLTimer.h"
 #include "System.h"
@@ -112,5 +114,16 @@ protected:
         Lst->Update();
         Lst->PreRender();
         Lst->Render();
+    }
+
+    // Runs frames of 125 ms; the most scripts the given stack held after any of them.
+    int PilaMaxima(const CLst<CScript>& pila, int frames) {
+        int maxima = 0;
+        for (int i = 0; i < frames; i++) {
+            Advance(125);
+            Frame();
+            maxima = std::max(maxima, pila.Count);
+        }
+        return maxima;
     }
 };

@@ -26,22 +26,6 @@ inline bool FondoNegro(const FixtureGame& game, const std::string& relative) {
     return escrito;
 }
 
-// The engine runs on the session's display with dummy audio; its output goes to engine.log.
-inline void IniciarMotorEnVentana(ChildProcess& motor, const FixtureGame& game, const XvfbSession& x) {
-#ifdef ENGINE_PROGRAM
-    const std::filesystem::path programa = game.PathOf("engine");
-    std::filesystem::remove(programa);
-    std::filesystem::create_symlink(ENGINE_PROGRAM, programa);
-    motor.Start({programa.string()},
-                {"DISPLAY=" + x.Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
-                game.PathOf("engine.log"));
-#else
-    (void)motor;
-    (void)game;
-    (void)x;
-#endif
-}
-
 // A window test on a fixture game whose language folder "xx" gets the demo's font and the black
 // background "images/fondo.bmp".
 class JuegoEnVentanaTest : public ::testing::Test {
@@ -60,5 +44,6 @@ protected:
         ASSERT_TRUE(X.Start(Game->PathOf("xvfb.log"))) << "the X server did not start: " << Game->Read("xvfb.log");
     }
 
-    void IniciarMotor() { IniciarMotorEnVentana(Motor, *Game, X); }
+    // The engine started on the session's display, once its window shows.
+    ::testing::AssertionResult IniciarMotor() { return X.StartEngine(Motor, Game->Dir()); }
 };

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "MgrRecursos.h"
 #include "SDLRaster.h"
@@ -57,6 +58,17 @@ protected:
     void FillScreen(Uint32 rgb) {
         SDL_Surface* screen = Raster->GetScreenSurface();
         SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    }
+
+    // A copy of the screen's bytes, row by row.
+    std::vector<Uint8> ScreenBytes() {
+        SDL_Surface* s = Raster->GetScreenSurface();
+        std::vector<Uint8> bytes;
+        for (int y = 0; y < s->h; y++) {
+            const Uint8* row = (const Uint8*)s->pixels + y * s->pitch;
+            bytes.insert(bytes.end(), row, row + s->w * s->format->BytesPerPixel);
+        }
+        return bytes;
     }
 
     // 0xRRGGBB of a screen pixel, whatever the screen's depth.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -92,6 +93,14 @@ int ChildProcess::Wait(double seconds) {
     return Status;
 }
 
+::testing::AssertionResult ChildProcess::EndsCleanly(double seconds) {
+    int status = Wait(seconds);
+    if (status == 0) return ::testing::AssertionSuccess();
+    if (status == -1) return ::testing::AssertionFailure() << "the program did not end within " << seconds << " s";
+    if (status == -2) return ::testing::AssertionFailure() << "the program was killed by a signal";
+    return ::testing::AssertionFailure() << "the program ended with status " << status;
+}
+
 void ChildProcess::Stop() {
     if (Id <= 0) return;
     kill(Id, SIGKILL);
@@ -99,13 +108,32 @@ void ChildProcess::Stop() {
     Id = -1;
 }
 
+::testing::AssertionResult WaitUntil(const std::function<bool()>& condition, double seconds, ChildProcess* watched) {
+    auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < deadline) {
+        if (condition()) return ::testing::AssertionSuccess();
+        if (watched && !watched->Running()) {
+            // What it did last may still show.
+            if (condition()) return ::testing::AssertionSuccess();
+            return ::testing::AssertionFailure() << "the program ended (status " << watched->Wait(0) << ") first";
+        }
+        Sleep(100);
+    }
+    if (condition()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not within " << seconds << " s";
+}
+
 bool XvfbSession::Start(const std::string& logPath) {
+    // BMP: import writes it far faster than PNG, which counts on a busy machine.
+    ShotPath = std::filesystem::path(logPath).replace_extension(".bmp").string();
     for (int attempt = 0; attempt < 3; attempt++)
         if (TryStart(logPath)) return true;
     return false;
 }
 
-// The server picks a free display itself and writes its number once it accepts clients. Only
+// The server picks a free display itself and writes its number once it accepts clients.
+// -noreset: by default the server resets whenever its last client leaves and refuses the clients
+// that connect meanwhile, so a program started just as xdotool left would find no display. Only
 // the abstract socket: with many servers started and killed side by side, a server that takes
 // over a stale lock can unlink the socket file of another live server, whose clients then fail
 // to connect; an abstract socket is bound by one server at a time and leaves nothing behind.
@@ -113,7 +141,7 @@ bool XvfbSession::TryStart(const std::string& logPath) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     Server.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                  "-nolisten", "unix"},
+                  "-nolisten", "unix", "-noreset"},
                  {}, logPath, fds[1]);
     close(fds[1]);
     std::string number;
@@ -145,6 +173,88 @@ SDL_Surface* XvfbSession::Screenshot(const std::string& pngPath) {
     return IMG_Load(pngPath.c_str());
 }
 
+::testing::AssertionResult XvfbSession::StartProgram(ChildProcess& program, const std::string& path,
+                                                      const std::string& logPath, double seconds) {
+    program.Start({path},
+                  {"DISPLAY=" + DisplayName, "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                  logPath);
+    // Without a window manager the only mapped top-level windows are the program's.
+    ::testing::AssertionResult shown =
+        WaitUntil([&] { return Run({"xdotool", "search", "--onlyvisible", "--classname", "."}) == 0; }, seconds, &program);
+    if (!shown) return ::testing::AssertionFailure() << "no window of " << path << ": " << shown.message();
+    return shown;
+}
+
+::testing::AssertionResult XvfbSession::StartEngine(ChildProcess& engine, const std::string& gameDir,
+                                                     const std::string& logName) {
+#ifdef ENGINE_PROGRAM
+    const std::filesystem::path program = std::filesystem::path(gameDir) / "engine";
+    std::filesystem::remove(program);
+    std::filesystem::create_symlink(ENGINE_PROGRAM, program);
+    return StartProgram(engine, program.string(), gameDir + "/" + logName);
+#else
+    (void)engine;
+    (void)gameDir;
+    (void)logName;
+    return ::testing::AssertionFailure() << "the engine program is not built";
+#endif
+}
+
+::testing::AssertionResult XvfbSession::Xdotool(const std::vector<std::string>& args) {
+    std::vector<std::string> command{"xdotool"};
+    command.insert(command.end(), args.begin(), args.end());
+    int status = Run(command);
+    if (status == 0) return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failed = ::testing::AssertionFailure();
+    for (const std::string& a : command) failed << a << " ";
+    return failed << (status == -1 ? "did not end" : "ended with status " + std::to_string(status));
+}
+
+bool XvfbSession::PointerAt(int x, int y) {
+    const std::string path = std::filesystem::path(ShotPath).replace_extension(".pointer").string();
+    if (Run({"xdotool", "getmouselocation", "--shell"}, path) != 0) return false;
+    std::ifstream in(path);
+    std::string line;
+    int px = -1, py = -1;
+    while (std::getline(in, line)) {
+        if (line.rfind("X=", 0) == 0) px = atoi(line.c_str() + 2);
+        if (line.rfind("Y=", 0) == 0) py = atoi(line.c_str() + 2);
+    }
+    return px == x && py == y;
+}
+
+// "mousemove --sync" waits until the pointer has left where it was: asked for the place where
+// it is already, it waits out its own time limit.
+std::vector<std::string> XvfbSession::MoveArgs(int x, int y) {
+    if (PointerAt(x, y)) return {};
+    return {"mousemove", "--sync", std::to_string(x), std::to_string(y)};
+}
+
+::testing::AssertionResult XvfbSession::MoveTo(int x, int y) {
+    std::vector<std::string> args = MoveArgs(x, y);
+    return args.empty() ? ::testing::AssertionSuccess() : Xdotool(args);
+}
+
+::testing::AssertionResult XvfbSession::Click(int x, int y) {
+    std::vector<std::string> args = MoveArgs(x, y);
+    args.insert(args.end(), {"click", "1"});
+    return Xdotool(args);
+}
+
+::testing::AssertionResult XvfbSession::Key(const std::string& name) { return Xdotool({"key", name}); }
+
+::testing::AssertionResult XvfbSession::WaitForScreen(const std::function<bool(SDL_Surface*)>& test, double seconds,
+                                                      ChildProcess* watched) {
+    return WaitUntil(
+        [&] {
+            SDL_Surface* s = Screenshot();
+            bool ok = s && test(s);
+            if (s) SDL_FreeSurface(s);
+            return ok;
+        },
+        seconds, watched);
+}
+
 Uint32 PixelRGB(SDL_Surface* s, int x, int y) {
     SDL_LockSurface(s);
     const Uint8* p = (const Uint8*)s->pixels + y * s->pitch + x * s->format->BytesPerPixel;
@@ -160,4 +270,26 @@ bool NearColour(Uint32 a, Uint32 b) {
     for (int shift = 0; shift < 24; shift += 8)
         if (abs((int)((a >> shift) & 0xFF) - (int)((b >> shift) & 0xFF)) > 8) return false;
     return true;
+}
+
+bool ShowsImage(SDL_Surface* screen, const std::string& pngPath, int x, int y) {
+    SDL_Surface* image = IMG_Load(pngPath.c_str());
+    if (!image) return false;
+    int opaque = 0, same = 0;
+    for (int iy = 0; iy < image->h; iy += 4)
+        for (int ix = 0; ix < image->w; ix += 4) {
+            if (x + ix < 0 || y + iy < 0 || x + ix >= screen->w || y + iy >= screen->h) continue;
+            SDL_LockSurface(image);
+            const Uint8* p = (const Uint8*)image->pixels + iy * image->pitch + ix * image->format->BytesPerPixel;
+            Uint32 raw = 0;
+            memcpy(&raw, p, image->format->BytesPerPixel);
+            SDL_UnlockSurface(image);
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(raw, image->format, &r, &g, &b, &a);
+            if (a < 255) continue;
+            opaque++;
+            if (NearColour(PixelRGB(screen, x + ix, y + iy), (Uint32)r << 16 | (Uint32)g << 8 | b)) same++;
+        }
+    SDL_FreeSurface(image);
+    return opaque > 0 && same * 10 >= opaque * 9;
 }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <SDL/SDL.h>
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,8 @@ public:
     bool Running();
     // Its exit code (-2 when killed by a signal), or -1 when it has not ended within `seconds`.
     int Wait(double seconds);
+    // Success only for exit code 0 within `seconds`: a signal, a sanitizer's exit code or a hang fails.
+    ::testing::AssertionResult EndsCleanly(double seconds);
     void Stop();
 
 private:
@@ -42,24 +46,60 @@ private:
     int Status = -1;  // once reaped
 };
 
+// Polls `condition` (every 100 ms, and once more at the end) until it holds. Fails after
+// `seconds`, or at once when `watched` (if given) has ended: nothing it would show can come then.
+::testing::AssertionResult WaitUntil(const std::function<bool()>& condition, double seconds,
+                                     ChildProcess* watched = nullptr);
+
 class XvfbSession {
 public:
     // An 800 x 600 x 24 server on a display it picks itself, ready once a client gets through.
-    // False when it did not come up; the server's output is in logPath.
+    // False when it did not come up; the server's output is in logPath, and screenshots taken
+    // without a path go beside it.
     bool Start(const std::string& logPath);
     const std::string& Display() const { return DisplayName; }
     // Runs an X client on this display; its exit status, or -1 after `seconds`.
     int Run(const std::vector<std::string>& args, const std::string& logPath = "", double seconds = 20);
-    // The whole screen saved as PNG at pngPath and loaded (the caller frees it), or null.
+    // The whole screen saved at pngPath (in the format its extension names) and loaded (the
+    // caller frees it), or null.
     SDL_Surface* Screenshot(const std::string& pngPath);
+    SDL_Surface* Screenshot() { return Screenshot(ShotPath); }
+
+    // Starts `program` on this display (x11 video, dummy audio, no leak report: the X libraries'
+    // leaks are not ours) with its output in logPath, and waits until its window is mapped.
+    // Fails when the program ends first or no window shows within `seconds`.
+    ::testing::AssertionResult StartProgram(ChildProcess& program, const std::string& path, const std::string& logPath,
+                                            double seconds = 60);
+    // The engine program linked into gameDir (a game folder is the program's own folder) and
+    // started there as StartProgram does, its output in gameDir/logName.
+    ::testing::AssertionResult StartEngine(ChildProcess& engine, const std::string& gameDir,
+                                           const std::string& logName = "engine.log");
+
+    // xdotool with these arguments; fails on a non-zero exit status.
+    ::testing::AssertionResult Xdotool(const std::vector<std::string>& args);
+    // Returns once the server has the pointer there, so the next event comes from that place.
+    ::testing::AssertionResult MoveTo(int x, int y);
+    // A left click at (x, y): the motion and the button reach the window in this order.
+    ::testing::AssertionResult Click(int x, int y);
+    ::testing::AssertionResult Key(const std::string& name);
+
+    // Screenshots until one passes `test` (the surface is freed afterwards); as WaitUntil.
+    ::testing::AssertionResult WaitForScreen(const std::function<bool(SDL_Surface*)>& test, double seconds,
+                                             ChildProcess* watched = nullptr);
 
 private:
     bool TryStart(const std::string& logPath);
+    bool PointerAt(int x, int y);
+    std::vector<std::string> MoveArgs(int x, int y);
     ChildProcess Server;
     std::string DisplayName;
+    std::string ShotPath;
 };
 
 // The pixel as 0xRRGGBB.
 Uint32 PixelRGB(SDL_Surface* s, int x, int y);
 // Each channel within 8 of the other's.
 bool NearColour(Uint32 a, Uint32 b);
+// Whether the screen shows the image (a PNG file) with its top left corner at (x, y): nine in
+// ten of its opaque pixels, on a grid of every fourth one, are there in a near colour.
+bool ShowsImage(SDL_Surface* screen, const std::string& pngPath, int x, int y);

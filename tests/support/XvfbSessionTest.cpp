@@ -1,10 +1,16 @@
-// The window tests' tool check: a missing tool skips a hand-run test but fails one that
-// `make test` runs (ENGINE_REQUIRE_WINDOW_TESTS).
+// The window tests' helpers: the tool check (a missing tool skips a hand-run test but fails one
+// that `make test` runs, ENGINE_REQUIRE_WINDOW_TESTS), a program's end counted clean only for
+// exit code 0, waits that stop when the watched program ends, and a server that takes every
+// client while others come and go.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "XvfbSession.h"
 
@@ -32,6 +38,67 @@ TEST_F(XToolCheckTest, MissingToolFailsOnlyWhenWindowTestsAreRequired) {
     setenv("ENGINE_REQUIRE_WINDOW_TESTS", "1", 1);
     EXPECT_TRUE(WindowTestsRequired());
     EXPECT_NONFATAL_FAILURE(CheckWithNoTools(), "Xvfb is not installed");
+}
+
+TEST(ChildProcessTest, OnlyExitCodeZeroEndsCleanly) {
+    const struct {
+        const char* Script;
+        bool Clean;
+        const char* Message;
+    } cases[] = {
+        {"exit 0", true, ""},
+        {"exit 1", false, "status 1"},  // a sanitizer's report
+        {"kill -SEGV $$", false, "signal"},
+        {"sleep 30", false, "did not end"},
+    };
+    for (const auto& c : cases) {
+        ChildProcess p;
+        p.Start({"sh", "-c", c.Script}, {}, "");
+        ::testing::AssertionResult ended = p.EndsCleanly(2);
+        EXPECT_EQ((bool)ended, c.Clean) << c.Script;
+        EXPECT_NE(std::string(ended.message()).find(c.Message), std::string::npos) << c.Script << ": " << ended.message();
+    }
+}
+
+TEST(WaitUntilTest, HoldsTimesOutOrStopsWhenTheWatchedProgramEnds) {
+    using Clock = std::chrono::steady_clock;
+    int calls = 0;
+    EXPECT_TRUE(WaitUntil([&] { return ++calls == 3; }, 5));
+
+    auto start = Clock::now();
+    ::testing::AssertionResult never = WaitUntil([] { return false; }, 0.3);
+    EXPECT_FALSE(never);
+    EXPECT_NE(std::string(never.message()).find("not within"), std::string::npos);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
+
+    ChildProcess p;
+    p.Start({"sh", "-c", "exit 3"}, {}, "");
+    start = Clock::now();
+    ::testing::AssertionResult gone = WaitUntil([] { return false; }, 30, &p);
+    EXPECT_FALSE(gone);
+    EXPECT_NE(std::string(gone.message()).find("status 3"), std::string::npos) << gone.message();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << "waited on after the program ended";
+
+    // What the program left behind before it ended still counts.
+    EXPECT_TRUE(WaitUntil([&] { return !p.Running(); }, 30, &p));
+}
+
+// Clients that connect while others leave are all taken: a server that reset itself when its
+// last client left would refuse some of them.
+TEST(XvfbSessionTest, TakesClientsThatComeWhileOthersLeave) {
+    if (const char* missing = MissingXTool()) GTEST_SKIP() << missing << " is not installed";
+    XvfbSession x;
+    const std::string log = std::string(ENGINE_TEST_WORK_DIR) + "/xvfb-clients.log";
+    ASSERT_TRUE(x.Start(log));
+    std::atomic<int> refused{0};
+    std::vector<std::thread> clients;
+    for (int t = 0; t < 6; t++)
+        clients.emplace_back([&] {
+            for (int i = 0; i < 40; i++)
+                if (x.Run({"xdotool", "getmouselocation"}) != 0) refused++;
+        });
+    for (std::thread& c : clients) c.join();
+    EXPECT_EQ(refused, 0);
 }
 
 }  // namespace
