@@ -425,7 +425,7 @@ TEST_P(DemoAdventureXvfbTestPueblo, PlayedToTheirEnd) {
         ASSERT_TRUE(ClickUntil(400, 320, NoTextBox, 10));  // takes Pico's hint away
         ASSERT_TRUE(X.Click(765, 560));                    // the menu button, resting
         bool ended = false;
-        for (auto deadline = Clock::now() + std::chrono::seconds(90); !ended && Clock::now() < deadline;) {
+        for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90); !ended && std::chrono::steady_clock::now() < deadline;) {
             for (const auto& [x, y] : a.Piezas) ASSERT_TRUE(X.Click(x, y));
             ended = WaitFor(praised, 4);
         }
