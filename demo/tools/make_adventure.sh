@@ -343,7 +343,8 @@ activities() {
     -fill '#FFD23F' -draw "roundrectangle 306,480 493,590 20,20" -fill '#9BE564' -draw "roundrectangle 573,480 760,590 20,20"
   fish "$ACT/fish_red.png" '#FF6B6B' 96; fish "$ACT/fish_yellow.png" '#FFD23F' 96; fish "$ACT/fish_green.png" '#9BE564' 96
 
-  # Board quiz: a winding path of nine squares, a die and a token.
+  # Board quiz: a winding path of nine squares, a die and a token; the answers lie on a dark
+  # panel, since the box draws them in light colours.
   local path=() pos=("80,470" "170,430" "260,470" "350,430" "440,470" "530,430" "620,470" "700,400" "700,310") p
   for p in "${pos[@]}"; do
     local x=${p%,*} y=${p#*,}
@@ -351,7 +352,7 @@ activities() {
   done
   board "$ACT/quiz_bg.png" '#FFE5EC' '#FFC2D1' -fill '#FFF8E7' -stroke "$NAVY" -strokewidth 3 "${path[@]}" \
     -fill '#FFD23F' -draw "roundrectangle 666,284 734,336 10,10" \
-    -fill 'rgba(43,58,103,0.10)' -stroke none -draw "roundrectangle 60,150 520,350 20,20"
+    -fill 'rgba(43,58,103,0.78)' -stroke none -draw "roundrectangle 60,150 520,350 20,20"
   local n dots
   save -size 80x80 xc:none -fill white -stroke "$NAVY" -strokewidth 3 -draw "roundrectangle 2,2 77,77 14,14" \
     -stroke none -fill "$NAVY" -font "$BOLD" -pointsize 40 -gravity center -annotate +0+0 "?" "$ACT/die.png"

@@ -3,7 +3,8 @@
 // smaller toward the water; he takes the key from the sand, talks with Nilo through the
 // dialogue's options, opens the shed with the key dragged from the inventory; the game saved
 // from the in-game menu resumes after a restart in the same scene and place, and the slot shows
-// its picture. A second case finishes the drag-and-drop activity with the mouse.
+// its picture. Further cases finish the drag-and-drop activity and the village's bells with the
+// mouse.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -18,6 +19,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "EndToEnd.h"
 #include "XvfbSession.h"
@@ -62,6 +65,7 @@ const Uint32 KEY = 0xFFC300;      // the key in the inventory
 const Uint32 SAIL_RED = 0xE63946; // the stripe on the sail in the inventory
 const Uint32 ROOF = 0xE76F51;     // the shed's roof in the village
 const Uint32 DOOR_OPEN = 0x3A2A1A;
+const Uint32 BELL_BEAM = 0x6C4327;  // the beam the bells hang from
 
 // Pixels that differ between two screens in a square of `half` pixels around (x, y).
 int Changed(SDL_Surface* a, SDL_Surface* b, int x, int y, int half) {
@@ -433,5 +437,66 @@ TEST_F(DemoAdventureXvfbTest, TheSandCastleIsBuiltWithTheMouseAndTheBeachComesBa
         << "the beach did not come back";
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
+
+// The village's activities played as a child plays them: Pico's opening hint is clicked away,
+// then the activity's pieces are clicked round until the village is back with Pico's praise; a
+// second round of the bells shows that a finished activity can be played again. The menu
+// button, clicked once a round, rests meanwhile (a menu over an activity would leave its clicks
+// to the pieces underneath). Bells ring once each.
+struct ActividadDelPueblo {
+    const char* Nombre;
+    int HotspotX, HotspotY;
+    Uint32 Color;  // a colour that fills a band of the activity's screen
+    int Band[4];   // x0, y0, x1, y1 of that band
+    std::vector<std::pair<int, int>> Piezas;
+    int Rondas;
+};
+
+const ActividadDelPueblo ACTIVIDADES_DEL_PUEBLO[] = {
+    {"bells", 600, 420, BELL_BEAM, {80, 118, 720, 138}, {{200, 220}, {400, 220}, {600, 220}}, 2},
+};
+
+class DemoAdventureXvfbTestPueblo : public DemoAdventureXvfbTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DemoAdventureXvfbTestPueblo, PlayedToTheirEnd) {
+    const ActividadDelPueblo& a = ACTIVIDADES_DEL_PUEBLO[GetParam()];
+    const std::string chapter = "resources/common/aventura/lumo.TRAMOVELA";
+    const std::string beach = "MainScene=beach.TRAMOVELA";
+    std::string text = Game->Read(chapter);
+    const size_t at = text.find(beach);
+    ASSERT_NE(at, std::string::npos);
+    Game->Write(chapter, text.replace(at, beach.size(), "MainScene=village.TRAMOVELA"));
+    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
+    ASSERT_TRUE(WaitFor(InVillage, 60));
+    Box still;
+    ASSERT_TRUE(WaitStill(still, 10));
+    const auto menuShown = [](SDL_Surface* s) { return NearColour(PixelRGB(s, 400, 540), 0xFFF8E7); };
+    const auto praised = [](SDL_Surface* s) { return InVillage(s) && TextBoxShown(s); };
+    const auto shown = [&a](SDL_Surface* s) {
+        const int area = (a.Band[2] - a.Band[0]) * (a.Band[3] - a.Band[1]);
+        return Find(s, a.Color, a.Band[0], a.Band[1], a.Band[2], a.Band[3]).Count > area * 8 / 10;
+    };
+    for (int round = 1; round <= a.Rondas; round++) {
+        SCOPED_TRACE(std::string(a.Nombre) + " round " + std::to_string(round));
+        ASSERT_TRUE(ClickUntil(a.HotspotX, a.HotspotY, shown, 20)) << "the activity never showed";
+        ASSERT_TRUE(WaitFor(TextBoxShown, 10)) << "Pico gave no hint";
+        ASSERT_TRUE(ClickUntil(400, 320, NoTextBox, 10));  // takes Pico's hint away
+        ASSERT_TRUE(X.Click(765, 560));                    // the menu button, resting
+        bool ended = false;
+        for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90); !ended && std::chrono::steady_clock::now() < deadline;) {
+            for (const auto& [x, y] : a.Piezas) ASSERT_TRUE(X.Click(x, y));
+            ended = WaitFor(praised, 4);
+        }
+        ASSERT_TRUE(ended) << "the village and Pico's praise never came";
+        SDL_Surface* s = X.Screenshot();
+        ASSERT_NE(s, nullptr);
+        EXPECT_FALSE(menuShown(s)) << "the menu opened during the activity";
+        SDL_FreeSurface(s);
+        ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // takes the praise away
+    }
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bells, DemoAdventureXvfbTestPueblo, ::testing::Values(0));
 
 }  // namespace
