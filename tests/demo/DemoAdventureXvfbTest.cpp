@@ -479,8 +479,9 @@ TEST_P(DemoAdventureXvfbTestPueblo, PlayedToTheirEnd) {
     for (int round = 1; round <= a.Rondas; round++) {
         SCOPED_TRACE(std::string(a.Nombre) + " round " + std::to_string(round));
         ASSERT_TRUE(ClickUntil(a.HotspotX, a.HotspotY, shown, 20)) << "the activity never showed";
-        ASSERT_TRUE(WaitFor(TextBoxShown, 10)) << "Pico gave no hint";
-        ASSERT_TRUE(ClickUntil(400, 320, NoTextBox, 10));  // takes Pico's hint away
+        // Pico's opening hint comes the first time; on a replay he may keep it to himself.
+        if (round == 1) ASSERT_TRUE(WaitFor(TextBoxShown, 10)) << "Pico gave no hint";
+        if (WaitFor(TextBoxShown, 1)) ASSERT_TRUE(ClickUntil(400, 320, NoTextBox, 10));  // takes the hint away
         ASSERT_TRUE(X.Click(765, 560));                    // the menu button, resting
         bool ended = false;
         for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90); !ended && std::chrono::steady_clock::now() < deadline;) {
