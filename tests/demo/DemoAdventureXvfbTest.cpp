@@ -193,6 +193,21 @@ protected:
     }
     static bool NoTextBox(SDL_Surface* s) { return !TextBoxShown(s); }
     static bool InVillage(SDL_Surface* s) { return Find(s, ROOF, 100, 120, 230, 180).Count > 500; }
+
+    // The copy's chapter starts in the village; with the key, the key is already found and held.
+    ::testing::AssertionResult ChapterStartsInTheVillage(bool withKey) {
+        const std::string chapter = "resources/common/aventura/lumo.TRAMOVELA";
+        std::vector<std::pair<std::string, std::string>> changes = {{"MainScene=beach.TRAMOVELA", "MainScene=village.TRAMOVELA"}};
+        if (withKey) changes.insert(changes.end(), {{"KeyFound=0", "KeyFound=1"}, {"HasKey=0", "HasKey=1"}, {"LevelText=1", "LevelText=2"}});
+        std::string text = Game->Read(chapter);
+        for (const auto& [from, to] : changes) {
+            size_t at = text.find(from);
+            if (at == std::string::npos) return ::testing::AssertionFailure() << "the chapter has no " << from;
+            text.replace(at, from.size(), to);
+        }
+        Game->Write(chapter, text);
+        return ::testing::AssertionSuccess();
+    }
 };
 
 TEST_F(DemoAdventureXvfbTest, LumoWalksSmallerTowardTheWaterAndTakesTheKey) {
@@ -245,15 +260,7 @@ TEST_F(DemoAdventureXvfbTest, LumoWalksSmallerTowardTheWaterAndTakesTheKey) {
 
 // The game from the village on, with the key already found (the copy's chapter starts there).
 TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
-    const std::string chapter = "resources/common/aventura/lumo.TRAMOVELA";
-    std::string text = Game->Read(chapter);
-    for (auto [from, to] : {std::pair<std::string, std::string>{"MainScene=beach.TRAMOVELA", "MainScene=village.TRAMOVELA"},
-                            {"KeyFound=0", "KeyFound=1"}, {"HasKey=0", "HasKey=1"}, {"LevelText=1", "LevelText=2"}}) {
-        size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-    }
-    Game->Write(chapter, text);
+    ASSERT_TRUE(ChapterStartsInTheVillage(true));
     ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
     ASSERT_TRUE(WaitFor(InVillage, 60));
     Box arrived;
@@ -348,15 +355,7 @@ TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
 // A game saved with the door shut, loaded from the main menu after the door was opened in play:
 // the door is drawn shut, and the key is back in the inventory without the sail.
 TEST_F(DemoAdventureXvfbTest, ASavedGameLoadedOverOnePlayedDrawsTheDoorAsItsStoryHasIt) {
-    const std::string chapter = "resources/common/aventura/lumo.TRAMOVELA";
-    std::string text = Game->Read(chapter);
-    for (auto [from, to] : {std::pair<std::string, std::string>{"MainScene=beach.TRAMOVELA", "MainScene=village.TRAMOVELA"},
-                            {"KeyFound=0", "KeyFound=1"}, {"HasKey=0", "HasKey=1"}, {"LevelText=1", "LevelText=2"}}) {
-        size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text.replace(at, from.size(), to);
-    }
-    Game->Write(chapter, text);
+    ASSERT_TRUE(ChapterStartsInTheVillage(true));
     auto doorOpen = [](SDL_Surface* s) { return Find(s, DOOR_OPEN, 134, 252, 190, 336).Count > 300; };
     auto inGameMenu = [](SDL_Surface* s) { return NearColour(PixelRGB(s, 400, 540), 0xFFF8E7); };
     ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
@@ -460,12 +459,7 @@ class DemoAdventureXvfbTestPueblo : public DemoAdventureXvfbTest, public ::testi
 
 TEST_P(DemoAdventureXvfbTestPueblo, PlayedToTheirEnd) {
     const ActividadDelPueblo& a = ACTIVIDADES_DEL_PUEBLO[GetParam()];
-    const std::string chapter = "resources/common/aventura/lumo.TRAMOVELA";
-    const std::string beach = "MainScene=beach.TRAMOVELA";
-    std::string text = Game->Read(chapter);
-    const size_t at = text.find(beach);
-    ASSERT_NE(at, std::string::npos);
-    Game->Write(chapter, text.replace(at, beach.size(), "MainScene=village.TRAMOVELA"));
+    ASSERT_TRUE(ChapterStartsInTheVillage(false));
     ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
     ASSERT_TRUE(WaitFor(InVillage, 60));
     Box still;
