@@ -34,13 +34,8 @@ int Contar(SDL_Surface* s, const SZona& z, const std::function<bool(Uint32)>& cu
 
 class AyudanteWindowTest : public JuegoEnVentanaTest {
 protected:
-    void SetUp() override {
-#ifndef ENGINE_PROGRAM
-        GTEST_SKIP() << "the engine program is not built";
-#endif
-        if (MissingXTool()) GTEST_SKIP() << "Xvfb, xdotool or import missing";
-        Preparar("ayudante_ventana", "ayudante_window");
-    }
+    const char* Fixture() const override { return "ayudante_ventana"; }
+    const char* Carpeta() const override { return "ayudante_window"; }
 
     // Takes screenshots until one shows what `listo` waits for, within 30 s.
     ::testing::AssertionResult EsperarPantalla(const std::function<bool(const SPantalla&)>& listo, SPantalla& vista) {

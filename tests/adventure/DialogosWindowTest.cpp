@@ -54,13 +54,8 @@ STinta Leer(SDL_Surface* s) {
 
 class DialogosWindowTest : public JuegoEnVentanaTest {
 protected:
-    void SetUp() override {
-#ifndef ENGINE_PROGRAM
-        GTEST_SKIP() << "the engine program is not built";
-#endif
-        if (MissingXTool()) GTEST_SKIP() << "Xvfb, xdotool or import missing";
-        Preparar("dialogos", "dialogos_window");
-    }
+    const char* Fixture() const override { return "dialogos"; }
+    const char* Carpeta() const override { return "dialogos_window"; }
 
     // Waits until the text area shows something else than `antes` that `listo` accepts.
     ::testing::AssertionResult EsperarCambio(const STinta& antes, const std::function<bool(const STinta&)>& listo,

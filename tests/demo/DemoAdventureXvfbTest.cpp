@@ -194,6 +194,22 @@ protected:
     static bool NoTextBox(SDL_Surface* s) { return !TextBoxShown(s); }
     static bool InVillage(SDL_Surface* s) { return Find(s, ROOF, 100, 120, 230, 180).Count > 500; }
 
+    // The key dragged from the inventory toward the shed door and dropped. Each step waits until
+    // the key is drawn at the pointer, so the press and every move reach the game in frames of
+    // their own.
+    ::testing::AssertionResult DragTheKeyToTheShedDoor() {
+        if (::testing::AssertionResult shown = MoveShown(50, 558); !shown) return shown;
+        if (::testing::AssertionResult down = X.Xdotool({"mousedown", "1"}); !down) return down;
+        for (int step = 1; step <= 6; step++) {
+            const int x = 50 + step * 18, y = 558 - step * 43;
+            if (::testing::AssertionResult moved = X.MoveTo(x, y); !moved) return moved;
+            if (!WaitFor([&](SDL_Surface* s) { return Find(s, KEY, x - 40, std::max(0, y - 40), x + 40,
+                                                           std::min(529, y + 40)).Count > 30; }, 10))
+                return ::testing::AssertionFailure() << "the key does not follow the pointer to (" << x << ", " << y << ")";
+        }
+        return X.Xdotool({"mouseup", "1"});
+    }
+
     // The copy's chapter starts in the village; with the key, the key is already found and held.
     ::testing::AssertionResult ChapterStartsInTheVillage(bool withKey) {
         const std::string chapter = "resources/common/aventura/lumo.TRAMOVELA";
@@ -294,19 +310,8 @@ TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
     }
     ASSERT_TRUE(ended) << "the dialogue did not end";
 
-    // The key dragged from the inventory onto the shed door opens it; the sail comes. Each step
-    // waits until the key is drawn at the pointer, so the press and every move reach the game
-    // in frames of their own.
-    ASSERT_TRUE(MoveShown(50, 558));
-    ASSERT_TRUE(X.Xdotool({"mousedown", "1"}));
-    for (int step = 1; step <= 6; step++) {
-        const int x = 50 + step * 18, y = 558 - step * 43;
-        ASSERT_TRUE(X.MoveTo(x, y));
-        ASSERT_TRUE(WaitFor([&](SDL_Surface* s) { return Find(s, KEY, x - 40, std::max(0, y - 40), x + 40,
-                                                              std::min(529, y + 40)).Count > 30; }, 10))
-            << "the key does not follow the pointer to (" << x << ", " << y << ")";
-    }
-    ASSERT_TRUE(X.Xdotool({"mouseup", "1"}));
+    // The key dragged from the inventory onto the shed door opens it; the sail comes.
+    ASSERT_TRUE(DragTheKeyToTheShedDoor());
     ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, DOOR_OPEN, 134, 252, 190, 336).Count > 300; }, 30))
         << "the door did not open";
     ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, SAIL_RED, 20, 529, 240, 589).Count > 50; }, 20))
@@ -370,15 +375,7 @@ TEST_F(DemoAdventureXvfbTest, ASavedGameLoadedOverOnePlayedDrawsTheDoorAsItsStor
     ASSERT_TRUE(ClickUntil(170, 362, [&](SDL_Surface*) { return Game->Exists("saved/slot1.sav"); }, 10));
     ASSERT_TRUE(ClickUntil(630, 362, [&](SDL_Surface* s) { return !inGameMenu(s) && InVillage(s); }, 20));  // Back
 
-    ASSERT_TRUE(MoveShown(50, 558));
-    ASSERT_TRUE(X.Xdotool({"mousedown", "1"}));
-    for (int step = 1; step <= 6; step++) {
-        const int x = 50 + step * 18, y = 558 - step * 43;
-        ASSERT_TRUE(X.MoveTo(x, y));
-        ASSERT_TRUE(WaitFor([&](SDL_Surface* s) { return Find(s, KEY, x - 40, std::max(0, y - 40), x + 40,
-                                                              std::min(529, y + 40)).Count > 30; }, 10));
-    }
-    ASSERT_TRUE(X.Xdotool({"mouseup", "1"}));
+    ASSERT_TRUE(DragTheKeyToTheShedDoor());
     ASSERT_TRUE(WaitFor(doorOpen, 30)) << "the door did not open";
     ASSERT_TRUE(WaitFor(TextBoxShown, 10));
     ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // Lumo's line about the door

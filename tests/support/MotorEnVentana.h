@@ -30,6 +30,18 @@ inline bool FondoNegro(const FixtureGame& game, const std::string& relative) {
 // background "images/fondo.bmp".
 class JuegoEnVentanaTest : public ::testing::Test {
 protected:
+    // The fixture under tests/games and the folder its copy is played in.
+    virtual const char* Fixture() const = 0;
+    virtual const char* Carpeta() const = 0;
+
+    void SetUp() override {
+#ifndef ENGINE_PROGRAM
+        GTEST_SKIP() << "the engine program is not built";
+#endif
+        if (MissingXTool()) GTEST_SKIP() << "Xvfb, xdotool or import missing";
+        Preparar(Fixture(), Carpeta());
+    }
+
     XvfbSession X;
     std::unique_ptr<FixtureGame> Game;
     ChildProcess Motor;
