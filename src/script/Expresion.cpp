@@ -10,13 +10,15 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <strings.h>
 
 SExpresionContext CExpresion::Context;
 
 namespace {
 
-const size_t npos = std::string::npos;
+using Text = std::string_view;
+const size_t npos = Text::npos;
 const char* const kArithmeticChars = "+,-*/";  // the scan class "+--*//": '+' to '-', '*', '/'
 const char* const kComparisonChars = "=><!";
 
@@ -30,30 +32,28 @@ void RemoveBlanks(std::string& text) {
     text.resize(out);
 }
 
-// As strcasecmp, with the length compared first: most tests here fail on it.
-bool Equal(const std::string& a, const char* b) {
-    size_t length = strlen(b);
-    return a.size() == length && strncasecmp(a.c_str(), b, length) == 0;
-}
+// As strcasecmp on the two texts.
+bool EqualNoCase(Text a, Text b) { return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0; }
+bool Equal(Text a, const char* b) { return EqualNoCase(a, Text(b)); }
 
-const SVariable* FindVariable(const std::string& name) {
+const SVariable* FindVariable(Text name) {
     CLstVariables* table = CExpresion::Context.LstVariables;
-    return table ? table->Buscar(name.c_str()) : nullptr;
+    return table ? table->Buscar(name) : nullptr;
 }
 
-bool IsQuoted(const std::string& text) {
+bool IsQuoted(Text text) {
     return text.size() >= 2 && (text[0] == '\'' || text[0] == '"') && text.back() == text[0];
 }
 
-bool IsTextOperand(std::string text) {
-    RemoveBlanks(text);
+// The operands below come without blanks.
+bool IsTextOperand(Text text) {
     if (IsQuoted(text)) return true;
     const SVariable* variable = FindVariable(text);
     return variable && variable->Texto;
 }
 
-std::string OperandText(std::string text) {
-    RemoveBlanks(text);
+// A view into the text or into the variable's text: valid until the table changes.
+Text OperandText(Text text) {
     if (IsQuoted(text)) return text.substr(1, text.size() - 2);
     const SVariable* variable = FindVariable(text);
     if (variable && variable->Texto) return *variable->Texto;
@@ -62,8 +62,7 @@ std::string OperandText(std::string text) {
 
 // A scan "%[^set]%[set]rest" over the text: a non-empty part free of the set, the run of set
 // characters after it, and the rest from there. False when any of the three is missing.
-bool SplitAtOperator(const std::string& text, const char* set, std::string& left, std::string& op,
-                     size_t& restStart) {
+bool SplitAtOperator(Text text, const char* set, Text& left, Text& op, size_t& restStart) {
     size_t opStart = text.find_first_of(set);
     if (opStart == 0 || opStart == npos) return false;
     size_t opEnd = text.find_first_not_of(set, opStart);
@@ -75,14 +74,14 @@ bool SplitAtOperator(const std::string& text, const char* set, std::string& left
 }
 
 // The rest as "%s" reads it: white space skipped, then up to the next white space.
-std::string ScanWord(const std::string& text, size_t start) {
+Text ScanWord(Text text, size_t start) {
     while (start < text.size() && isspace((unsigned char)text[start])) start++;
     size_t end = start;
     while (end < text.size() && !isspace((unsigned char)text[end])) end++;
     return text.substr(start, end - start);
 }
 
-int KeyDown(const std::string& key) {
+int KeyDown(Text key) {
     if (Equal(key, "CTRL")) return SDL_GetModState() & KMOD_CTRL;
     if (Equal(key, "ALT")) return SDL_GetModState() & KMOD_ALT;
     int symbol = Equal(key, "ESCAPE")     ? SDLK_ESCAPE
@@ -104,20 +103,22 @@ int RandomUpTo(const std::string& argument) {
     return EngineRandom(0, (int)limit);
 }
 
-// One evaluation with its guards; each GetValue makes a fresh one.
+// One evaluation with its guards; each GetValue makes a fresh one. Expressions are evaluated
+// every frame, so the parts are views into the text: only a text with blanks or groups, and a
+// long variable text, is copied.
 class CEvaluador {
 public:
-    int Value(std::string text);
+    int Value(Text text);
 
 private:
     bool ResolveFirstGroup(std::string& text);
-    bool TruthWord(const std::string& text, int& value);
-    bool Number(const std::string& text, int& value);
-    bool Variable(const std::string& text, int& value);
-    bool Logic(const std::string& text, int& value);
-    bool Arithmetic(const std::string& text, int& value);
-    bool Comparison(const std::string& text, int& value);
-    bool Method(const std::string& text, int& value);
+    bool TruthWord(Text text, int& value);
+    bool Number(Text text, int& value);
+    bool Variable(Text text, int& value);
+    bool Logic(Text text, int& value);
+    bool Arithmetic(Text text, int& value);
+    bool Comparison(Text text, int& value);
+    bool Method(Text text, int& value);
     bool OutOfBudget() { return ++Steps > CExpresion::MaxSteps; }
 
     int Nesting = 0;
@@ -125,7 +126,7 @@ private:
     long Steps = 0;
 };
 
-int CEvaluador::Value(std::string text) {
+int CEvaluador::Value(Text text) {
     if (OutOfBudget() || Nesting >= CExpresion::MaxNesting) return 0;
     struct SNest {
         int& Level;
@@ -133,10 +134,15 @@ int CEvaluador::Value(std::string text) {
         ~SNest() { Level--; }
     } nest(Nesting);
 
-    RemoveBlanks(text);
-    // Groups are resolved one per pass, from the left; each pass starts the rules afresh.
-    while (text.find('(') != npos) {
-        if (!ResolveFirstGroup(text) || OutOfBudget()) return 0;
+    std::string rewritten;
+    if (text.find_first_of(" (") != npos) {
+        rewritten = text;
+        RemoveBlanks(rewritten);
+        // Groups are resolved one per pass, from the left; each pass starts the rules afresh.
+        while (rewritten.find('(') != npos) {
+            if (!ResolveFirstGroup(rewritten) || OutOfBudget()) return 0;
+        }
+        text = rewritten;
     }
     int value = 0;
     if (TruthWord(text, value)) return value;
@@ -169,14 +175,14 @@ bool CEvaluador::ResolveFirstGroup(std::string& text) {
     return true;
 }
 
-bool CEvaluador::TruthWord(const std::string& text, int& value) {
+bool CEvaluador::TruthWord(Text text, int& value) {
     if (Equal(text, "TRUE")) value = 1;
     else if (Equal(text, "FALSE")) value = 0;
     else return false;
     return true;
 }
 
-bool CEvaluador::Number(const std::string& text, int& value) {
+bool CEvaluador::Number(Text text, int& value) {
     if (text.find_first_not_of("0123456789") != npos) return false;
     long long number = 0;
     for (char digit : text) {
@@ -187,7 +193,7 @@ bool CEvaluador::Number(const std::string& text, int& value) {
     return true;
 }
 
-bool CEvaluador::Variable(const std::string& text, int& value) {
+bool CEvaluador::Variable(Text text, int& value) {
     const SVariable* variable = FindVariable(text);
     if (!variable) return false;
     if (Equal(text, "ExeCount")) {
@@ -200,7 +206,7 @@ bool CEvaluador::Variable(const std::string& text, int& value) {
     // Copied out: evaluating may change the table.
     int integer = variable->Valor;
     std::string held = variable->Texto ? *variable->Texto : std::to_string(integer);
-    if (Equal(held, text.c_str())) {
+    if (EqualNoCase(held, text)) {
         value = integer;
     } else if (VariableDepth >= CExpresion::MaxVariableDepth) {
         value = 0;
@@ -213,7 +219,7 @@ bool CEvaluador::Variable(const std::string& text, int& value) {
 }
 
 // "||" is looked for first, so it binds more loosely than "&&"; both sides are always evaluated.
-bool CEvaluador::Logic(const std::string& text, int& value) {
+bool CEvaluador::Logic(Text text, int& value) {
     bool isOr = true;
     size_t at = text.find("||");
     if (at == npos) {
@@ -228,8 +234,8 @@ bool CEvaluador::Logic(const std::string& text, int& value) {
 }
 
 // Cut at the first operator; the rest is evaluated whole, so operators group to the right.
-bool CEvaluador::Arithmetic(const std::string& text, int& value) {
-    std::string left, op;
+bool CEvaluador::Arithmetic(Text text, int& value) {
+    Text left, op;
     size_t restStart = 0;
     if (!SplitAtOperator(text, kArithmeticChars, left, op, restStart)) return false;
     size_t restEnd = text.find('\n', restStart);
@@ -244,15 +250,15 @@ bool CEvaluador::Arithmetic(const std::string& text, int& value) {
     return true;
 }
 
-bool CEvaluador::Comparison(const std::string& text, int& value) {
-    std::string left, op;
+bool CEvaluador::Comparison(Text text, int& value) {
+    Text left, op;
     size_t restStart = 0;
     if (!SplitAtOperator(text, kComparisonChars, left, op, restStart)) return false;
-    std::string rest = ScanWord(text, restStart);
+    Text rest = ScanWord(text, restStart);
     if (rest.empty()) return false;
     bool equality = op == "==" || op == "!=";
     if (equality && (IsTextOperand(left) || IsTextOperand(rest))) {
-        bool same = strcasecmp(OperandText(left).c_str(), OperandText(rest).c_str()) == 0;
+        bool same = EqualNoCase(OperandText(left), OperandText(rest));
         value = (op == "==") == same ? 1 : 0;
         return true;
     }
@@ -268,11 +274,11 @@ bool CEvaluador::Comparison(const std::string& text, int& value) {
     return true;
 }
 
-bool CEvaluador::Method(const std::string& text, int& value) {
+bool CEvaluador::Method(Text text, int& value) {
     size_t dot = text.find('.');
     if (dot == 0 || dot == npos) return false;
-    std::string object = text.substr(0, dot);
-    std::string call = ScanWord(text, dot + 1);
+    Text object = text.substr(0, dot);
+    std::string call(ScanWord(text, dot + 1));
     for (char& c : call) {
         if (c == '[') c = '(';
         else if (c == ']') c = ')';
@@ -302,14 +308,14 @@ bool CEvaluador::Method(const std::string& text, int& value) {
 
 int CExpresion::GetValue() {
     Expresion.BorraEspacios();
-    return CEvaluador().Value(Expresion.str());
+    return CEvaluador().Value(Expresion.c_str());
 }
 
 int CExpresion::Evaluate(const char* text) { return CEvaluador().Value(text ? text : ""); }
 
 CString CExpresion::GetString() {
     Expresion.BorraEspacios();
-    return CString(OperandText(Expresion.str()));
+    return CString(std::string(OperandText(Expresion.str())));
 }
 
 bool CExpresion::IsText() {

@@ -105,6 +105,11 @@ void CLstVariables::Unindex(const SVariable& variable) { Indice.erase(std::strin
 
 const SVariable* CLstVariables::Buscar(const char* name) const { return Find(name); }
 
+const SVariable* CLstVariables::Buscar(std::string_view name) const {
+    auto found = Indice.find(name);
+    return found == Indice.end() ? nullptr : found->second;
+}
+
 const char* CLstVariables::Add(const char* name, int value, const char* text, ETipoVariable kind) {
     if (!name) return nullptr;
     // Copied before anything is stored: the text may be one the table itself holds.

@@ -53,6 +53,7 @@ public:
 
     // Null when missing; valid until the table changes.
     const SVariable* Buscar(const char* name) const;
+    const SVariable* Buscar(std::string_view name) const;
     int Count() const { return (int)Variables.size(); }
     // In creation order; null out of range.
     const SVariable* GetVariable(int index) const {
