@@ -232,7 +232,7 @@ parrot() {
 # Interface: text box strip, inventory panel and objects, menu button, cursors.
 
 interface() {
-  save -size 800x110 xc:none -fill 'rgba(43,58,103,0.78)' -stroke '#FFD23F' -strokewidth 3 \
+  save -size 800x110 xc:none -fill '#0F1428' -stroke '#FFD23F' -strokewidth 3 \
     -draw "roundrectangle 6,4 793,105 18,18" "$ADV/textbox.png"
   save -size 230x74 xc:none -fill 'rgba(255,248,231,0.85)' -stroke "$NAVY" -strokewidth 3 \
     -draw "roundrectangle 2,2 227,71 14,14" -fill 'rgba(43,58,103,0.12)' -strokewidth 1 \

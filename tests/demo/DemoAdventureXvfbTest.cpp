@@ -434,6 +434,118 @@ TEST_F(DemoAdventureXvfbTest, TheSandCastleIsBuiltWithTheMouseAndTheBeachComesBa
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
 
+// The crabs on the beach, hit as a child hits them: the labels of the crabs that are out are
+// read off the screen, one not yet wrong for the question shown is hit, and the strip tells the
+// outcome: the question turns green when right, blinks (hidden, then red) when wrong. Pico
+// praises once the four sums are answered and the beach is back.
+const int CRABS[5][2] = {{80, 250}, {320, 250}, {560, 250}, {200, 380}, {440, 380}};  // their POS
+const Uint32 QUESTION = 0xFFE400;
+
+// The white pixels of a crab's label (its box: 80 x 40 at 40, 30 from the crab), or none when
+// the crab is not all the way out (its left claw is red there only then). The white of its eyes
+// is left out.
+std::vector<bool> CrabLabel(SDL_Surface* s, const int crab[2]) {
+    std::vector<bool> label;
+    if (!NearColour(PixelRGB(s, crab[0] + 28, crab[1] + 60), 0xE63946)) return label;
+    bool any = false;
+    for (int y = 30; y < 70; y++)
+        for (int x = 40; x < 120; x++) {
+            const bool eye = (y - 60) * (y - 60) + std::min((x - 64) * (x - 64), (x - 96) * (x - 96)) <= 100;
+            const Uint32 c = PixelRGB(s, crab[0] + x, crab[1] + y);
+            const bool white = !eye && (c >> 16) >= 235 && ((c >> 8) & 0xFF) >= 235 && (c & 0xFF) >= 235;
+            label.push_back(white);
+            any = any || white;
+        }
+    if (!any) label.clear();
+    return label;
+}
+
+bool SameLabel(const std::vector<bool>& a, const std::vector<bool>& b) {
+    int differ = 0, white = 0;
+    for (size_t i = 0; i < a.size(); i++) {
+        differ += a[i] != b[i];
+        white += a[i];
+    }
+    return differ * 10 <= white;
+}
+
+TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraises) {
+    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
+    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, SHIRT, 0, 300, 800, 470).Count > 100; }, 60));
+    Box standing;
+    ASSERT_TRUE(WaitStill(standing, 10));
+    const auto holes = [](SDL_Surface* s) { return Find(s, 0x8D6E63, 100, 364, 220, 378).Count > 1200; };
+    ASSERT_TRUE(ClickUntil(470, 510, holes, 20)) << "the activity never showed";
+    const auto strip = [](SDL_Surface* s, Uint32 colour) { return Find(s, colour, 40, 15, 760, 100).Count; };
+    ASSERT_TRUE(WaitFor(TextBoxShown, 10)) << "Pico gave no hint";
+    ASSERT_TRUE(ClickUntil(400, 200, [&](SDL_Surface* s) { return strip(s, QUESTION) > 100; }, 10)) << "no question";
+    const auto praised = [](SDL_Surface* s) { return Find(s, SHIRT, 0, 300, 800, 470).Count > 100 && TextBoxShown(s); };
+    std::vector<std::vector<bool>> wrong;  // labels hit in vain for the question shown
+    int right = 0;
+    bool ended = false;
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+         !ended && std::chrono::steady_clock::now() < deadline;) {
+        SDL_Surface* s = X.Screenshot();
+        ASSERT_NE(s, nullptr);
+        ended = praised(s);
+        int hit = -1;
+        std::vector<bool> label;
+        for (int i = 0; i < 5 && hit < 0 && !ended; i++) {
+            label = CrabLabel(s, CRABS[i]);
+            const auto same = [&](const std::vector<bool>& w) { return SameLabel(w, label); };
+            if (!label.empty() && std::none_of(wrong.begin(), wrong.end(), same)) hit = i;
+        }
+        SDL_FreeSurface(s);
+        if (hit < 0) continue;
+        ASSERT_TRUE(X.Click(CRABS[hit][0] + 80, CRABS[hit][1] + 60));
+        // A crab that went down before the blow leaves the question as it was.
+        int outcome = 0;
+        WaitFor([&](SDL_Surface* shot) {
+            outcome = strip(shot, 0x00FF00) > 100 ? 1 : strip(shot, QUESTION) < 20 ? -1 : 0;
+            return outcome != 0;
+        }, 3);
+        ASSERT_TRUE(X.MoveTo(400, 150));  // the spade off the labels
+        if (outcome < 0) wrong.push_back(label);
+        if (wrong.size() == 4) wrong.clear();  // only four answers circulate: a blow was misread
+        if (outcome > 0) {
+            right++;
+            wrong.clear();
+        }
+        // The next blow waits until the strip has settled, so that it tells that blow's outcome.
+        if (outcome != 0)
+            ASSERT_TRUE(WaitFor([&](SDL_Surface* shot) { return praised(shot) || strip(shot, QUESTION) > 100; }, 10));
+    }
+    ASSERT_TRUE(ended) << "the beach and Pico's praise never came; right answers: " << right;
+    EXPECT_EQ(right, 4);
+    ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // takes the praise away
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
+
+// The village's test screen, for authors: the "?" sign opens it showing "hola" in yellow; it
+// has no task and ends only by the developer shortcut that the sign enables (Ctrl+Alt+keypad
+// Enter); the village comes back.
+TEST_F(DemoAdventureXvfbTest, TheTestScreenShowsHolaUntilTheAuthorsShortcut) {
+    ASSERT_TRUE(ChapterStartsInTheVillage(false));
+    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
+    ASSERT_TRUE(WaitFor(InVillage, 60));
+    Box still;
+    ASSERT_TRUE(WaitStill(still, 10));
+    const auto hola = [](SDL_Surface* s) { return !InVillage(s) && Find(s, QUESTION, 150, 200, 650, 400).Count > 200; };
+    ASSERT_TRUE(ClickUntil(775, 487, hola, 20)) << "the test screen never showed";
+    ASSERT_TRUE(WaitFor(TextBoxShown, 10)) << "Pico gave no hint";
+    ASSERT_TRUE(ClickUntil(400, 320, NoTextBox, 10));  // takes the hint away
+    ASSERT_TRUE(X.Xdotool({"keydown", "ctrl+alt"}));
+    ::testing::AssertionResult pressed = ::testing::AssertionSuccess();
+    const bool back = WaitFor([&](SDL_Surface* s) {
+        if (pressed) pressed = X.Key("KP_Enter");
+        return pressed && InVillage(s) && !hola(s);
+    }, 20);
+    ASSERT_TRUE(X.Xdotool({"keyup", "ctrl+alt"}));
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(back) << "the village did not come back";
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
+
 // The village's activities played as a child plays them: Pico's opening hint is clicked away,
 // then the activity's pieces are clicked round until the village is back with Pico's praise; a
 // second round of the bells shows that a finished activity can be played again. The menu
