@@ -319,9 +319,16 @@ activities() {
   star "$ACT/star.png" '#FF9F1C' none; star "$ACT/star_sel.png" '#FF9F1C' sel; star "$ACT/star_ok.png" '#FF9F1C' ok
 
   # Card cycling: sixteen cards, four of each kind (fish, shells, stars, boats), and the back.
-  board "$ACT/cards_bg.png" '#2A9D8F' '#1D6F65' -fill 'rgba(255,255,255,0.15)' -draw "roundrectangle 150,300 610,420 20,20"
+  # The activity deals its top row at y 15, under the subtitle strip and beside Pico: every card
+  # picture carries a transparent band of CARD_DROP pixels above the card, so the whole table is
+  # drawn that much lower and clear of both. A card's clickable area is its whole picture, band
+  # included; only the hand is clickable and the band above it covers empty table.
+  local CARD_DROP=150
+  board "$ACT/cards_bg.png" '#2A9D8F' '#1D6F65' -fill 'rgba(255,255,255,0.15)' \
+    -draw "roundrectangle 150,$((300 + CARD_DROP)) 610,$((420 + CARD_DROP)) 20,20"
+  local drop=(-background none -gravity south -extent "96x$((76 + CARD_DROP))")
   save -size 96x76 xc:none -fill '#457B9D' -stroke white -strokewidth 3 -draw "roundrectangle 2,2 93,73 10,10" \
-    -fill none -stroke 'rgba(255,255,255,0.5)' -draw "circle 48,38 48,20" "$ACT/card_back.png"
+    -fill none -stroke 'rgba(255,255,255,0.5)' -draw "circle 48,38 48,20" "${drop[@]}" "$ACT/card_back.png"
   local colours=('#FF6B6B' '#FFD23F' '#5BC0EB' '#9BE564') k kind
   for k in $(seq 0 15); do
     kind=$((k / 4))
@@ -333,7 +340,7 @@ activities() {
       3) pic=(-fill "$c" -stroke "$NAVY" -strokewidth 2 -draw "polygon 20,46 76,46 66,62 30,62" -draw "polygon 48,12 48,44 70,44") ;;
     esac
     save -size 96x76 xc:none -fill white -stroke "$NAVY" -strokewidth 3 -draw "roundrectangle 2,2 93,73 10,10" \
-      "${pic[@]}" "$ACT/card_$(printf %02d "$k").png"
+      "${pic[@]}" "${drop[@]}" "$ACT/card_$(printf %02d "$k").png"
   done
 
   # Lane sorting: three baskets at the bottom, fish falling from the top.

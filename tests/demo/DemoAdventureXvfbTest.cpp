@@ -403,9 +403,10 @@ TEST_F(DemoAdventureXvfbTest, TheSandCastleIsBuiltWithTheMouseAndTheBeachComesBa
     ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, SHIRT, 0, 300, 800, 470).Count > 100; }, 60));
     Box standing;
     ASSERT_TRUE(WaitStill(standing, 10));
-    // The sand castle.
+    // The sand castle; the inventory's place, under the pink bucket's foot, shows the bucket.
     ASSERT_TRUE(ClickUntil(330, 505, [](SDL_Surface* s) { return NearColour(PixelRGB(s, 790, 590), 0xF2D58E) &&
-                                                                 Find(s, 0xFFAFCC, 150, 430, 330, 580).Count > 3000; },
+                                                                 Find(s, 0xFFAFCC, 150, 430, 330, 580).Count > 3000 &&
+                                                                 Find(s, 0xFFAFCC, 190, 522, 290, 570).Count > 3000; },
                            20))
         << "the activity never showed";
     // Pico's hint, when he gives one, comes at the start; a click takes it away.
@@ -520,6 +521,66 @@ TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraise
     ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // takes the praise away
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
+
+
+// The memory cards from the bottle on the beach, played as a child plays them. Every card is
+// drawn whole, clear of the subtitle strip and of Pico, while Pico's opening hint shows and
+// while the question does; the hint is clicked away and the question is in the strip. Then a
+// hand card that is not a fish is clicked, each time until its place holds a face-up card again,
+// until the four fish are in the hand: the beach comes back with Pico's praise.
+TEST_F(DemoAdventureXvfbTest, TheCardsArePlayedUntilTheFourFishAreInTheHand) {
+    const std::string act = DEMO + "/resources/common/images/act/";
+    const int columnX[4] = {169, 278, 387, 496};  // the places of the hand and of the top row
+    // The places of the face-down rows (right column, top row, left column) as the activity deals them.
+    std::vector<std::pair<int, int>> faceDown;
+    for (int i = 0; i < 4; i++)
+        faceDown.insert(faceDown.end(), {{672, 296 - 82 * i}, {columnX[i], 15}, {12, 50 + 82 * i}});
+    const auto everyBackShown = [&](SDL_Surface* s) {
+        return std::all_of(faceDown.begin(), faceDown.end(),
+                           [&](const auto& p) { return ShowsImage(s, act + "card_back.png", p.first, p.second); });
+    };
+    // A card's picture has a transparent band of 150 pixels above the card itself.
+    const auto faceUp = [&](SDL_Surface* s, int p) { return NearColour(PixelRGB(s, columnX[p] + 12, 320 + 150 + 8), 0xFFFFFF); };
+    const auto fish = [&](SDL_Surface* s, int p) {
+        for (int k = 0; k < 4; k++)
+            if (ShowsImage(s, act + "card_0" + std::to_string(k) + ".png", columnX[p], 320)) return true;
+        return false;
+    };
+    const auto question = [](SDL_Surface* s) { return Find(s, 0xFFE400, 34, 8, 770, 102).Count > 100; };
+    const auto praised = [](SDL_Surface* s) { return Find(s, SHIRT, 0, 300, 800, 470).Count > 100 && TextBoxShown(s); };
+
+    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
+    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, SHIRT, 0, 300, 800, 470).Count > 100; }, 60));
+    Box standing;
+    ASSERT_TRUE(WaitStill(standing, 10));
+    ASSERT_TRUE(ClickUntil(770, 505, [&](SDL_Surface* s) { return TextBoxShown(s) && everyBackShown(s); }, 20))
+        << "the cards never showed whole beside Pico's hint";
+    ASSERT_TRUE(ClickUntil(400, 130, [&](SDL_Surface* s) { return question(s) && everyBackShown(s); }, 10))
+        << "the question did not follow the hint, or the strip hides a card";
+
+    bool ended = false;
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+         !ended && std::chrono::steady_clock::now() < deadline;) {
+        SDL_Surface* s = X.Screenshot();
+        ASSERT_NE(s, nullptr);
+        int other = -1;
+        for (int p = 0; p < 4 && other < 0; p++)
+            if (faceUp(s, p) && !fish(s, p)) other = p;
+        SDL_FreeSurface(s);
+        if (other < 0) {  // four fish, or a card on its way
+            ended = WaitFor(praised, 2);
+            continue;
+        }
+        // The card turns face down and travels round the table; another lands in its place.
+        const int x = columnX[other] + 48;
+        if (!ClickUntil(x, 540, [&](SDL_Surface* shot) { return !faceUp(shot, other); }, 5)) continue;
+        ASSERT_TRUE(WaitFor([&](SDL_Surface* shot) { return faceUp(shot, other); }, 10)) << "no card came into the hand";
+    }
+    ASSERT_TRUE(ended) << "the beach and Pico's praise never came";
+    ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // takes the praise away
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
+
 
 // The village's test screen, for authors: the "?" sign opens it showing "hola" in yellow; it
 // has no task and ends only by the developer shortcut that the sign enables (Ctrl+Alt+keypad
