@@ -513,8 +513,9 @@ TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraise
             wrong.clear();
         }
         // The next blow waits until the strip has settled, so that it tells that blow's outcome.
-        if (outcome != 0)
+        if (outcome != 0) {
             ASSERT_TRUE(WaitFor([&](SDL_Surface* shot) { return praised(shot) || strip(shot, QUESTION) > 100; }, 10));
+        }
     }
     ASSERT_TRUE(ended) << "the beach and Pico's praise never came; right answers: " << right;
     EXPECT_EQ(right, 4);
