@@ -266,6 +266,8 @@ interface() {
   save -size 32x32 xc:none -fill '#FFD23F' -stroke '#1E1E1E' -strokewidth 2 \
     -draw "roundrectangle 5,10 27,30 6,6" -draw "roundrectangle 7,4 12,16 2,2" -draw "roundrectangle 13,2 18,16 2,2" \
     -draw "roundrectangle 19,4 24,16 2,2" "$ADV/cursor_take.png"
+  # No cursor: the picture the crabs' spade asks for (a name of one blank) while it is drawn.
+  save -size 1x1 xc:none "$ADV/cursor_none.png"
   # The in-game menu's panel.
   save -size 800x600 xc:'rgba(0,0,0,0.55)' -fill '#FFF8E7' -stroke '#A66CFF' -strokewidth 8 \
     -draw "roundrectangle 30,110 770,585 36,36" "$ADV/gamemenu_bg.png"

@@ -480,6 +480,11 @@ TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraise
     const auto strip = [](SDL_Surface* s, Uint32 colour) { return Find(s, colour, 40, 15, 760, 100).Count; };
     ASSERT_TRUE(WaitFor(TextBoxShown, 10)) << "Pico gave no hint";
     ASSERT_TRUE(ClickUntil(400, 200, [&](SDL_Surface* s) { return strip(s, QUESTION) > 100; }, 10)) << "no question";
+    // The spade is drawn at the pointer with no cursor over it (the arrow is yellow).
+    const auto spadeAlone = [](SDL_Surface* s) {
+        return Find(s, 0x9AA1AD, 400, 200, 445, 235).Count > 300 && Find(s, 0xFFD23F, 396, 196, 432, 232).Count == 0;
+    };
+    ASSERT_TRUE(WaitFor(spadeAlone, 10)) << "the spade is not drawn alone at the pointer";
     const auto praised = [](SDL_Surface* s) { return Find(s, SHIRT, 0, 300, 800, 470).Count > 100 && TextBoxShown(s); };
     std::vector<std::vector<bool>> wrong;  // labels hit in vain for the question shown
     int right = 0;
