@@ -171,14 +171,16 @@ EControladorResult CCtrlAyudante::Update() {
     pLstAyudante = pLstControladores;
     // Outside activities the helper's lines never show in its own text zone.
     if (!IndPausa && !Text.IsEmpty()) CCtrlImagen::SetText("");
-    PasoEstado();
-    IndForzado = false;
+    // A forced hint waits while the helper is still in view or on its way out (an activity
+    // launched right after the helper's last line): only a hint test uses it up.
+    if (PasoEstado()) IndForzado = false;
     return CCtrlIdle::Update();
 }
 
 void CCtrlAyudante::Mostrar(const char* imagen) { SetImagen(imagen, false, true); }
 
-void CCtrlAyudante::PasoEstado() {
+// True when the hint test ran in this frame.
+bool CCtrlAyudante::PasoEstado() {
     switch (EstadoAyudante) {
         case SALIENDO:
             if (IndFinAnimacion) {
@@ -201,10 +203,12 @@ void CCtrlAyudante::PasoEstado() {
                 }
             } else {
                 PruebaAyuda();
+                return true;
             }
             break;
         default: break;
     }
+    return false;
 }
 
 // The "Personaje" character is talking or has no control, or the helper is not visible.

@@ -90,7 +90,7 @@ private:
     CBuscaCtrl BuscaPersonaje;
 
     void Mostrar(const char* imagen);
-    void PasoEstado();
+    bool PasoEstado();
     void PruebaAyuda();
     bool Silenciado();
     const SFrase* Elegir();

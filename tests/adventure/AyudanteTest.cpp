@@ -219,6 +219,29 @@ TEST_F(AyudanteTest, StatesAndTheirAnimations) {
     EXPECT_EQ(imagen(), "Sale");
 }
 
+// An activity launched while the helper still shows its last line, or is vanishing after it,
+// gets its opening hint once the helper is out of view; the hint uses the request up.
+TEST_F(AyudanteTest, AForcedHintWaitsUntilTheHelperIsOutOfView) {
+    MakeAyudante();
+    Comando("InicDialog");  // the helper's line before the launch
+    for (int i = 0; i < 5; i++) Paso();
+    ASSERT_EQ(Ayudante->EstadoAyudante, CCtrlAyudante::VISIBLE);
+    Comando("PauseEngine/true");
+    Frases("Sentence(1)=(%C1%,,true)");
+    Comando("ForzarAyuda");
+    Paso();
+    Paso();
+    EXPECT_EQ(Dialogo(), nullptr);  // in view
+    Comando("FinDialog");
+    Paso();
+    ASSERT_EQ(Ayudante->EstadoAyudante, CCtrlAyudante::DESAPARECIENDO);
+    EXPECT_EQ(Dialogo(), nullptr);
+    for (int i = 0; i < 6 && !Dialogo(); i++) Paso();
+    ASSERT_NE(Dialogo(), nullptr);
+    EXPECT_EQ(Dialogo()->Linea, "%C1%");
+    EXPECT_FALSE(Ayudante->IndForzado);
+}
+
 TEST_F(AyudanteTest, PausedTheHelperKeepsItsSentencesAsideAndLetsTheIdleElementAnswer) {
     MakeAyudante();
     Frases("Sentence(Own)=(%C1%,,true)");

@@ -3,8 +3,8 @@
 // smaller toward the water; he takes the key from the sand, talks with Nilo through the
 // dialogue's options, opens the shed with the key dragged from the inventory; the game saved
 // from the in-game menu resumes after a restart in the same scene and place, and the slot shows
-// its picture. Further cases finish the drag-and-drop activity and the village's bells with the
-// mouse.
+// its picture. Further cases finish the drag-and-drop activity, the village's bells and its
+// fruit stall with the mouse.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -66,6 +66,7 @@ const Uint32 SAIL_RED = 0xE63946; // the stripe on the sail in the inventory
 const Uint32 ROOF = 0xE76F51;     // the shed's roof in the village
 const Uint32 DOOR_OPEN = 0x3A2A1A;
 const Uint32 BELL_BEAM = 0x6C4327;  // the beam the bells hang from
+const Uint32 FRUIT_TABLE = 0xBD6D26;  // the fruit stall's table
 
 // Pixels that differ between two screens in a square of `half` pixels around (x, y).
 int Changed(SDL_Surface* a, SDL_Surface* b, int x, int y, int half) {
@@ -615,7 +616,8 @@ TEST_F(DemoAdventureXvfbTest, TheTestScreenShowsHolaUntilTheAuthorsShortcut) {
 
 // The village's activities played as a child plays them: Pico's opening hint is clicked away,
 // then the activity's pieces are clicked round until the village is back with Pico's praise; a
-// second round of the bells shows that a finished activity can be played again. The menu
+// second round of the bells, launched as soon as the praise is clicked away, shows that a
+// finished activity can be played again and brings Pico's hint again. The menu
 // button, clicked once a round, rests meanwhile (a menu over an activity would leave its clicks
 // to the pieces underneath). Bells ring once each.
 struct ActividadDelPueblo {
@@ -649,9 +651,8 @@ TEST_P(DemoAdventureXvfbTestPueblo, PlayedToTheirEnd) {
     for (int round = 1; round <= a.Rondas; round++) {
         SCOPED_TRACE(std::string(a.Nombre) + " round " + std::to_string(round));
         ASSERT_TRUE(ClickUntil(a.HotspotX, a.HotspotY, shown, 20)) << "the activity never showed";
-        // Pico's opening hint comes the first time; on a replay he may keep it to himself.
-        if (round == 1) ASSERT_TRUE(WaitFor(TextBoxShown, 10)) << "Pico gave no hint";
-        if (WaitFor(TextBoxShown, 1)) ASSERT_TRUE(ClickUntil(400, 320, NoTextBox, 10));  // takes the hint away
+        ASSERT_TRUE(WaitFor(TextBoxShown, 10)) << "Pico gave no hint";
+        ASSERT_TRUE(ClickUntil(400, 320, NoTextBox, 10));  // takes the hint away
         ASSERT_TRUE(X.Click(765, 560));                    // the menu button, resting
         bool ended = false;
         for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90); !ended && std::chrono::steady_clock::now() < deadline;) {
@@ -669,5 +670,44 @@ TEST_P(DemoAdventureXvfbTestPueblo, PlayedToTheirEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bells, DemoAdventureXvfbTestPueblo, ::testing::Values(0));
+
+// The fruit stall as a child plays it: Pico's hint is clicked away, then the fruits still on the
+// table are tried in turn for each question. A wrong fruit turns the question red and the stall
+// takes no click until it is yellow again, two seconds later; so each click waits for its answer
+// (green, or the yellow gone) and a wrong one for the question to come back. Clicked at a steady
+// pace regardless, the right fruit can fall into those two seconds at every question.
+TEST_F(DemoAdventureXvfbTest, TheFruitStallIsAnsweredFruitByFruitUntilPicoPraises) {
+    ASSERT_TRUE(ChapterStartsInTheVillage(false));
+    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
+    ASSERT_TRUE(WaitFor(InVillage, 60));
+    Box still;
+    ASSERT_TRUE(WaitStill(still, 10));
+    const auto inStrip = [](Uint32 rgb) {
+        return [rgb](SDL_Surface* s) { return Find(s, rgb, 40, 20, 760, 90).Count > 30; };
+    };
+    const auto hint = inStrip(0x78E678), question = inStrip(0xFFE400), right = inStrip(0x00FF00);
+    bool fell = false;  // the last click's fruit was the right one
+    const auto answered = [&](SDL_Surface* s) { return (fell = right(s)) || !question(s); };
+    const auto stall = [](SDL_Surface* s) { return Find(s, FRUIT_TABLE, 250, 475, 720, 515).Count > 470 * 40 * 8 / 10; };
+    const auto nextOrPraise = [&](SDL_Surface* s) { return (stall(s) && question(s)) || (InVillage(s) && TextBoxShown(s)); };
+    ASSERT_TRUE(ClickUntil(725, 378, stall, 20)) << "the stall never showed";
+    ASSERT_TRUE(WaitFor(hint, 10)) << "Pico gave no hint";
+    ASSERT_TRUE(ClickUntil(400, 320, question, 10)) << "no question after the hint";
+    std::vector<int> table = {145, 325, 505, 685};  // the fruits' centres, at y 395
+    for (int asked = 1; !table.empty(); asked++) {
+        SCOPED_TRACE("question " + std::to_string(asked));
+        fell = false;
+        for (size_t i = 0; !fell && i < table.size(); i++) {
+            ASSERT_TRUE(ClickUntil(table[i], 395, answered, 10)) << "the click at " << table[i] << " got no answer";
+            if (fell) table.erase(table.begin() + (long)i);
+            else ASSERT_TRUE(WaitFor(question, 10)) << "the question did not come back";
+        }
+        ASSERT_TRUE(fell) << "no fruit on the table was right";
+        ASSERT_TRUE(WaitFor(nextOrPraise, 10));
+    }
+    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return InVillage(s) && TextBoxShown(s); }, 10)) << "no praise";
+    ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // takes the praise away
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
 
 }  // namespace
