@@ -392,6 +392,14 @@ activities() {
   save -size 110x110 xc:none -fill '#6A4C93' -stroke "$NAVY" -strokewidth 2 \
     -draw "circle 42,40 42,26" -draw "circle 68,40 68,26" -draw "circle 55,62 55,48" -draw "circle 42,84 42,70" \
     -draw "circle 68,84 68,70" -fill '#3FA34D' -draw "rectangle 52,10 58,26" "$ACT/fruit_grapes.png"
+  # A fruit under the mouse (and a right one as it jumps away) stands on a light plate; a wrong
+  # one is crossed out in red while the stall rests.
+  for fruit in banana apple orange grapes; do
+    save -size 110x110 xc:none -fill 'rgba(255,255,255,0.8)' -stroke '#FFD23F' -strokewidth 4 \
+      -draw "roundrectangle 3,3 106,106 18,18" "$ACT/fruit_$fruit.png" -composite "$ACT/fruit_${fruit}_sel.png"
+    save "$ACT/fruit_$fruit.png" -fill none -stroke '#D62828' -strokewidth 9 \
+      -draw "line 18,18 92,92" -draw "line 92,18 18,92" "$ACT/fruit_${fruit}_error.png"
+  done
 
   # Whack-a-mole: crabs popping out of holes; the hammer is a spade.
   board "$ACT/moles_bg.png" '#BDE7FF' '#F2D58E' -fill '#F2D58E' -draw "rectangle 0,230 800,600" \

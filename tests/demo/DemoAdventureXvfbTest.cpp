@@ -672,10 +672,11 @@ TEST_P(DemoAdventureXvfbTestPueblo, PlayedToTheirEnd) {
 INSTANTIATE_TEST_SUITE_P(Bells, DemoAdventureXvfbTestPueblo, ::testing::Values(0));
 
 // The fruit stall as a child plays it: Pico's hint is clicked away, then the fruits still on the
-// table are tried in turn for each question. A wrong fruit turns the question red and the stall
-// takes no click until it is yellow again, two seconds later; so each click waits for its answer
-// (green, or the yellow gone) and a wrong one for the question to come back. Clicked at a steady
-// pace regardless, the right fruit can fall into those two seconds at every question.
+// table are tried in turn for each question. A wrong fruit is crossed out, the question turns red
+// and the stall takes no click until it is yellow again, two seconds later; so each click waits
+// for its answer (green, or the yellow gone and the fruit crossed out) and a wrong one for the
+// question to come back. Clicked at a steady pace regardless, the right fruit can fall into those
+// two seconds at every question.
 TEST_F(DemoAdventureXvfbTest, TheFruitStallIsAnsweredFruitByFruitUntilPicoPraises) {
     ASSERT_TRUE(ChapterStartsInTheVillage(false));
     ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
@@ -687,7 +688,9 @@ TEST_F(DemoAdventureXvfbTest, TheFruitStallIsAnsweredFruitByFruitUntilPicoPraise
     };
     const auto hint = inStrip(0x78E678), question = inStrip(0xFFE400), right = inStrip(0x00FF00);
     bool fell = false;  // the last click's fruit was the right one
-    const auto answered = [&](SDL_Surface* s) { return (fell = right(s)) || !question(s); };
+    int clicked = 0;    // the centre of the last fruit clicked; a wrong one is crossed out in red
+    const auto crossed = [&](SDL_Surface* s) { return Find(s, 0xD62828, clicked - 50, 345, clicked + 50, 445).Count > 200; };
+    const auto answered = [&](SDL_Surface* s) { return (fell = right(s)) || (!question(s) && crossed(s)); };
     const auto stall = [](SDL_Surface* s) { return Find(s, FRUIT_TABLE, 250, 475, 720, 515).Count > 470 * 40 * 8 / 10; };
     const auto nextOrPraise = [&](SDL_Surface* s) { return (stall(s) && question(s)) || (InVillage(s) && TextBoxShown(s)); };
     ASSERT_TRUE(ClickUntil(725, 378, stall, 20)) << "the stall never showed";
@@ -698,6 +701,7 @@ TEST_F(DemoAdventureXvfbTest, TheFruitStallIsAnsweredFruitByFruitUntilPicoPraise
         SCOPED_TRACE("question " + std::to_string(asked));
         fell = false;
         for (size_t i = 0; !fell && i < table.size(); i++) {
+            clicked = table[i];
             ASSERT_TRUE(ClickUntil(table[i], 395, answered, 10)) << "the click at " << table[i] << " got no answer";
             if (fell) table.erase(table.begin() + (long)i);
             else ASSERT_TRUE(WaitFor(question, 10)) << "the question did not come back";
