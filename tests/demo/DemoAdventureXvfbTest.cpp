@@ -443,32 +443,30 @@ TEST_F(DemoAdventureXvfbTest, TheSandCastleIsBuiltWithTheMouseAndTheBeachComesBa
 const int CRABS[5][2] = {{80, 250}, {320, 250}, {560, 250}, {200, 380}, {440, 380}};  // their POS
 const Uint32 QUESTION = 0xFFE400;
 
-// The white pixels of a crab's label (its box: 80 x 40 at 40, 30 from the crab), or none when
-// the crab is not all the way out (its left claw is red there only then). The white of its eyes
-// is left out.
+// The dark pixels of a crab's label (its box: 80 x 40 at 40, 0 from the crab, on the sand just
+// above it), or none when the crab is not all the way out (its left claw is red there only then).
 std::vector<bool> CrabLabel(SDL_Surface* s, const int crab[2]) {
     std::vector<bool> label;
     if (!NearColour(PixelRGB(s, crab[0] + 28, crab[1] + 60), 0xE63946)) return label;
     bool any = false;
-    for (int y = 30; y < 70; y++)
+    for (int y = 0; y < 40; y++)
         for (int x = 40; x < 120; x++) {
-            const bool eye = (y - 60) * (y - 60) + std::min((x - 64) * (x - 64), (x - 96) * (x - 96)) <= 100;
             const Uint32 c = PixelRGB(s, crab[0] + x, crab[1] + y);
-            const bool white = !eye && (c >> 16) >= 235 && ((c >> 8) & 0xFF) >= 235 && (c & 0xFF) >= 235;
-            label.push_back(white);
-            any = any || white;
+            const bool dark = ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 300;
+            label.push_back(dark);
+            any = any || dark;
         }
     if (!any) label.clear();
     return label;
 }
 
 bool SameLabel(const std::vector<bool>& a, const std::vector<bool>& b) {
-    int differ = 0, white = 0;
+    int differ = 0, dark = 0;
     for (size_t i = 0; i < a.size(); i++) {
         differ += a[i] != b[i];
-        white += a[i];
+        dark += a[i];
     }
-    return differ * 10 <= white;
+    return differ * 10 <= dark;
 }
 
 TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraises) {
