@@ -90,26 +90,24 @@ TEST_F(DemoAdventure, TheChapterStartsOnTheBeachAndGoesToTheVillage) {
 // at once, and an activity short of pieces ends by itself (drag and drop without objects after
 // a second). The probe saves a file just before the launch and another after it. A second probe,
 // started on top of the waiting one, lets 1.8 s of game time pass and marks whether the activity
-// still exists then (its controller's destruction deletes the variable of its name), then ends
-// the program. (No activity of the demo can finish sooner: card cycling pauses 2 s even when the
+// still exists then (the chapter sets the activity's variable as it accepts it, and the
+// activity's controller, which bears the same name, deletes it as it goes), then ends the
+// program. (No activity of the demo can finish sooner: card cycling pauses 2 s even when the
 // deal solves its question.)
 class DemoActivities : public DemoAdventure, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DemoActivities, EveryActivityStarts) {
-    // The activity as RunAct names it, and its controller's name (its file's "Main").
-    const std::pair<const char*, const char*> activities[] = {
-        {"castle", "Castillo"}, {"cards", "Cartas"}, {"net", "Red"},      {"crabs", "Cangrejos"},
-        {"quiz", "Tablero"},    {"fruit", "Fruta"},  {"bells", "Campanas"}, {"test", "Prueba"}};
+    // The activities as RunAct names them, each its controller's name too (its file's "Main").
+    const char* activities[] = {"castle", "cards", "net", "crabs", "quiz", "fruit", "bells", "test"};
     const char* language = GetParam();
-    for (auto [activity, controller] : activities) {
+    for (const std::string activity : activities) {
         SCOPED_TRACE(std::string(language) + " " + activity);
-        const std::string control = controller;
         Prepare(std::string("demo_activity_") + language + "_" + activity, language,
                 "[zzLaunch]\nCtrl=SCRIPT\nEnabled=ProbeGo==1\nScript(1)=\"ProbeGo=0\"\nScript(2)=\"Delay(5)\"\n"
-                "Script(3)=\"Match.Save(launched.sav)\"\nScript(4)=\"" + control + "=7\"\nScript(5)=\"ProbeClock=1\"\n"
-                "Script(6)=\"Chapter.RunAct(" + activity + ")\"\nScript(7)=\"Match.Save(returned.sav)\"\n"
+                "Script(3)=\"Match.Save(launched.sav)\"\nScript(4)=\"ProbeClock=1\"\n"
+                "Script(5)=\"Chapter.RunAct(" + activity + ")\"\nScript(6)=\"Match.Save(returned.sav)\"\n"
                 "[zzClock]\nCtrl=SCRIPT\nEnabled=ProbeClock==1\nScript(1)=\"ProbeClock=0\"\nScript(2)=\"Delay(18)\"\n"
-                "Script(3)=\"IF(" + control + "==7)\"\nScript(4)=\"Config.Save(running.cfg)\"\nScript(5)=\"}\"\n"
+                "Script(3)=\"IF(" + activity + ")\"\nScript(4)=\"Config.Save(running.cfg)\"\nScript(5)=\"}\"\n"
                 "Script(6)=\"exit\"\n");
         RunToTheEnd();
         EXPECT_TRUE(Game->Exists("saved/launched.sav"));

@@ -3,12 +3,13 @@
 // smaller toward the water; he takes the key from the sand, talks with Nilo through the
 // dialogue's options, opens the shed with the key dragged from the inventory; the game saved
 // from the in-game menu resumes after a restart in the same scene and place, and the slot shows
-// its picture. Further cases finish the drag-and-drop activity, the village's bells and its
-// fruit stall with the mouse.
+// its picture. Further cases finish the drag-and-drop activity, the village's bells, its fruit
+// stall and its board quiz with the mouse, and the beach's fishing net with the arrow keys.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_image.h>
+#include <SDL/SDL_ttf.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -708,6 +710,215 @@ TEST_F(DemoAdventureXvfbTest, TheFruitStallIsAnsweredFruitByFruitUntilPicoPraise
         ASSERT_TRUE(WaitFor(nextOrPraise, 10));
     }
     ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return InVillage(s) && TextBoxShown(s); }, 10)) << "no praise";
+    ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // takes the praise away
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
+
+// The board quiz in the village played as a child plays it: the die is clicked, and of the three
+// answers the one that reads as a right answer of the activity's questions is clicked, until the
+// token stands on the last square and the village is back with Pico's praise. The answers are
+// told apart by their drawn shapes, laid over the same text drawn here with the box's font; they
+// are read while the pointer rests on the die (its cursor over the panel would join two lines).
+class QuizAnswers {
+public:
+    explicit QuizAnswers(const std::string& questionsFile) {
+        TTF_Init();
+        Font = TTF_OpenFont((DEMO + "/resources/common/fonts/arial.ttf").c_str(), 24);
+        static const std::regex question(R"(Pregunta\w*=\s*"[^"]*"\s*,\s*"([^"]*)\")");
+        for (auto it = std::sregex_iterator(questionsFile.begin(), questionsFile.end(), question);
+             it != std::sregex_iterator(); ++it)
+            if (Font) Right.push_back(Ink(TTF_RenderText_Blended(Font, (*it)[1].str().c_str(), {255, 255, 255, 0})));
+    }
+    ~QuizAnswers() {
+        if (Font) TTF_CloseFont(Font);
+        TTF_Quit();
+    }
+    size_t Count() const { return Right.size(); }
+
+    // The lines of the answer panel, top to bottom, as boxes of their light pixels.
+    static std::vector<Box> Lines(SDL_Surface* s) {
+        std::vector<Box> lines;
+        bool inLine = false;
+        for (int y = PANEL.y; y < PANEL.y + PANEL.h; y++) {
+            Box row = Light(s, y, y + 1);
+            if (row.Count && inLine) {
+                Box& line = lines.back();
+                line.Left = std::min(line.Left, row.Left), line.Right = std::max(line.Right, row.Right);
+                line.Bottom = y, line.Count += row.Count;
+            } else if (row.Count) {
+                lines.push_back(row);
+            }
+            inLine = row.Count > 0;
+        }
+        return lines;
+    }
+
+    // The line drawn like one of the right answers, or -1.
+    int RightLine(SDL_Surface* s, const std::vector<Box>& lines) const {
+        for (size_t i = 0; i < lines.size(); i++)
+            for (const Mask& answer : Right)
+                if (Overlap(s, lines[i], answer) > 0.8) return (int)i;
+        return -1;
+    }
+
+private:
+    static constexpr SDL_Rect PANEL = {86, 155, 422, 190};  // inside the dark panel, right of Pico and the bullets
+    struct Mask {
+        int W = 0, H = 0;
+        std::vector<bool> On;
+    };
+    TTF_Font* Font = nullptr;
+    std::vector<Mask> Right;
+
+    // Lighter than the panel and as far from its colour as text drawn at four tenths of its
+    // strength, in the light grey of the answers or in the yellow of the one under the pointer.
+    static bool LightAt(SDL_Surface* s, int x, int y) {
+        Uint32 c = PixelRGB(s, x, y);
+        int dr = (int)(c >> 16) - 0x59, dg = (int)((c >> 8) & 0xFF) - 0x5C, db = (int)(c & 0xFF) - 0x81;
+        return dr + dg + db > 30 && dr * dr + dg * dg + db * db > 90 * 90;
+    }
+    static void Include(Box& b, int x, int y) {
+        b.Count++;
+        b.Left = std::min(b.Left, x), b.Right = std::max(b.Right, x);
+        b.Top = std::min(b.Top, y), b.Bottom = std::max(b.Bottom, y);
+    }
+    static Box Light(SDL_Surface* s, int y0, int y1) {
+        Box b;
+        for (int y = y0; y < y1; y++)
+            for (int x = PANEL.x; x < PANEL.x + PANEL.w; x++)
+                if (LightAt(s, x, y)) Include(b, x, y);
+        return b;
+    }
+    // The text's own pixels, cut to their box.
+    static Mask Ink(SDL_Surface* text) {
+        Mask m;
+        if (!text) return m;
+        Box b;
+        auto on = [text](int x, int y) {
+            Uint8 r, g, bl, a;
+            SDL_GetRGBA(((Uint32*)text->pixels)[y * text->pitch / 4 + x], text->format, &r, &g, &bl, &a);
+            return a > 100;
+        };
+        SDL_LockSurface(text);
+        for (int y = 0; y < text->h; y++)
+            for (int x = 0; x < text->w; x++)
+                if (on(x, y)) Include(b, x, y);
+        m.W = b.Right - b.Left + 1, m.H = b.Bottom - b.Top + 1;
+        for (int y = 0; b.Count && y < m.H; y++)
+            for (int x = 0; x < m.W; x++) m.On.push_back(on(b.Left + x, b.Top + y));
+        SDL_UnlockSurface(text);
+        SDL_FreeSurface(text);
+        return m;
+    }
+    // Pixels lit in both over pixels lit in either, the two boxes laid top left on top left.
+    static double Overlap(SDL_Surface* s, const Box& line, const Mask& answer) {
+        const int w = line.Right - line.Left + 1, h = line.Height();
+        if (answer.On.empty() || std::abs(w - answer.W) > 3 || std::abs(h - answer.H) > 3) return 0;
+        int both = 0, either = 0;
+        for (int y = 0; y < std::max(h, answer.H); y++)
+            for (int x = 0; x < std::max(w, answer.W); x++) {
+                bool a = x < answer.W && y < answer.H && answer.On[(size_t)(y * answer.W + x)];
+                bool l = x < w && y < h && LightAt(s, line.Left + x, line.Top + y);
+                both += a && l, either += a || l;
+            }
+        return either ? (double)both / either : 0;
+    }
+};
+
+TEST_F(DemoAdventureXvfbTest, TheQuizIsWonWithTheRightAnswersAndPicoPraisesIt) {
+    ASSERT_TRUE(ChapterStartsInTheVillage(false));
+    QuizAnswers answers(Game->Read("resources/es/actividades/quiz1.TRAMOVELA"));
+    ASSERT_EQ(answers.Count(), 4u) << "the questions were not read, or the font not found";
+    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
+    ASSERT_TRUE(WaitFor(InVillage, 60));
+    Box still;
+    ASSERT_TRUE(WaitStill(still, 10));
+    const std::string die = DEMO + "/resources/common/images/act/die.png";
+    const auto quizShown = [](SDL_Surface* s) { return Find(s, 0x595C81, 100, 260, 480, 340).Count > 380 * 80 * 8 / 10; };
+    const auto praised = [](SDL_Surface* s) { return InVillage(s) && TextBoxShown(s); };
+    const auto toRoll = [&die](SDL_Surface* s) { return ShowsImage(s, die, 600, 130); };
+    const auto asked = [](SDL_Surface* s) { return QuizAnswers::Lines(s).size() == 3; };
+    ASSERT_TRUE(ClickUntil(328, 260, quizShown, 20)) << "the quiz never showed";
+    ASSERT_TRUE(WaitFor(TextBoxShown, 10)) << "Pico gave no hint";
+    int questions = 0;
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+         std::chrono::steady_clock::now() < deadline && !WaitFor(praised, 0);) {
+        ASSERT_TRUE(WaitFor([&](SDL_Surface* s) { return praised(s) || toRoll(s) || asked(s); }, 20))
+            << "neither the die nor a question came";
+        SDL_Surface* s = X.Screenshot();
+        ASSERT_NE(s, nullptr);
+        std::vector<Box> lines = QuizAnswers::Lines(s);
+        int right = lines.size() == 3 ? answers.RightLine(s, lines) : -1;
+        bool roll = toRoll(s);
+        SDL_FreeSurface(s);
+        if (lines.size() == 3) {
+            ASSERT_GE(right, 0) << "no answer reads as a right one";
+            ASSERT_TRUE(ClickUntil(lines[(size_t)right].CentreX(), (lines[(size_t)right].Top + lines[(size_t)right].Bottom) / 2,
+                                   [&](SDL_Surface* now) { return !asked(now); }, 10));
+            questions++;
+        } else if (roll) {
+            // The first click also takes Pico's hint away.
+            ASSERT_TRUE(ClickUntil(640, 170, [&](SDL_Surface* now) { return !toRoll(now); }, 10)) << "the die did not roll";
+        }
+    }
+    ASSERT_TRUE(WaitFor(praised, 10)) << "the village and Pico's praise never came";
+    EXPECT_GE(questions, 2) << "a roll of six at most from square 0 cannot reach square 8";
+    ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // takes the praise away
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
+
+// The fishing net on the beach played as a child plays it: each falling fish is steered with the
+// arrow keys into the lane of the basket of its colour, until the beach is back with Pico's praise.
+TEST_F(DemoAdventureXvfbTest, TheFishAreSteeredIntoTheirBasketsAndPicoPraisesIt) {
+    const Uint32 fishes[3] = {0xFF6B6B, 0xFFD23F, 0x9BE564};  // red, yellow, green: lanes 0, 1, 2
+    const int laneWidth = 266;
+    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
+    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, SHIRT, 0, 300, 800, 470).Count > 100; }, 60));
+    Box standing, walked;
+    ASSERT_TRUE(WaitStill(standing, 10));
+    ASSERT_TRUE(Walk(700, 440, standing, walked));  // the beach scrolls until the net shows
+    SDL_Surface* beach = X.Screenshot();
+    ASSERT_NE(beach, nullptr);
+    const Box net = Find(beach, 0xBC6C26, 0, 440, 800, 540);
+    SDL_FreeSurface(beach);
+    ASSERT_GT(net.Count, 1500) << "the net is not on the screen";
+    const auto lanesShown = [](SDL_Surface* s) { return Find(s, 0xFF6B6B, 60, 500, 200, 570).Count > 140 * 70 * 9 / 10; };
+    const auto praised = [&](SDL_Surface* s) {
+        return !lanesShown(s) && Find(s, SHIRT, 0, 300, 800, 470).Count > 100 && TextBoxShown(s);
+    };
+    ASSERT_TRUE(ClickUntil(net.CentreX(), (net.Top + net.Bottom) / 2, lanesShown, 20)) << "the net never showed";
+    ASSERT_TRUE(WaitFor(TextBoxShown, 10)) << "Pico gave no hint";
+    ASSERT_TRUE(ClickUntil(400, 320, NoTextBox, 10));  // takes the hint away
+
+    // The falling fish (the most pixels of one fish colour above the baskets): its colour and lane.
+    struct Fish {
+        int Colour = -1, Lane = -1;
+        bool operator==(const Fish& o) const { return Colour == o.Colour && Lane == o.Lane; }
+    };
+    const auto falling = [&](SDL_Surface* s) {
+        Fish f;
+        int most = 600;  // a fish shows most of its body
+        for (int c = 0; c < 3; c++) {
+            Box b = Find(s, fishes[c], 0, 0, 800, 470);
+            if (b.Count > most) most = b.Count, f = {c, std::clamp(b.CentreX() / laneWidth, 0, 2)};
+        }
+        return f;
+    };
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+         std::chrono::steady_clock::now() < deadline && !WaitFor(praised, 0);) {
+        ASSERT_TRUE(WaitFor([&](SDL_Surface* s) { return praised(s) || falling(s).Colour >= 0; }, 20)) << "no fish came";
+        SDL_Surface* s = X.Screenshot();
+        ASSERT_NE(s, nullptr);
+        const Fish fish = falling(s);
+        SDL_FreeSurface(s);
+        if (fish.Colour < 0) continue;
+        if (fish.Lane != fish.Colour) {
+            ASSERT_TRUE(X.Key(fish.Lane < fish.Colour ? "Right" : "Left"));
+        }
+        // Until the fish moves across, is sorted, or starts again: a key a frame missed is pressed again.
+        WaitFor([&](SDL_Surface* now) { return praised(now) || !(falling(now) == fish); }, 6);
+    }
+    ASSERT_TRUE(WaitFor(praised, 10)) << "the beach and Pico's praise never came";
     ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // takes the praise away
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
