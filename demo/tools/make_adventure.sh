@@ -361,7 +361,7 @@ activities() {
   done
   board "$ACT/quiz_bg.png" '#FFE5EC' '#FFC2D1' -fill '#FFF8E7' -stroke "$NAVY" -strokewidth 3 "${path[@]}" \
     -fill '#FFD23F' -draw "roundrectangle 666,284 734,336 10,10" \
-    -fill 'rgba(43,58,103,0.78)' -stroke none -draw "roundrectangle 60,150 520,350 20,20"
+    -fill 'rgba(43,58,103,0.78)' -stroke none -draw "roundrectangle 160,150 400,350 20,20"
   local n dots
   save -size 80x80 xc:none -fill white -stroke "$NAVY" -strokewidth 3 -draw "roundrectangle 2,2 77,77 14,14" \
     -stroke none -fill "$NAVY" -font "$BOLD" -pointsize 40 -gravity center -annotate +0+0 "?" "$ACT/die.png"

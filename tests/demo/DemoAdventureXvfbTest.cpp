@@ -762,7 +762,7 @@ public:
     }
 
 private:
-    static constexpr SDL_Rect PANEL = {86, 155, 422, 190};  // inside the dark panel, right of Pico and the bullets
+    static constexpr SDL_Rect PANEL = {192, 155, 188, 190};  // inside the dark panel, clear of its corners and the bullets
     struct Mask {
         int W = 0, H = 0;
         std::vector<bool> On;
@@ -834,7 +834,7 @@ TEST_F(DemoAdventureXvfbTest, TheQuizIsWonWithTheRightAnswersAndPicoPraisesIt) {
     Box still;
     ASSERT_TRUE(WaitStill(still, 10));
     const std::string die = DEMO + "/resources/common/images/act/die.png";
-    const auto quizShown = [](SDL_Surface* s) { return Find(s, 0x595C81, 100, 260, 480, 340).Count > 380 * 80 * 8 / 10; };
+    const auto quizShown = [](SDL_Surface* s) { return Find(s, 0x595C81, 170, 260, 390, 340).Count > 220 * 80 * 8 / 10; };
     const auto praised = [](SDL_Surface* s) { return InVillage(s) && TextBoxShown(s); };
     const auto toRoll = [&die](SDL_Surface* s) { return ShowsImage(s, die, 600, 130); };
     const auto asked = [](SDL_Surface* s) { return QuizAnswers::Lines(s).size() == 3; };
