@@ -3,8 +3,10 @@
 // smaller toward the water; he takes the key from the sand, talks with Nilo through the
 // dialogue's options, opens the shed with the key dragged from the inventory; the game saved
 // from the in-game menu resumes after a restart in the same scene and place, and the slot shows
-// its picture. Further cases finish the drag-and-drop activity, the village's bells, its fruit
-// stall and its board quiz with the mouse, and the beach's fishing net with the arrow keys.
+// its picture. Further cases play every activity to its end as a child plays it: the sand
+// castle, the crabs and the cards on the beach, the village's bells, fruit stall and board quiz
+// with the mouse, the beach's fishing net with the arrow keys, and the test screen with its
+// shortcut; the scene (and Pico's praise) comes back.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
