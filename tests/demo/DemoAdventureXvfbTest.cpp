@@ -215,6 +215,22 @@ protected:
         return X.Xdotool({"mouseup", "1"});
     }
 
+    // Starts the engine straight in the chapter and waits until Lumo stands still on the beach;
+    // `standing` is where.
+    ::testing::AssertionResult StartOnTheBeach(Box& standing) {
+        return StartAndStandStill([](SDL_Surface* s) { return Find(s, SHIRT, 0, 300, 800, 470).Count > 100; }, standing);
+    }
+    // The same in the village, with the key already found and held when asked.
+    ::testing::AssertionResult StartInTheVillage(bool withKey, Box& standing) {
+        if (::testing::AssertionResult changed = ChapterStartsInTheVillage(withKey); !changed) return changed;
+        return StartAndStandStill(InVillage, standing);
+    }
+    ::testing::AssertionResult StartAndStandStill(const std::function<bool(SDL_Surface*)>& scene, Box& standing) {
+        if (::testing::AssertionResult started = Start(true); !started) return started << "\n" << Game->Read("engine.log");
+        if (::testing::AssertionResult shown = WaitFor(scene, 60); !shown) return shown << ": the first scene never showed";
+        return WaitStill(standing, 10);
+    }
+
     // The copy's chapter starts in the village; with the key, the key is already found and held.
     ::testing::AssertionResult ChapterStartsInTheVillage(bool withKey) {
         const std::string chapter = "resources/common/aventura/lumo.TRAMOVELA";
@@ -232,12 +248,9 @@ protected:
 };
 
 TEST_F(DemoAdventureXvfbTest, LumoWalksSmallerTowardTheWaterAndTakesTheKey) {
-    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
-    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, SHIRT, 0, 300, 800, 470).Count > 100; }, 60));
-
     // Walking: a click on the sand near the water; Lumo goes there and is drawn smaller.
     Box before, after;
-    ASSERT_TRUE(WaitStill(before, 10));
+    ASSERT_TRUE(StartOnTheBeach(before));
     ASSERT_GT(before.Count, 100);
     ASSERT_TRUE(Walk(410, 350, before, after));
     EXPECT_GT(after.CentreX(), before.CentreX() + 120) << "Lumo did not walk right";
@@ -281,11 +294,8 @@ TEST_F(DemoAdventureXvfbTest, LumoWalksSmallerTowardTheWaterAndTakesTheKey) {
 
 // The game from the village on, with the key already found (the copy's chapter starts there).
 TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
-    ASSERT_TRUE(ChapterStartsInTheVillage(true));
-    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
-    ASSERT_TRUE(WaitFor(InVillage, 60));
     Box arrived;
-    ASSERT_TRUE(WaitStill(arrived, 10));
+    ASSERT_TRUE(StartInTheVillage(true, arrived));
 
     // Nilo: the dialogue opens with his line; the first option, then the second one of the
     // next level ("I will find it!", which sets TalkedNilo); clicks on the middle line run
@@ -365,13 +375,10 @@ TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
 // A game saved with the door shut, loaded from the main menu after the door was opened in play:
 // the door is drawn shut, and the key is back in the inventory without the sail.
 TEST_F(DemoAdventureXvfbTest, ASavedGameLoadedOverOnePlayedDrawsTheDoorAsItsStoryHasIt) {
-    ASSERT_TRUE(ChapterStartsInTheVillage(true));
     auto doorOpen = [](SDL_Surface* s) { return Find(s, DOOR_OPEN, 134, 252, 190, 336).Count > 300; };
     auto inGameMenu = [](SDL_Surface* s) { return NearColour(PixelRGB(s, 400, 540), 0xFFF8E7); };
-    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
-    ASSERT_TRUE(WaitFor(InVillage, 60));
     Box arrived;
-    ASSERT_TRUE(WaitStill(arrived, 10));
+    ASSERT_TRUE(StartInTheVillage(true, arrived));
     ASSERT_FALSE(WaitFor(doorOpen, 1));
 
     ASSERT_TRUE(ClickUntil(765, 560, inGameMenu, 20)) << "the in-game menu never showed";
@@ -404,10 +411,8 @@ TEST_F(DemoAdventureXvfbTest, ASavedGameLoadedOverOnePlayedDrawsTheDoorAsItsStor
 }
 
 TEST_F(DemoAdventureXvfbTest, TheSandCastleIsBuiltWithTheMouseAndTheBeachComesBack) {
-    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
-    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, SHIRT, 0, 300, 800, 470).Count > 100; }, 60));
     Box standing;
-    ASSERT_TRUE(WaitStill(standing, 10));
+    ASSERT_TRUE(StartOnTheBeach(standing));
     // The sand castle; the inventory's place, under the pink bucket's foot, shows the bucket.
     ASSERT_TRUE(ClickUntil(330, 505, [](SDL_Surface* s) { return NearColour(PixelRGB(s, 790, 590), 0xF2D58E) &&
                                                                  Find(s, 0xFFAFCC, 150, 430, 330, 580).Count > 3000 &&
@@ -474,10 +479,8 @@ bool SameLabel(const std::vector<bool>& a, const std::vector<bool>& b) {
 }
 
 TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraises) {
-    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
-    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, SHIRT, 0, 300, 800, 470).Count > 100; }, 60));
     Box standing;
-    ASSERT_TRUE(WaitStill(standing, 10));
+    ASSERT_TRUE(StartOnTheBeach(standing));
     const auto holes = [](SDL_Surface* s) { return Find(s, 0x8D6E63, 100, 364, 220, 378).Count > 1200; };
     ASSERT_TRUE(ClickUntil(470, 510, holes, 20)) << "the activity never showed";
     const auto strip = [](SDL_Surface* s, Uint32 colour) { return Find(s, colour, 40, 15, 760, 100).Count; };
@@ -558,10 +561,8 @@ TEST_F(DemoAdventureXvfbTest, TheCardsArePlayedUntilTheFourFishAreInTheHand) {
     const auto question = [](SDL_Surface* s) { return Find(s, 0xFFE400, 34, 8, 770, 102).Count > 100; };
     const auto praised = [](SDL_Surface* s) { return Find(s, SHIRT, 0, 300, 800, 470).Count > 100 && TextBoxShown(s); };
 
-    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
-    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, SHIRT, 0, 300, 800, 470).Count > 100; }, 60));
     Box standing;
-    ASSERT_TRUE(WaitStill(standing, 10));
+    ASSERT_TRUE(StartOnTheBeach(standing));
     ASSERT_TRUE(ClickUntil(770, 505, [&](SDL_Surface* s) { return TextBoxShown(s) && everyBackShown(s); }, 20))
         << "the cards never showed whole beside Pico's hint";
     ASSERT_TRUE(ClickUntil(400, 130, [&](SDL_Surface* s) { return question(s) && everyBackShown(s); }, 10))
@@ -595,11 +596,8 @@ TEST_F(DemoAdventureXvfbTest, TheCardsArePlayedUntilTheFourFishAreInTheHand) {
 // has no task and ends only by the developer shortcut that the sign enables (Ctrl+Alt+keypad
 // Enter); the village comes back.
 TEST_F(DemoAdventureXvfbTest, TheTestScreenShowsHolaUntilTheAuthorsShortcut) {
-    ASSERT_TRUE(ChapterStartsInTheVillage(false));
-    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
-    ASSERT_TRUE(WaitFor(InVillage, 60));
     Box still;
-    ASSERT_TRUE(WaitStill(still, 10));
+    ASSERT_TRUE(StartInTheVillage(false, still));
     const auto hola = [](SDL_Surface* s) { return !InVillage(s) && Find(s, QUESTION, 150, 200, 650, 400).Count > 200; };
     ASSERT_TRUE(ClickUntil(775, 487, hola, 20)) << "the test screen never showed";
     ASSERT_TRUE(WaitFor(TextBoxShown, 10)) << "Pico gave no hint";
@@ -639,11 +637,8 @@ class DemoAdventureXvfbTestPueblo : public DemoAdventureXvfbTest, public ::testi
 
 TEST_P(DemoAdventureXvfbTestPueblo, PlayedToTheirEnd) {
     const ActividadDelPueblo& a = ACTIVIDADES_DEL_PUEBLO[GetParam()];
-    ASSERT_TRUE(ChapterStartsInTheVillage(false));
-    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
-    ASSERT_TRUE(WaitFor(InVillage, 60));
     Box still;
-    ASSERT_TRUE(WaitStill(still, 10));
+    ASSERT_TRUE(StartInTheVillage(false, still));
     const auto menuShown = [](SDL_Surface* s) { return NearColour(PixelRGB(s, 400, 540), 0xFFF8E7); };
     const auto praised = [](SDL_Surface* s) { return InVillage(s) && TextBoxShown(s); };
     const auto shown = [&a](SDL_Surface* s) {
@@ -680,11 +675,8 @@ INSTANTIATE_TEST_SUITE_P(Bells, DemoAdventureXvfbTestPueblo, ::testing::Values(0
 // question to come back. Clicked at a steady pace regardless, the right fruit can fall into those
 // two seconds at every question.
 TEST_F(DemoAdventureXvfbTest, TheFruitStallIsAnsweredFruitByFruitUntilPicoPraises) {
-    ASSERT_TRUE(ChapterStartsInTheVillage(false));
-    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
-    ASSERT_TRUE(WaitFor(InVillage, 60));
     Box still;
-    ASSERT_TRUE(WaitStill(still, 10));
+    ASSERT_TRUE(StartInTheVillage(false, still));
     const auto inStrip = [](Uint32 rgb) {
         return [rgb](SDL_Surface* s) { return Find(s, rgb, 40, 20, 760, 90).Count > 30; };
     };
@@ -828,13 +820,10 @@ private:
 };
 
 TEST_F(DemoAdventureXvfbTest, TheQuizIsWonWithTheRightAnswersAndPicoPraisesIt) {
-    ASSERT_TRUE(ChapterStartsInTheVillage(false));
     QuizAnswers answers(Game->Read("resources/es/actividades/quiz1.TRAMOVELA"));
     ASSERT_EQ(answers.Count(), 4u) << "the questions were not read, or the font not found";
-    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
-    ASSERT_TRUE(WaitFor(InVillage, 60));
     Box still;
-    ASSERT_TRUE(WaitStill(still, 10));
+    ASSERT_TRUE(StartInTheVillage(false, still));
     const std::string die = DEMO + "/resources/common/images/act/die.png";
     const auto quizShown = [](SDL_Surface* s) { return Find(s, 0x595C81, 170, 260, 390, 340).Count > 220 * 80 * 8 / 10; };
     const auto praised = [](SDL_Surface* s) { return InVillage(s) && TextBoxShown(s); };
@@ -874,10 +863,8 @@ TEST_F(DemoAdventureXvfbTest, TheQuizIsWonWithTheRightAnswersAndPicoPraisesIt) {
 TEST_F(DemoAdventureXvfbTest, TheFishAreSteeredIntoTheirBasketsAndPicoPraisesIt) {
     const Uint32 fishes[3] = {0xFF6B6B, 0xFFD23F, 0x9BE564};  // red, yellow, green: lanes 0, 1, 2
     const int laneWidth = 266;
-    ASSERT_TRUE(Start(true)) << Game->Read("engine.log");
-    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, SHIRT, 0, 300, 800, 470).Count > 100; }, 60));
     Box standing, walked;
-    ASSERT_TRUE(WaitStill(standing, 10));
+    ASSERT_TRUE(StartOnTheBeach(standing));
     ASSERT_TRUE(Walk(700, 440, standing, walked));  // the beach scrolls until the net shows
     SDL_Surface* beach = X.Screenshot();
     ASSERT_NE(beach, nullptr);
