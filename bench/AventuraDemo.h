@@ -21,9 +21,7 @@ struct AventuraDemo : BenchGame {
         Mgr.Init(ENGINE_DEMO_DIR, "");
         Mgr.SetIdioma(0, "'es','common'");
         Mgr.SetIdioma(1, "'es','common'");
-        Lst = std::make_unique<CLstControladores>();
-        Lst->Init(&System);
-        CExpresion::Context.LstVariables = &Lst->LstVariables;
+        Lst = NewList();
         CExpresion::Context.System = &System;
         if (!Lst->pMgrScripts) {
             auto* mgr = new CCtrlMgrScripts();

@@ -33,9 +33,7 @@ struct BenchActividades : BenchGame {
     }
 
     void IniciarLista() {
-        Lst = std::make_unique<CLstControladores>();
-        Lst->Init(&System);
-        CExpresion::Context.LstVariables = &Lst->LstVariables;
+        Lst = NewList();
         CExpresion::Context.System = &System;
     }
     // defs/<nombre>, whose main section "Juego" holds body.

@@ -6,8 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "CLstControladores.h"
+#include "Expresion.h"
 #include "IniFile.h"
 #include "MgrRecursos.h"
 #include "SDLRaster.h"
@@ -51,6 +54,14 @@ struct BenchGame {
     }
     BenchGame(const BenchGame&) = delete;
     BenchGame& operator=(const BenchGame&) = delete;
+
+    // A controller list on this game's system, with expressions reading its variables.
+    std::unique_ptr<CLstControladores> NewList() {
+        auto lst = std::make_unique<CLstControladores>();
+        lst->Init(&System);
+        CExpresion::Context.LstVariables = &lst->LstVariables;
+        return lst;
+    }
 
     // One 16 ms frame's worth of time.
     void Tick() {

@@ -43,9 +43,7 @@ struct EscenaBench : BenchGame {
                 << ")\nScript(1)=\"Clicked=" << i << "\"\n";
         }
         def.close();
-        Lst = std::make_unique<CLstControladores>();
-        Lst->Init(&System);
-        CExpresion::Context.LstVariables = &Lst->LstVariables;
+        Lst = NewList();
         CExpresion::Context.System = &System;
         auto* mgr = new CCtrlMgrScripts();
         Lst->pMgrScripts = mgr;
@@ -116,9 +114,7 @@ struct ActividadBench : BenchGame {
         for (int i = 0; i < NumScripts; i++)
             def << "[S" << i << "]\nCtrl=SCRIPT\nEnabled=Armed==" << i + 1 << "\nScript(1)=\"Armed=0\"\n";
         def.close();
-        Lst = std::make_unique<CLstControladores>();
-        Lst->Init(&System);
-        CExpresion::Context.LstVariables = &Lst->LstVariables;
+        Lst = NewList();
         CExpresion::Context.System = &System;
         Lst->LstVariables.Set("Armed", 0);
         if (capitulo)

@@ -25,9 +25,7 @@ struct MenuBench : BenchGame {
     MenuBench() : BenchGame("menu") {
         Mgr.Init(ENGINE_DEMO_DIR, "");
         Mgr.SetIdioma(0, "'es','common'");
-        Lst = std::make_unique<CLstControladores>();
-        Lst->Init(&System);
-        CExpresion::Context.LstVariables = &Lst->LstVariables;
+        Lst = NewList();
         Lst->InsertarCtrl(new CCtrlMenu("/menus/main.TRAMOVELA", "MainMenu"));
         SDL_WarpMouse(400, 220);  // over Play
         for (int i = 0; i < 4; i++) Frame();

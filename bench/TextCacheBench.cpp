@@ -51,9 +51,7 @@ struct OptionsBench : BenchGame {
         std::ofstream(Defs / "caja.TRAMOVELA") << "[FileInfo]\nMain=caja\n[CAJA TEXTO]\nFont=F(fonts/comic.ttf),S(15)\n"
                                                   "TextArea=(100,300,600,290,LEFT,TOP)\n";
         File = std::make_unique<CIniFile>("defs/caja.TRAMOVELA", TIPO_RECURSO);
-        Lst = std::make_unique<CLstControladores>();
-        Lst->Init(&System);
-        CExpresion::Context.LstVariables = &Lst->LstVariables;
+        Lst = NewList();
         Caja = new CCtrlScumm(File.get(), "CAJA TEXTO");
         Lst->InsertarCtrl(Caja);
         CLst<CString> lineas(true);

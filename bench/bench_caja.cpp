@@ -49,9 +49,7 @@ struct CajaBench : BenchGame {
                 << Linea("G", "G_PEP_0110", "Answer", "PEP");
         }
         File = std::make_unique<CIniFile>("defs/caja.TRAMOVELA", TIPO_RECURSO);
-        Lst = std::make_unique<CLstControladores>();
-        Lst->Init(&System);
-        CExpresion::Context.LstVariables = &Lst->LstVariables;
+        Lst = NewList();
         Lst->MgrLocuciones.AddFile("defs/dlg.txt");
         Lst->InsertarCtrl(new CControlador("ACT", nullptr));  // answers 1: it has a text zone
         Caja = new CCtrlScumm(File.get(), "CAJA TEXTO");

@@ -32,9 +32,7 @@ struct ImagenBench : BenchGame {
         MakeFrames(Defs);
         std::ofstream(Defs / "bench.TRAMOVELA") << "[FileInfo]\nMain=bench\n[Walker]\n"
                                                    "Img=walk\nImg(walk)=f(walk%i.png;0-3), s(0,1,2,3), t(100)\n";
-        Lst = std::make_unique<CLstControladores>();
-        Lst->Init(&System);
-        CExpresion::Context.LstVariables = &Lst->LstVariables;
+        Lst = NewList();
         File = std::make_unique<CIniFile>("defs/bench.TRAMOVELA", TIPO_RECURSO);
         for (int i = 0; i < NumCtrls; i++)
             Lst->InsertarCtrl(new CCtrlImagen(File.get(), "Walker", (i % 20) * 38, (i / 20) * 58, i));

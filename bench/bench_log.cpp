@@ -24,9 +24,7 @@ struct FaltaBench : BenchGame {
     FaltaBench() : BenchGame("log") {
         std::ofstream(Defs / "bench.TRAMOVELA") << "[FileInfo]\nMain=bench\n[Sign]\nBanco(default)=sing.png\n";
         StartLog();  // the controllers' one line is written while they are made
-        Lst = std::make_unique<CLstControladores>();
-        Lst->Init(&System);
-        CExpresion::Context.LstVariables = &Lst->LstVariables;
+        Lst = NewList();
         File = std::make_unique<CIniFile>("defs/bench.TRAMOVELA", TIPO_RECURSO);
         for (int i = 0; i < NumCtrls; i++)
             Lst->InsertarCtrl(new CCtrlImagen(File.get(), "Sign", (i % 10) * 80, (i / 10) * 60, i));

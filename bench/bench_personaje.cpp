@@ -45,9 +45,7 @@ struct PersonajeGame : BenchGame {
             def += "Img(Quieto_" + std::to_string(d) + ")=s(0,0), t(100)\n";
         }
         std::ofstream(Defs / "p.TRAMOVELA") << def << Suelo(ancho, alto);
-        Lst = std::make_unique<CLstControladores>();
-        Lst->Init(&System);
-        CExpresion::Context.LstVariables = &Lst->LstVariables;
+        Lst = NewList();
         File = std::make_unique<CIniFile>("defs/p.TRAMOVELA", TIPO_RECURSO);
         Lst->MgrSuelo.DefineFromIniFile(File.get(), "Suelo", nullptr);
         if (sombra) Lst->InsertarCtrl(new CCtrlImagen(File.get(), "Sombra", 0, 0, 0));
@@ -155,9 +153,7 @@ struct InventarioGame : BenchGame {
             def += "Object" + std::to_string(i) + "=(Obj" + std::to_string(i) + "," + Expresiones.back() + ")\n";
         }
         std::ofstream(Defs / "inv.TRAMOVELA") << def;
-        Lst = std::make_unique<CLstControladores>();
-        Lst->Init(&System);
-        CExpresion::Context.LstVariables = &Lst->LstVariables;
+        Lst = NewList();
         for (int i = 0; i < NumObjetos; i++) Lst->LstVariables.Set(("Tiene" + std::to_string(i)).c_str(), i % 4 == 0);
         CIniFile file("defs/inv.TRAMOVELA", TIPO_RECURSO);
         Inv = new CCtrlInventario(&file, "Inventario");

@@ -231,6 +231,32 @@ protected:
         return WaitStill(standing, 10);
     }
 
+    static bool InGameMenu(SDL_Surface* s) { return NearColour(PixelRGB(s, 400, 540), 0xFFF8E7); }
+    static bool DoorOpen(SDL_Surface* s) { return Find(s, DOOR_OPEN, 134, 252, 190, 336).Count > 300; }
+
+    // The in-game menu opened with its button, and the game saved in slot 1.
+    ::testing::AssertionResult SaveInSlotOne() {
+        if (::testing::AssertionResult menu = ClickUntil(765, 560, InGameMenu, 20); !menu)
+            return menu << ": the in-game menu never showed";
+        auto saveEnabled = [](SDL_Surface* s) { return ShowsImage(s, DEMO + "/resources/es/images/btn_save.png", 70, 330); };
+        if (::testing::AssertionResult selected = ClickUntil(170, 186, saveEnabled, 10); !selected)
+            return selected << ": slot 1 was not selected";
+        return ClickUntil(170, 362, [&](SDL_Surface*) { return Game->Exists("saved/slot1.sav"); }, 10);
+    }
+
+    // From the main menu: Load, whose slot 1 shows the village's picture, then slot 1 loaded.
+    ::testing::AssertionResult LoadSlotOneIntoTheVillage() {
+        auto picture = [](SDL_Surface* s) { return Find(s, 0xC9B79C, 110, 150, 231, 223).Count > 200; };
+        if (::testing::AssertionResult shown = ClickUntil(400, 302, picture, 20); !shown)
+            return shown << ": slot 1 shows no picture of the village";
+        auto loadEnabled = [](SDL_Surface* s) { return ShowsImage(s, DEMO + "/resources/es/images/btn_load.png", 300, 330); };
+        if (::testing::AssertionResult selected = ClickUntil(170, 186, loadEnabled, 10); !selected)
+            return selected << ": slot 1 was not selected";
+        if (::testing::AssertionResult resumed = ClickUntil(400, 362, InVillage, 40); !resumed)
+            return resumed << ": the saved game did not resume in the village";
+        return ::testing::AssertionSuccess();
+    }
+
     // The copy's chapter starts in the village; with the key, the key is already found and held.
     ::testing::AssertionResult ChapterStartsInTheVillage(bool withKey) {
         const std::string chapter = "resources/common/aventura/lumo.TRAMOVELA";
@@ -327,8 +353,7 @@ TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
 
     // The key dragged from the inventory onto the shed door opens it; the sail comes.
     ASSERT_TRUE(DragTheKeyToTheShedDoor());
-    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, DOOR_OPEN, 134, 252, 190, 336).Count > 300; }, 30))
-        << "the door did not open";
+    ASSERT_TRUE(WaitFor(DoorOpen, 30)) << "the door did not open";
     ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, SAIL_RED, 20, 529, 240, 589).Count > 50; }, 20))
         << "the sail never reached the inventory";
     ASSERT_TRUE(WaitFor(TextBoxShown, 10));
@@ -337,11 +362,7 @@ TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
     // Save in slot 1 from the in-game menu.
     Box standing;
     ASSERT_TRUE(WaitStill(standing, 20));
-    ASSERT_TRUE(ClickUntil(765, 560, [](SDL_Surface* s) { return NearColour(PixelRGB(s, 400, 540), 0xFFF8E7); }, 20))
-        << "the in-game menu never showed";
-    auto saveEnabled = [](SDL_Surface* s) { return ShowsImage(s, DEMO + "/resources/es/images/btn_save.png", 70, 330); };
-    ASSERT_TRUE(ClickUntil(170, 186, saveEnabled, 10)) << "slot 1 was not selected";
-    ASSERT_TRUE(ClickUntil(170, 362, [&](SDL_Surface*) { return Game->Exists("saved/slot1.sav"); }, 10));
+    ASSERT_TRUE(SaveInSlotOne());
     std::string saved = Game->Read("saved/slot1.sav");
     EXPECT_NE(Section(saved, "SAVED_MATCH").find(" Scene=aventura/village.TRAMOVELA "), std::string::npos) << saved;
     std::string variables = Section(saved, "VARIABLES");
@@ -358,12 +379,8 @@ TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
     ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return NearColour(PixelRGB(s, 5, 5), 0x6EC3F5); }, 60, true))
         << "the main menu never showed";
     // Load: the slot shows the saved picture, the village's colours inside slot 1's box.
-    ASSERT_TRUE(ClickUntil(400, 302, [](SDL_Surface* s) { return Find(s, 0xC9B79C, 110, 150, 231, 223).Count > 200; }, 20))
-        << "slot 1 shows no picture of the village";
-    auto loadEnabled = [](SDL_Surface* s) { return ShowsImage(s, DEMO + "/resources/es/images/btn_load.png", 300, 330); };
-    ASSERT_TRUE(ClickUntil(170, 186, loadEnabled, 10)) << "slot 1 was not selected";
-    ASSERT_TRUE(ClickUntil(400, 362, InVillage, 40)) << "the saved game did not resume in the village";
-    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, DOOR_OPEN, 134, 252, 190, 336).Count > 300; }, 10));
+    ASSERT_TRUE(LoadSlotOneIntoTheVillage());
+    ASSERT_TRUE(WaitFor(DoorOpen, 10));
     Box resumed;
     ASSERT_TRUE(WaitStill(resumed, 10));
     EXPECT_NEAR(resumed.CentreX(), x, 25);
@@ -375,33 +392,24 @@ TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
 // A game saved with the door shut, loaded from the main menu after the door was opened in play:
 // the door is drawn shut, and the key is back in the inventory without the sail.
 TEST_F(DemoAdventureXvfbTest, ASavedGameLoadedOverOnePlayedDrawsTheDoorAsItsStoryHasIt) {
-    auto doorOpen = [](SDL_Surface* s) { return Find(s, DOOR_OPEN, 134, 252, 190, 336).Count > 300; };
-    auto inGameMenu = [](SDL_Surface* s) { return NearColour(PixelRGB(s, 400, 540), 0xFFF8E7); };
     Box arrived;
     ASSERT_TRUE(StartInTheVillage(true, arrived));
-    ASSERT_FALSE(WaitFor(doorOpen, 1));
+    ASSERT_FALSE(WaitFor(DoorOpen, 1));
 
-    ASSERT_TRUE(ClickUntil(765, 560, inGameMenu, 20)) << "the in-game menu never showed";
-    auto saveEnabled = [](SDL_Surface* s) { return ShowsImage(s, DEMO + "/resources/es/images/btn_save.png", 70, 330); };
-    ASSERT_TRUE(ClickUntil(170, 186, saveEnabled, 10)) << "slot 1 was not selected";
-    ASSERT_TRUE(ClickUntil(170, 362, [&](SDL_Surface*) { return Game->Exists("saved/slot1.sav"); }, 10));
-    ASSERT_TRUE(ClickUntil(630, 362, [&](SDL_Surface* s) { return !inGameMenu(s) && InVillage(s); }, 20));  // Back
+    ASSERT_TRUE(SaveInSlotOne());
+    ASSERT_TRUE(ClickUntil(630, 362, [&](SDL_Surface* s) { return !InGameMenu(s) && InVillage(s); }, 20));  // Back
 
     ASSERT_TRUE(DragTheKeyToTheShedDoor());
-    ASSERT_TRUE(WaitFor(doorOpen, 30)) << "the door did not open";
+    ASSERT_TRUE(WaitFor(DoorOpen, 30)) << "the door did not open";
     ASSERT_TRUE(WaitFor(TextBoxShown, 10));
     ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // Lumo's line about the door
 
-    ASSERT_TRUE(ClickUntil(765, 560, inGameMenu, 20)) << "the in-game menu never showed";
+    ASSERT_TRUE(ClickUntil(765, 560, InGameMenu, 20)) << "the in-game menu never showed";
     ASSERT_TRUE(ClickUntil(400, 492, [](SDL_Surface* s) { return NearColour(PixelRGB(s, 5, 5), 0x6EC3F5); }, 30))
         << "Exit did not lead to the main menu";
-    ASSERT_TRUE(ClickUntil(400, 302, [](SDL_Surface* s) { return Find(s, 0xC9B79C, 110, 150, 231, 223).Count > 200; }, 20))
-        << "slot 1 shows no picture of the village";
-    auto loadEnabled = [](SDL_Surface* s) { return ShowsImage(s, DEMO + "/resources/es/images/btn_load.png", 300, 330); };
-    ASSERT_TRUE(ClickUntil(170, 186, loadEnabled, 10)) << "slot 1 was not selected";
-    ASSERT_TRUE(ClickUntil(400, 362, InVillage, 40)) << "the saved game did not resume in the village";
+    ASSERT_TRUE(LoadSlotOneIntoTheVillage());
     auto asSaved = [&](SDL_Surface* s) {
-        return !doorOpen(s) && Find(s, KEY, 20, 529, 80, 589).Count > 50 && Find(s, SAIL_RED, 20, 529, 240, 589).Count < 10;
+        return !DoorOpen(s) && Find(s, KEY, 20, 529, 80, 589).Count > 50 && Find(s, SAIL_RED, 20, 529, 240, 589).Count < 10;
     };
     EXPECT_TRUE(WaitFor(asSaved, 20)) << "the door or the inventory shows the game played before the load";
     Box resumed;
@@ -639,7 +647,6 @@ TEST_P(DemoAdventureXvfbTestPueblo, PlayedToTheirEnd) {
     const ActividadDelPueblo& a = ACTIVIDADES_DEL_PUEBLO[GetParam()];
     Box still;
     ASSERT_TRUE(StartInTheVillage(false, still));
-    const auto menuShown = [](SDL_Surface* s) { return NearColour(PixelRGB(s, 400, 540), 0xFFF8E7); };
     const auto praised = [](SDL_Surface* s) { return InVillage(s) && TextBoxShown(s); };
     const auto shown = [&a](SDL_Surface* s) {
         const int area = (a.Band[2] - a.Band[0]) * (a.Band[3] - a.Band[1]);
@@ -659,7 +666,7 @@ TEST_P(DemoAdventureXvfbTestPueblo, PlayedToTheirEnd) {
         ASSERT_TRUE(ended) << "the village and Pico's praise never came";
         SDL_Surface* s = X.Screenshot();
         ASSERT_NE(s, nullptr);
-        EXPECT_FALSE(menuShown(s)) << "the menu opened during the activity";
+        EXPECT_FALSE(InGameMenu(s)) << "the menu opened during the activity";
         SDL_FreeSurface(s);
         ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // takes the praise away
     }

@@ -141,14 +141,22 @@ protected:
         }
         return ::testing::AssertionSuccess();
     }
+
+    // The engine started with the pointer out of the way, up to its main menu.
+    ::testing::AssertionResult ArrancarHastaElMenu(ChildProcess& motor) {
+        if (::testing::AssertionResult movido = X.MoveTo(400, 300); !movido) return movido;
+        if (::testing::AssertionResult arrancado = X.StartEngine(motor, Game->Dir()); !arrancado)
+            return arrancado << "\n" << Game->Read("engine.log");
+        if (::testing::AssertionResult menu = EsperarMenu(motor, "menu_bg.png", true); !menu)
+            return menu << "\n" << Game->Read("engine.log");
+        return ::testing::AssertionSuccess();
+    }
 };
 
 TEST_F(SaveSlotWindowTest, ANameTypedIntoTheEntryIsSavedInSlotOneAndShownAfterARestart) {
     {
         ChildProcess motor;
-        ASSERT_TRUE(X.MoveTo(400, 300));
-        ASSERT_TRUE(X.StartEngine(motor, Game->Dir())) << Game->Read("engine.log");
-        ASSERT_TRUE(EsperarMenu(motor, "menu_bg.png", true)) << Game->Read("engine.log");
+        ASSERT_TRUE(ArrancarHastaElMenu(motor));
         ASSERT_TRUE(X.Click(400, 382));  // Options
         ASSERT_TRUE(EsperarMenu(motor, "panel_bg.png"));
         SDL_Surface* vacia = X.Screenshot();
@@ -174,9 +182,7 @@ TEST_F(SaveSlotWindowTest, ANameTypedIntoTheEntryIsSavedInSlotOneAndShownAfterAR
     EXPECT_NE(saved.find("PlayerName=Lumo"), std::string::npos) << saved;
 
     ChildProcess motor;
-    ASSERT_TRUE(X.MoveTo(400, 300));
-    ASSERT_TRUE(X.StartEngine(motor, Game->Dir())) << Game->Read("engine.log");
-    ASSERT_TRUE(EsperarMenu(motor, "menu_bg.png", true)) << Game->Read("engine.log");
+    ASSERT_TRUE(ArrancarHastaElMenu(motor));
     ASSERT_TRUE(X.Click(400, 302));  // Load
     ASSERT_TRUE(EsperarMenu(motor, "loadsave_bg.png"));
     SDL_Surface* s = X.Screenshot();
