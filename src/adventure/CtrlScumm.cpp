@@ -418,6 +418,7 @@ EControladorResult CCtrlScumm::Update() {
     CControlador* actor = Revelar();
     const float dt = pSystem && pSystem->pTimer ? pSystem->pTimer->GetElapsedTime() : 0.0f;
     if (TiempoEspera > 0) TiempoEspera -= dt;
+    if (TiempoDesdeClick < TIEMPO_DOBLE_CLICK) TiempoDesdeClick += dt;
     if (TiempoParpadeo > 0) TiempoParpadeo -= dt;
     if (IndSeleccionable) Sobrevuelo();
     if (pCtrlRemitenteFuncion) Informar(actor);
@@ -504,10 +505,12 @@ void CCtrlScumm::Informar(CControlador* actor) {
         return;
     }
     SInputInfo* input = pSystem ? pSystem->pInput : nullptr;
-    if (!input || !input->IndLeftDown) return;
+    if (!input || !input->IndLeftDown || TiempoDesdeClick < TIEMPO_DOBLE_CLICK) return;
     if (Lineas.Count == 1) {
+        TiempoDesdeClick = 0;
         Elegir(0, actor);
     } else if (Lineas.Count > 1 && Lineas.Is(LineaSel)) {
+        TiempoDesdeClick = 0;
         if (!IndRepiteSeleccion) {
             Elegir(LineaSel, actor);
             return;

@@ -171,7 +171,10 @@ TEST_F(CtrlScummTest, TwoOptionsWithAndWithoutRepeatSelection) {
             EXPECT_TRUE(Espera->Informes.empty());
             EXPECT_EQ(Fuentes(*Caja), Textos({"plain two"}));
             EXPECT_TRUE(Caja->IndSeleccionable);
-            Paso(true, SDLK_UNKNOWN, 5, 5);
+            Paso(true, SDLK_UNKNOWN, 5, 5);  // the second click of a double click
+            EXPECT_TRUE(Espera->Informes.empty());
+            for (int i = 0; i < 2; i++) Paso(false, SDLK_UNKNOWN, 5, 5);
+            Paso(true, SDLK_UNKNOWN, 5, 5);  // half a second after the first
         }
         EXPECT_EQ(Espera->Informes, Textos({"plain two"}));
     }
@@ -195,6 +198,30 @@ TEST_F(CtrlScummTest, OneSelectableLineIsChosenByAnyClick) {
     Esperar();
     Paso();
     EXPECT_EQ(Espera->Informes, Textos({"plain", "other"}));
+}
+
+// A dialogue's next line comes with the click that took the last one; the second click of a
+// double click, an eighth of a second later, leaves it there; a click half a second after the
+// first takes it.
+TEST_F(CtrlScummTest, TheSecondClickOfADoubleClickLeavesTheNextLine) {
+    Caja->SetText("asked", 255, 255, 255, 0, 0, 0);
+    Caja->SetSeleccionable(255, 228, 0);
+    Espera->AlMensaje = [&](ProbeControlador& p, const ProbeControlador::SMensaje& m) {
+        if (m.Code != MSG_FINALIZADO) return;
+        Espera->Informes.push_back(ProbeControlador::ParamATexto(m.Param));
+        if (Espera->Informes.size() > 1) return;
+        Caja->SetText("answer", 255, 255, 255, 0, 0, 0);
+        Caja->SetSeleccionable(255, 228, 0);
+        p.EnviarComando(Caja, "Wait");
+    };
+    Esperar();
+    Paso(true, SDLK_UNKNOWN, 400, 300);
+    Paso(true, SDLK_UNKNOWN, 400, 300);
+    EXPECT_EQ(Espera->Informes, Textos({"asked"}));
+    EXPECT_EQ(Fuentes(*Caja), Textos({"answer"}));
+    for (int i = 0; i < 2; i++) Paso(false, SDLK_UNKNOWN, 400, 300);
+    Paso(true, SDLK_UNKNOWN, 400, 300);
+    EXPECT_EQ(Espera->Informes, Textos({"asked", "answer"}));
 }
 
 TEST_F(CtrlScummTest, F3ShowsTheTextOfSlotOneAndSpeaksAgainInSlotZero) {

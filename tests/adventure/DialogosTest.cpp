@@ -76,7 +76,8 @@ protected:
 
     bool HayDialogo() { return Lst->BuscarCtrl("Dialogo") != nullptr; }
 
-    // Clicks the shown line with that source: an option is first shown alone, then chosen.
+    // Clicks the shown line with that source: an option is first shown alone, then chosen. The
+    // box takes a click half a second after the last one it took, so the clicks are so spaced.
     void Elige(const std::string& fuente) {
         Textos fuentes = Fuentes(*Caja);
         auto it = std::find(fuentes.begin(), fuentes.end(), fuente);
@@ -89,6 +90,7 @@ protected:
             Paso(true, SDLK_UNKNOWN, 250, y);
             ASSERT_EQ(Fuentes(*Caja), Textos({fuente}));
         }
+        for (int i = 0; i < 4; i++) Paso();
         Paso(true);
         Paso();
     }
