@@ -254,6 +254,9 @@ interface() {
     save -size 52x52 xc:none -fill "$body" -stroke "$NAVY" -strokewidth 3 -draw "roundrectangle 2,2 49,49 12,12" \
       -stroke none -fill "$NAVY" -draw "rectangle 13,15 39,19" -draw "rectangle 13,24 39,28" \
       -draw "rectangle 13,33 39,37" "$ADV/btn_menu$sel.png"
+    # The way back from an activity: an arrow pointing left.
+    save -size 52x52 xc:none -fill "$body" -stroke "$NAVY" -strokewidth 3 -draw "roundrectangle 2,2 49,49 12,12" \
+      -stroke none -fill "$NAVY" -draw "polygon 10,26 26,11 26,20 42,20 42,32 26,32 26,41" "$ADV/btn_leave$sel.png"
   done
   # Cursors: walk (an arrow), look (an eye), speak (a bubble), take (a grabbing hand).
   save -size 32x32 xc:none -fill '#FFD23F' -stroke '#1E1E1E' -strokewidth 2 \
@@ -440,9 +443,19 @@ activities() {
   save -size 80x40 xc:none -fill none -stroke '#FFD23F' -strokewidth 4 \
     -draw "arc 4,4 36,36 120,240" -draw "arc 44,4 76,36 300,420" "$ACT/ring.png"
 
-  # Test screen: a plain board for authors.
-  board "$ACT/test_bg.png" '#E0E1DD' '#778DA9' -fill none -stroke "$NAVY" -strokewidth 4 \
-    -draw "roundrectangle 150,200 650,400 20,20"
+  # Test screen: a dark board for authors (its word is drawn in yellow) that says how to leave,
+  # in each language.
+  local lang way
+  for lang in es en; do
+    case $lang in
+      es) way="Pantalla de prueba. Escape o la flecha: volver al pueblo." ;;
+      en) way="Test screen. Escape or the arrow: back to the village." ;;
+    esac
+    mkdir -p "$RES/$lang/images/act"
+    board "$RES/$lang/images/act/test_bg.png" '#1B263B' '#0D1B2A' -fill none -stroke '#778DA9' -strokewidth 4 \
+      -draw "roundrectangle 150,200 650,400 20,20" -stroke none -fill white -font "$BOLD" -pointsize 22 \
+      -gravity north -annotate +0+470 "$way"
+  done
 }
 
 beach
