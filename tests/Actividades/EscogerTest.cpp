@@ -152,27 +152,6 @@ TEST_F(EscogerTest, WhichFlagsIgnoreCase) {
     }
 }
 
-// At least the question and two answers; blanks may stand before the first comma only, so a blank
-// before a later comma ends the reading there.
-TEST(EscogerPregunta, ReadsTheQuestionAndAnswersUpToTheFirstMisplacedBlank) {
-    struct Case { const char* valor; std::vector<std::string> respuestas; };  // none: no question
-    const Case cases[] = {
-        {"\"Q\",\"A\",\"B\",\"C\"", {"A", "B", "C"}},
-        {"\"Q\" , \"A\", \"B\",  \"C\"", {"A", "B", "C"}},
-        {"\"Q\",\"A\",\"B\",\"\"", {"A", "B"}},
-        {"\"Q\",\"A\",\"B\" ,\"C\"", {"A", "B"}},
-        {"\"Q\" , \"A\" , \"B\" , \"C\"", {}},
-        {"\"Q\",\"A\"", {}},
-    };
-    for (const Case& c : cases) {
-        CCtrlEscoger::SPregunta p;
-        EXPECT_EQ(CCtrlEscoger::LeerPregunta(c.valor, p), !c.respuestas.empty()) << c.valor;
-        if (!c.respuestas.empty()) {
-            EXPECT_EQ(p.Respuestas, c.respuestas) << c.valor;
-        }
-    }
-}
-
 // Drifting options enter from off the screen, turn back at the edges of their area and away from
 // an option they run into, and take their rectangles out of the table when clicked and removed.
 TEST_F(EscogerTest, DriftCollisionsAndReappearance) {

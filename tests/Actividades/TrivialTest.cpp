@@ -4,6 +4,7 @@
 
 #include "ActividadTestSupport.h"
 #include "CtrlScumm.h"
+#include "Escoger.h"
 
 namespace {
 
@@ -68,22 +69,36 @@ TEST_F(TrivialTest, Definition) {
     EXPECT_EQ(Trivial->LstCasillas[1].X, 0);
 }
 
-// A question needs all four fields; blanks may stand before the first comma only, so a blank
-// before a later comma ends the reading there.
-TEST(TrivialPregunta, ReadsFourFieldsWithBlanksOnlyBeforeTheFirstComma) {
-    struct Case { const char* valor; bool leida; };
+// The quiz and choose the option read a question by one rule: quoted fields, the question and
+// then the answers; blanks may stand before the first comma only, so a blank before a later comma
+// ends the reading there, and so does an empty field. The quiz takes a question with all four
+// fields, choose the option one with the question and two or three answers.
+TEST(PreguntaCompartida, TheQuizAndTheOptionsReadTheSameFields) {
+    struct Case { const char* valor; std::vector<std::string> campos; };  // the fields read
     const Case cases[] = {
-        {"\"Q\",\"R\",\"W1\",\"W2\"", true},
-        {" \"Q\"\t, \"R\",  \"W1\",\"W2\" ", true},
-        {"\"Q\" , \"R\" , \"W1\" , \"W2\"", false},
-        {"\"Q\",\"R\",\"W1\" ,\"W2\"", false},
-        {"\"Q\",\"R\",\"W1\"", false},
+        {"\"Q\",\"A\",\"B\",\"C\"", {"Q", "A", "B", "C"}},
+        {" \"Q\"\t, \"A\",  \"B\",\"C\" ", {"Q", "A", "B", "C"}},
+        {"\"Q\" , \"A\", \"B\",  \"C\"", {"Q", "A", "B", "C"}},
+        {"\"Q\",\"A\",\"B\",\"\"", {"Q", "A", "B"}},
+        {"\"Q\",\"A\",\"B\" ,\"C\"", {"Q", "A", "B"}},
+        {"\"Q\",\"A\",\"B\"", {"Q", "A", "B"}},
+        {"\"Q\" , \"A\" , \"B\" , \"C\"", {"Q", "A"}},
+        {"\"Q\",\"A\"", {"Q", "A"}},
     };
     for (const Case& c : cases) {
-        CCtrlTrivial::SPregunta p;
-        EXPECT_EQ(CCtrlTrivial::LeerPregunta(c.valor, p), c.leida) << c.valor;
-        if (c.leida) {
-            EXPECT_EQ(p.Pregunta + p.Correcta + p.Incorrecta1 + p.Incorrecta2, "QRW1W2") << c.valor;
+        SCOPED_TRACE(c.valor);
+        CCtrlTrivial::SPregunta quiz;
+        const bool cuatro = c.campos.size() == 4;
+        EXPECT_EQ(CCtrlTrivial::LeerPregunta(c.valor, quiz), cuatro);
+        if (cuatro) {
+            EXPECT_EQ((std::vector<std::string>{quiz.Pregunta, quiz.Correcta, quiz.Incorrecta1, quiz.Incorrecta2}), c.campos);
+        }
+        CCtrlEscoger::SPregunta opciones;
+        const bool tres = c.campos.size() >= 3;
+        EXPECT_EQ(CCtrlEscoger::LeerPregunta(c.valor, opciones), tres);
+        if (tres) {
+            EXPECT_EQ(opciones.Pregunta, c.campos[0]);
+            EXPECT_EQ(opciones.Respuestas, std::vector<std::string>(c.campos.begin() + 1, c.campos.end()));
         }
     }
 }
