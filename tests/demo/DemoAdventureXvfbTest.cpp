@@ -5,8 +5,9 @@
 // from the in-game menu resumes after a restart in the same scene and place, and the slot shows
 // its picture. Further cases play every activity to its end as a child plays it: the sand
 // castle, the crabs and the cards on the beach, the village's bells, fruit stall and board quiz
-// with the mouse, the beach's fishing net with the arrow keys, and the test screen with its
-// shortcut; the scene (and Pico's praise) comes back.
+// with the mouse, the beach's fishing net with the arrow keys; the scene (and Pico's praise)
+// comes back. Every activity is also left before its end, by the arrow or Escape, after Pico
+// has given its hint again; and the authors' test screen, behind a sign only authors see.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -72,13 +74,17 @@ const Uint32 DOOR_OPEN = 0x3A2A1A;
 const Uint32 BELL_BEAM = 0x6C4327;  // the beam the bells hang from
 const Uint32 FRUIT_TABLE = 0xBD6D26;  // the fruit stall's table
 
-// Pixels that differ between two screens in a square of `half` pixels around (x, y).
-int Changed(SDL_Surface* a, SDL_Surface* b, int x, int y, int half) {
+// Pixels that differ between two screens in a rectangle.
+int ChangedIn(SDL_Surface* a, SDL_Surface* b, int x0, int y0, int x1, int y1) {
     int n = 0;
-    for (int py = std::max(0, y - half); py < std::min(600, y + half); py++)
-        for (int px = std::max(0, x - half); px < std::min(800, x + half); px++)
+    for (int py = std::max(0, y0); py < std::min(600, y1); py++)
+        for (int px = std::max(0, x0); px < std::min(800, x1); px++)
             if (!NearColour(PixelRGB(a, px, py), PixelRGB(b, px, py))) n++;
     return n;
+}
+// The same in a square of `half` pixels around (x, y).
+int Changed(SDL_Surface* a, SDL_Surface* b, int x, int y, int half) {
+    return ChangedIn(a, b, x - half, y - half, x + half, y + half);
 }
 
 class DemoAdventureXvfbTest : public ::testing::Test {
@@ -152,19 +158,33 @@ protected:
         return b;
     }
 
-    // Waits until Lumo's shirt shows and has stood still for a second; `still` is where.
+    // Waits until Lumo's shirt shows and he has stood still while the scene's own animations
+    // (the beach's waves, the village's flag) went on by two steps: game time, which a starved
+    // engine counts as slowly as it draws, so a walking Lumo cannot pass for a still one. Still:
+    // the same shirt box and the same pixels where his body is. `still` is where.
     ::testing::AssertionResult WaitStill(Box& still, double seconds) {
-        Box last = Lumo();
+        SDL_Surface* last = X.Screenshot();
+        int steps = 0;  // animation steps seen while Lumo stayed as he was
         ::testing::AssertionResult stood = WaitUntil(
             [&] {
-                std::this_thread::sleep_for(std::chrono::seconds(1));
-                Box now = Lumo();
-                bool same = now.Count && now.Left == last.Left && now.Top == last.Top && now.Height() == last.Height();
+                SDL_Surface* now = X.Screenshot();
+                if (!now || !last) {
+                    std::swap(last, now);
+                    if (now) SDL_FreeSurface(now);
+                    return false;
+                }
+                const Box a = Find(last, SHIRT, 0, 300, 800, 470), b = Find(now, SHIRT, 0, 300, 800, 470);
+                const bool same = b.Count && a.Count && a.Left == b.Left && a.Top == b.Top && a.Height() == b.Height() &&
+                                  Changed(last, now, b.CentreX(), b.Top + 30, 45) == 0;
+                const int animated = ChangedIn(last, now, 0, 318, 800, 342) + ChangedIn(last, now, 636, 106, 720, 160);
+                steps = !same ? 0 : steps + (animated > 40 ? 1 : 0);
+                still = b;
+                SDL_FreeSurface(last);
                 last = now;
-                return same;
+                return steps >= 2;
             },
             seconds, Engine.get());
-        still = last;
+        if (last) SDL_FreeSurface(last);
         if (!stood) return stood << ": Lumo did not stand still";
         return stood;
     }
@@ -192,6 +212,8 @@ protected:
         return moved;
     }
 
+    // Pico's words in the strip, in his catalogue colour.
+    static bool PicoSpeaks(SDL_Surface* s) { return Find(s, 0x78E678, 40, 15, 760, 100).Count > 30; }
     static bool TextBoxShown(SDL_Surface* s) {
         Uint32 c = PixelRGB(s, 14, 50);
         return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 330;
@@ -405,7 +427,10 @@ TEST_F(DemoAdventureXvfbTest, ASavedGameLoadedOverOnePlayedDrawsTheDoorAsItsStor
     ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // Lumo's line about the door
 
     ASSERT_TRUE(ClickUntil(765, 560, InGameMenu, 20)) << "the in-game menu never showed";
-    ASSERT_TRUE(ClickUntil(400, 492, [](SDL_Surface* s) { return NearColour(PixelRGB(s, 5, 5), 0x6EC3F5); }, 30))
+    // Exit double-clicked, as children click: the second click lands on the main menu, on nothing.
+    ASSERT_TRUE(X.MoveTo(170, 492));
+    ASSERT_TRUE(X.Xdotool({"click", "--repeat", "2", "--delay", "150", "1"}));
+    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return NearColour(PixelRGB(s, 5, 5), 0x6EC3F5); }, 30))
         << "Exit did not lead to the main menu";
     ASSERT_TRUE(LoadSlotOneIntoTheVillage());
     auto asSaved = [&](SDL_Surface* s) {
@@ -427,8 +452,9 @@ TEST_F(DemoAdventureXvfbTest, TheSandCastleIsBuiltWithTheMouseAndTheBeachComesBa
                                                                  Find(s, 0xFFAFCC, 190, 522, 290, 570).Count > 3000; },
                            20))
         << "the activity never showed";
-    // Pico's hint, when he gives one, comes at the start; a click takes it away.
-    ASSERT_TRUE(X.Click(700, 150));
+    // Pico's hint comes at the start; a click takes it away.
+    ASSERT_TRUE(WaitFor(PicoSpeaks, 10)) << "Pico gave no hint";
+    ASSERT_TRUE(ClickUntil(700, 150, [](SDL_Surface* s) { return !PicoSpeaks(s); }, 10)) << "the hint stayed";
     ASSERT_TRUE(MoveShown(700, 160));
     // Objects in dealing order: shell, star, shell, star; shells to the pink bucket, stars to
     // the orange one. A click takes an object, it follows the mouse, a click puts it down. The
@@ -501,7 +527,7 @@ TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraise
     ASSERT_TRUE(WaitFor(spadeAlone, 10)) << "the spade is not drawn alone at the pointer";
     const auto praised = [](SDL_Surface* s) { return Find(s, SHIRT, 0, 300, 800, 470).Count > 100 && TextBoxShown(s); };
     std::vector<std::vector<bool>> wrong;  // labels hit in vain for the question shown
-    int right = 0;
+    int right = 0, missed = 0;
     bool ended = false;
     for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
          !ended && std::chrono::steady_clock::now() < deadline;) {
@@ -518,12 +544,15 @@ TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraise
         SDL_FreeSurface(s);
         if (hit < 0) continue;
         ASSERT_TRUE(X.Click(CRABS[hit][0] + 80, CRABS[hit][1] + 60));
-        // A crab that went down before the blow leaves the question as it was.
+        // A crab that went down before the blow leaves the question as it was; blows that all
+        // change nothing mean the clicks do not reach the crabs.
         int outcome = 0;
-        WaitFor([&](SDL_Surface* shot) {
+        const ::testing::AssertionResult told = WaitFor([&](SDL_Surface* shot) {
             outcome = strip(shot, 0x00FF00) > 100 ? 1 : strip(shot, QUESTION) < 20 ? -1 : 0;
             return outcome != 0;
         }, 3);
+        missed = told ? 0 : missed + 1;
+        ASSERT_LT(missed, 6) << "six blows in a row at crabs that were out changed nothing: " << told.message();
         ASSERT_TRUE(X.MoveTo(400, 150));  // the spade off the labels
         if (outcome < 0) wrong.push_back(label);
         if (wrong.size() == 4) wrong.clear();  // only four answers circulate: a blow was misread
@@ -577,6 +606,7 @@ TEST_F(DemoAdventureXvfbTest, TheCardsArePlayedUntilTheFourFishAreInTheHand) {
         << "the question did not follow the hint, or the strip hides a card";
 
     bool ended = false;
+    int missed = 0;  // clicks in a row that turned no card
     for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
          !ended && std::chrono::steady_clock::now() < deadline;) {
         SDL_Surface* s = X.Screenshot();
@@ -591,7 +621,10 @@ TEST_F(DemoAdventureXvfbTest, TheCardsArePlayedUntilTheFourFishAreInTheHand) {
         }
         // The card turns face down and travels round the table; another lands in its place.
         const int x = columnX[other] + 48;
-        if (!ClickUntil(x, 540, [&](SDL_Surface* shot) { return !faceUp(shot, other); }, 5)) continue;
+        const ::testing::AssertionResult turned = ClickUntil(x, 540, [&](SDL_Surface* shot) { return !faceUp(shot, other); }, 5);
+        missed = turned ? 0 : missed + 1;
+        ASSERT_LT(missed, 3) << "three clicks in a row on hand card " << other << " did not turn it: " << turned.message();
+        if (!turned) continue;
         ASSERT_TRUE(WaitFor([&](SDL_Surface* shot) { return faceUp(shot, other); }, 10)) << "no card came into the hand";
     }
     ASSERT_TRUE(ended) << "the beach and Pico's praise never came";
@@ -600,16 +633,69 @@ TEST_F(DemoAdventureXvfbTest, TheCardsArePlayedUntilTheFourFishAreInTheHand) {
 }
 
 
-// The village's test screen, for authors: the "?" sign opens it showing "hola" in yellow; it
-// has no task and ends only by the developer shortcut that the sign enables (Ctrl+Alt+keypad
-// Enter); the village comes back.
-TEST_F(DemoAdventureXvfbTest, TheTestScreenShowsHolaUntilTheAuthorsShortcut) {
+// The village's test screen is for authors. In the demo as it ships the "?" sign is not there
+// and its place opens nothing. With QZVTEAM set in the chapter (the authors' switch) the sign
+// opens the screen: "hola" in yellow reads on its dark board, whose words say how to leave in the
+// game's language; Escape leaves it, so does the arrow, and the authors' shortcut still does.
+TEST_F(DemoAdventureXvfbTest, TheTestScreenIsForAuthorsAndSaysHowToLeave) {
+    const auto hola = [](SDL_Surface* s) { return !InVillage(s) && Find(s, QUESTION, 150, 200, 650, 400).Count > 200; };
+    const std::string sign = DEMO + "/resources/common/images/adv/author_sign.png";
     Box still;
     ASSERT_TRUE(StartInTheVillage(false, still));
-    const auto hola = [](SDL_Surface* s) { return !InVillage(s) && Find(s, QUESTION, 150, 200, 650, 400).Count > 200; };
+    SDL_Surface* village = X.Screenshot();
+    ASSERT_NE(village, nullptr);
+    const bool signShown = ShowsImage(village, sign, 758, 470);
+    SDL_FreeSurface(village);
+    EXPECT_FALSE(signShown) << "a child's village shows the authors' sign";
+    ASSERT_TRUE(X.Click(775, 487));
+    ASSERT_TRUE(WaitStill(still, 20));  // Lumo walks toward the click, or stays
+    ASSERT_TRUE(WaitFor([&](SDL_Surface* s) { return InVillage(s) && !hola(s); }, 1)) << "the sign's place opened the test screen";
+    Engine->Stop();
+
+    std::string chapter = Game->Read("resources/common/aventura/lumo.TRAMOVELA");
+    const size_t at = chapter.find("QZVTEAM=0");
+    ASSERT_NE(at, std::string::npos);
+    chapter.replace(at, 9, "QZVTEAM=1");
+    Game->Write("resources/common/aventura/lumo.TRAMOVELA", chapter);
+    ASSERT_TRUE(StartAndStandStill(InVillage, still));
+    ASSERT_TRUE(WaitFor([&](SDL_Surface* s) { return ShowsImage(s, sign, 758, 470); }, 10)) << "no sign for authors";
+    // The board's words, where nothing else is drawn, as the Spanish picture has them.
+    SDL_Surface* board = IMG_Load((DEMO + "/resources/es/images/act/test_bg.png").c_str());
+    ASSERT_NE(board, nullptr);
+    const auto says = [board](SDL_Surface* s) {
+        int same = 0, all = 0;
+        for (int y = 460; y < 510; y += 2)
+            for (int x = 20; x < 720; x += 2, all++) same += NearColour(PixelRGB(s, x, y), PixelRGB(board, x, y));
+        return same * 100 >= all * 95;
+    };
+    // Contrast of the word's yellow on the board (WCAG: at least 4.5).
+    const auto luminance = [](Uint32 c) {
+        double l = 0;
+        const double weight[3] = {0.2126, 0.7152, 0.0722};
+        for (int i = 0; i < 3; i++) {
+            const double v = ((c >> (16 - 8 * i)) & 0xFF) / 255.0;
+            l += weight[i] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return l;
+    };
+    for (const char* way : {"Escape", "arrow"}) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(ClickUntil(775, 487, [&](SDL_Surface* s) { return hola(s) && says(s); }, 20)) << "the test screen never showed";
+        SDL_Surface* s = X.Screenshot();
+        ASSERT_NE(s, nullptr);
+        const double word = luminance(QUESTION), behind = luminance(PixelRGB(s, 170, 220));
+        SDL_FreeSurface(s);
+        EXPECT_GE((std::max(word, behind) + 0.05) / (std::min(word, behind) + 0.05), 4.5);
+        if (std::string(way) == "Escape") {
+            ASSERT_TRUE(X.Key("Escape"));
+        } else {
+            ASSERT_TRUE(X.Click(766, 136));
+        }
+        ASSERT_TRUE(WaitFor([&](SDL_Surface* shot) { return InVillage(shot) && !hola(shot); }, 20)) << "the village did not come back";
+    }
+    SDL_FreeSurface(board);
+
     ASSERT_TRUE(ClickUntil(775, 487, hola, 20)) << "the test screen never showed";
-    ASSERT_TRUE(WaitFor(TextBoxShown, 10)) << "Pico gave no hint";
-    ASSERT_TRUE(ClickUntil(400, 320, NoTextBox, 10));  // takes the hint away
     ASSERT_TRUE(X.Xdotool({"keydown", "ctrl+alt"}));
     ::testing::AssertionResult pressed = ::testing::AssertionSuccess();
     const bool back = WaitFor([&](SDL_Surface* s) {
@@ -618,9 +704,90 @@ TEST_F(DemoAdventureXvfbTest, TheTestScreenShowsHolaUntilTheAuthorsShortcut) {
     }, 20);
     ASSERT_TRUE(X.Xdotool({"keyup", "ctrl+alt"}));
     ASSERT_TRUE(pressed);
-    EXPECT_TRUE(back) << "the village did not come back";
+    EXPECT_TRUE(back) << "the authors' shortcut did not end the test screen";
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
+
+// Every activity can be left before its end, as a child who does not want to finish it leaves:
+// by the arrow in the top right corner or by Escape. Before that, Pico's opening hint is clicked
+// away and a click on Pico gives it again. The scene comes back without Pico's praise, the arrow
+// is gone, and the menu button opens the in-game menu again.
+struct ActividadQueSeDeja {
+    const char* Nombre;
+    bool Playa;                // on the beach, else in the village
+    int HotspotX, HotspotY;    // for the net: found on the screen
+    Uint32 Color;              // a colour that fills a band of the activity's screen
+    int Band[4];               // x0, y0, x1, y1 of that band
+    int LibreX, LibreY;        // a place where a click does nothing in the activity
+    bool ConEscape;            // left by Escape, else by the arrow
+};
+
+const ActividadQueSeDeja ACTIVIDADES_QUE_SE_DEJAN[] = {
+    {"castle", true, 330, 505, 0xFFAFCC, {190, 470, 290, 550}, 400, 200, false},
+    {"cards", true, 770, 505, 0x457B9D, {680, 450, 760, 520}, 620, 200, true},
+    {"net", true, -1, -1, 0xFF6B6B, {60, 500, 200, 570}, 400, 320, true},
+    {"crabs", true, 470, 510, 0x8D6E63, {250, 496, 310, 508}, 400, 150, false},
+    {"quiz", false, 328, 260, 0x595C81, {170, 260, 390, 340}, 400, 560, false},
+    {"fruit", false, 725, 378, FRUIT_TABLE, {250, 475, 720, 515}, 400, 200, true},
+    {"bells", false, 600, 420, BELL_BEAM, {80, 118, 720, 138}, 400, 400, false},
+};
+
+class DemoAdventureXvfbTestDejar : public DemoAdventureXvfbTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DemoAdventureXvfbTestDejar, LeftBeforeItsEnd) {
+    const ActividadQueSeDeja& a = ACTIVIDADES_QUE_SE_DEJAN[GetParam()];
+    SCOPED_TRACE(a.Nombre);
+    const auto shown = [&a](SDL_Surface* s) {
+        const int area = (a.Band[2] - a.Band[0]) * (a.Band[3] - a.Band[1]);
+        return Find(s, a.Color, a.Band[0], a.Band[1], a.Band[2], a.Band[3]).Count > area * 8 / 10;
+    };
+    const auto scene = [&a](SDL_Surface* s) { return a.Playa ? Find(s, SHIRT, 0, 300, 800, 470).Count > 100 : InVillage(s); };
+    Box still;
+    if (a.Playa) {
+        ASSERT_TRUE(StartOnTheBeach(still));
+    } else {
+        ASSERT_TRUE(StartInTheVillage(false, still));
+    }
+    int x = a.HotspotX, y = a.HotspotY;
+    if (x < 0) {  // the net: the beach scrolls until it shows; Pico tells how to play first
+        Box walked;
+        ASSERT_TRUE(Walk(700, 440, still, walked));
+        SDL_Surface* beach = X.Screenshot();
+        ASSERT_NE(beach, nullptr);
+        const Box net = Find(beach, 0xBC6C26, 0, 440, 800, 540);
+        SDL_FreeSurface(beach);
+        ASSERT_GT(net.Count, 1500) << "the net is not on the screen";
+        ASSERT_TRUE(ClickUntil(net.CentreX(), (net.Top + net.Bottom) / 2, PicoSpeaks, 20)) << "Pico gave no instruction";
+        ASSERT_TRUE(ClickUntil(a.LibreX, a.LibreY, shown, 10)) << "the activity never showed";
+    } else {
+        ASSERT_TRUE(ClickUntil(x, y, shown, 20)) << "the activity never showed";
+        ASSERT_TRUE(WaitFor(PicoSpeaks, 10)) << "Pico gave no hint";
+        ASSERT_TRUE(ClickUntil(a.LibreX, a.LibreY, [](SDL_Surface* s) { return !PicoSpeaks(s); }, 10)) << "the hint stayed";
+    }
+    // Pico gives the hint again; he takes a click once he is back on his perch.
+    ::testing::AssertionResult again = ::testing::AssertionFailure();
+    for (int i = 0; i < 4 && !again; i++) again = ClickUntil(46, 156, PicoSpeaks, 3);
+    ASSERT_TRUE(again) << "four clicks on Pico brought no hint: " << again.message();
+    ASSERT_TRUE(WaitFor(shown, 1)) << "the activity went";
+
+    if (a.ConEscape) {
+        ASSERT_TRUE(X.Key("Escape"));
+    } else {
+        ASSERT_TRUE(X.Click(766, 136));
+    }
+    ASSERT_TRUE(WaitFor([&](SDL_Surface* s) { return scene(s) && !shown(s) && NoTextBox(s); }, 20))
+        << "the scene did not come back, or not at rest";
+    ASSERT_TRUE(WaitStill(still, 20));
+    SDL_Surface* s = X.Screenshot();
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(TextBoxShown(s)) << "Pico praised an activity that was left";
+    EXPECT_FALSE(ShowsImage(s, DEMO + "/resources/common/images/adv/btn_leave.png", 742, 112)) << "the arrow stayed";
+    SDL_FreeSurface(s);
+    EXPECT_TRUE(ClickUntil(765, 560, InGameMenu, 20)) << "the in-game menu did not open after the activity was left";
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryActivity, DemoAdventureXvfbTestDejar, ::testing::Range(0, 7));
 
 // The village's activities played as a child plays them: Pico's opening hint is clicked away,
 // then the activity's pieces are clicked round until the village is back with Pico's praise; a
@@ -635,10 +802,12 @@ struct ActividadDelPueblo {
     int Band[4];   // x0, y0, x1, y1 of that band
     std::vector<std::pair<int, int>> Piezas;
     int Rondas;
+    bool (*PrimeraHecha)(SDL_Surface*);  // the first piece has done its part
 };
 
 const ActividadDelPueblo ACTIVIDADES_DEL_PUEBLO[] = {
-    {"bells", 600, 420, BELL_BEAM, {80, 118, 720, 138}, {{200, 220}, {400, 220}, {600, 220}}, 2},
+    {"bells", 600, 420, BELL_BEAM, {80, 118, 720, 138}, {{200, 220}, {400, 220}, {600, 220}}, 2,
+     [](SDL_Surface* s) { return Find(s, 0xC9CED6, 140, 150, 260, 290).Count > 2000; }},  // the first bell is grey: rung
 };
 
 class DemoAdventureXvfbTestPueblo : public DemoAdventureXvfbTest, public ::testing::WithParamInterface<int> {};
@@ -655,9 +824,12 @@ TEST_P(DemoAdventureXvfbTestPueblo, PlayedToTheirEnd) {
     for (int round = 1; round <= a.Rondas; round++) {
         SCOPED_TRACE(std::string(a.Nombre) + " round " + std::to_string(round));
         ASSERT_TRUE(ClickUntil(a.HotspotX, a.HotspotY, shown, 20)) << "the activity never showed";
-        ASSERT_TRUE(WaitFor(TextBoxShown, 10)) << "Pico gave no hint";
-        ASSERT_TRUE(ClickUntil(400, 320, NoTextBox, 10));  // takes the hint away
-        ASSERT_TRUE(X.Click(765, 560));                    // the menu button, resting
+        ASSERT_TRUE(WaitFor(PicoSpeaks, 10)) << "Pico gave no hint";
+        // The first piece, clicked while the hint shows, takes it away and does its part.
+        ASSERT_TRUE(ClickUntil(a.Piezas[0].first, a.Piezas[0].second,
+                               [&a](SDL_Surface* s) { return !PicoSpeaks(s) && a.PrimeraHecha(s); }, 10))
+            << "the first click only took the hint away";
+        ASSERT_TRUE(X.Click(765, 560));  // the menu button, resting
         bool ended = false;
         for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90); !ended && std::chrono::steady_clock::now() < deadline;) {
             for (const auto& [x, y] : a.Piezas) ASSERT_TRUE(X.Click(x, y));
@@ -882,9 +1054,15 @@ TEST_F(DemoAdventureXvfbTest, TheFishAreSteeredIntoTheirBasketsAndPicoPraisesIt)
     const auto praised = [&](SDL_Surface* s) {
         return !lanesShown(s) && Find(s, SHIRT, 0, 300, 800, 470).Count > 100 && TextBoxShown(s);
     };
-    ASSERT_TRUE(ClickUntil(net.CentreX(), (net.Top + net.Bottom) / 2, lanesShown, 20)) << "the net never showed";
-    ASSERT_TRUE(WaitFor(TextBoxShown, 10)) << "Pico gave no hint";
-    ASSERT_TRUE(ClickUntil(400, 320, NoTextBox, 10));  // takes the hint away
+    // Pico says how to steer the fish over the beach, before any fish falls; the net opens once
+    // his words are clicked away.
+    ASSERT_TRUE(ClickUntil(net.CentreX(), (net.Top + net.Bottom) / 2, PicoSpeaks, 20)) << "Pico gave no instruction";
+    SDL_Surface* told = X.Screenshot();
+    ASSERT_NE(told, nullptr);
+    const bool early = lanesShown(told);
+    SDL_FreeSurface(told);
+    ASSERT_FALSE(early) << "the net runs while Pico says how to play it";
+    ASSERT_TRUE(ClickUntil(400, 320, lanesShown, 10)) << "the net did not open after the instruction";
 
     // The falling fish (the most pixels of one fish colour above the baskets): its colour and lane.
     struct Fish {
@@ -900,6 +1078,7 @@ TEST_F(DemoAdventureXvfbTest, TheFishAreSteeredIntoTheirBasketsAndPicoPraisesIt)
         }
         return f;
     };
+    int missed = 0;  // keys in a row after which the fish stayed as it was
     for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
          std::chrono::steady_clock::now() < deadline && !WaitFor(praised, 0);) {
         ASSERT_TRUE(WaitFor([&](SDL_Surface* s) { return praised(s) || falling(s).Colour >= 0; }, 20)) << "no fish came";
@@ -911,8 +1090,12 @@ TEST_F(DemoAdventureXvfbTest, TheFishAreSteeredIntoTheirBasketsAndPicoPraisesIt)
         if (fish.Lane != fish.Colour) {
             ASSERT_TRUE(X.Key(fish.Lane < fish.Colour ? "Right" : "Left"));
         }
-        // Until the fish moves across, is sorted, or starts again: a key a frame missed is pressed again.
-        WaitFor([&](SDL_Surface* now) { return praised(now) || !(falling(now) == fish); }, 6);
+        // Until the fish moves across, is sorted, or starts again: a key a frame missed is pressed
+        // again, but not for ever.
+        const ::testing::AssertionResult moved =
+            WaitFor([&](SDL_Surface* now) { return praised(now) || !(falling(now) == fish); }, 6);
+        missed = moved ? 0 : missed + 1;
+        ASSERT_LT(missed, 4) << "the fish in lane " << fish.Lane << " stayed as it was after four keys: " << moved.message();
     }
     ASSERT_TRUE(WaitFor(praised, 10)) << "the beach and Pico's praise never came";
     ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // takes the praise away

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "EndToEnd.h"
+#include "XvfbSession.h"
 
 namespace {
 
@@ -18,17 +19,6 @@ void CopyDemo(const FixtureGame& game, bool withStartFile) {
     game.Copy(Demo + "/game.cfg", "game.cfg");
     game.Copy(Demo + "/resources", "resources");
     if (withStartFile) game.Copy(Demo + "/Init.TRAMOVELA", "Init.TRAMOVELA");
-}
-
-// Whether the process holds a file whose path ends with `suffix` open.
-bool HoldsOpen(int pid, const std::string& suffix) {
-    std::error_code error;
-    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
-        std::string target = fs::read_symlink(fd.path(), error).string();
-        if (target.size() >= suffix.size() && target.compare(target.size() - suffix.size(), suffix.size(), suffix) == 0)
-            return true;
-    }
-    return false;
 }
 
 // Start-up, the intro clip, the main menu with its music, and the quit event of a closed window,
@@ -79,23 +69,26 @@ TEST(DemoEndToEnd, TheMainMenuPlaysTheIntroAndAScriptExitEndsTheProgram) {
 }
 
 // The demo writes its log where its game.cfg says, and logs no mistake of its own: no warning and
-// no error from the start to the main menu, whose intro it plays first.
+// no error from the start to the main menu, whose intro it plays first. The copy of the main menu
+// writes a file once its script has gone on past the intro: then the main menu runs, and the
+// program is told to quit.
 TEST(DemoEndToEnd, LogsNoWarningOrErrorUpToTheMainMenu) {
     FixtureGame game("demo_log");
     CopyDemo(game, true);
-    const std::string intro = "/video/intro.mpg";
-    bool seen = false;
-    std::chrono::steady_clock::time_point closed{};
+    const std::string menu = "resources/common/menus/main.TRAMOVELA";
+    game.Write(menu, game.Read(menu) + "\n[zzReached]\nCtrl=SCRIPT\nEnabled=IntroSeen==1&&Reached!=1\n"
+                                       "Script(1)=\"Reached=1\"\nScript(2)=\"Config.Save(reached.cfg)\"\n");
+    bool intro = false;
     EngineRun run = game.RunThenQuit(
         [&](int pid) {
-            bool open = HoldsOpen(pid, intro);
-            seen = seen || open;
-            if (open || !seen) return false;
-            if (closed == std::chrono::steady_clock::time_point{}) closed = std::chrono::steady_clock::now();
-            return std::chrono::steady_clock::now() - closed > std::chrono::seconds(1);
+            intro = intro || HoldsOpen(pid, "/video/intro.mpg");
+            return game.Exists("saved/reached.cfg");
         },
         30.0);
-    EXPECT_TRUE(run.QuitSent) << run.Stderr;
+    EXPECT_TRUE(intro) << "the intro never played";
+    EXPECT_TRUE(run.QuitSent) << "the main menu was never reached: " << run.Stderr;
+    EXPECT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.Status, 0) << run.Stderr;
     EXPECT_EQ(run.Stderr, "");
     ASSERT_TRUE(game.Exists("engine.log"));
     std::string log = game.Read("engine.log");

@@ -81,9 +81,10 @@ TEST_F(DemoXvfbTest, ShowsTheMainMenuAndExitEndsTheProgram) {
 
 // Escape skips the demo's intro: the demo's main menu opened by a start file of the test's own.
 // The copy of the menu marks the moment it starts the four-second clip, and the start file the
-// moment the menu's script has gone on after it. Escape is pressed over and over from the start,
-// so the clip is stopped soon after it begins. smpeg plays the clip by the wall clock, so only
-// a stopped clip lets the script go on sooner than four seconds after the mark.
+// moment the menu's script has gone on after it. Once the program holds the clip open, Escape is
+// pressed over and over, so the clip is stopped soon after it begins. smpeg plays the clip by the
+// wall clock, so only a stopped clip lets the script go on sooner than four seconds after the
+// mark; a clip that never plays fails the wait for it.
 TEST_F(DemoXvfbTest, EscapeSkipsTheIntro) {
 #ifndef ENGINE_PROGRAM
     GTEST_SKIP() << "the engine program is not built";
@@ -103,6 +104,8 @@ TEST_F(DemoXvfbTest, EscapeSkipsTheIntro) {
     game.Write(menuFile, menu);
 
     ASSERT_TRUE(X.StartEngine(Engine, game.Dir(), "stderr.txt")) << game.Read("stderr.txt");
+    ASSERT_TRUE(WaitUntil([&] { return Engine.HoldsOpen("/video/intro.mpg"); }, 30, &Engine))
+        << "the intro never played\n" << game.Read("stderr.txt");
     ::testing::AssertionResult escape = ::testing::AssertionSuccess();
     ASSERT_TRUE(WaitUntil(
         [&] {

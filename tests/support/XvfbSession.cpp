@@ -84,6 +84,18 @@ bool ChildProcess::Running() {
     return false;
 }
 
+bool HoldsOpen(int pid, const std::string& suffix) {
+    std::error_code error;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+        if (target.size() >= suffix.size() && target.compare(target.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool ChildProcess::HoldsOpen(const std::string& suffix) const { return Id > 0 && ::HoldsOpen(Id, suffix); }
+
 int ChildProcess::Wait(double seconds) {
     auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
     while (Running()) {
@@ -230,12 +242,24 @@ std::vector<std::string> XvfbSession::MoveArgs(int x, int y) {
     return {"mousemove", "--sync", std::to_string(x), std::to_string(y)};
 }
 
+// SDL (full screen, its own cursor drawn) warps the real pointer back to the centre when it
+// comes within 8 pixels of an edge and keeps its own position: every later absolute move would
+// land at a fixed offset from where it aims. A person aims by the drawn cursor; a test may not.
+::testing::AssertionResult XvfbSession::InsideTheWindow(int x, int y) {
+    const int margin = 8, width = 800, height = 600;
+    if (x >= margin && y >= margin && x < width - margin && y < height - margin) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the pointer position (" << x << ", " << y << ") lies within " << margin
+                                         << " pixels of the window's edge";
+}
+
 ::testing::AssertionResult XvfbSession::MoveTo(int x, int y) {
+    if (::testing::AssertionResult inside = InsideTheWindow(x, y); !inside) return inside;
     std::vector<std::string> args = MoveArgs(x, y);
     return args.empty() ? ::testing::AssertionSuccess() : Xdotool(args);
 }
 
 ::testing::AssertionResult XvfbSession::Click(int x, int y) {
+    if (::testing::AssertionResult inside = InsideTheWindow(x, y); !inside) return inside;
     std::vector<std::string> args = MoveArgs(x, y);
     args.insert(args.end(), {"click", "1"});
     return Xdotool(args);

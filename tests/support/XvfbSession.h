@@ -35,6 +35,8 @@ public:
                int keepFd = -1);
     // Reaps the process when it has ended, keeping its status for Wait.
     bool Running();
+    // Whether the running process holds a file whose path ends with `suffix` open.
+    bool HoldsOpen(const std::string& suffix) const;
     // Its exit code (-2 when killed by a signal), or -1 when it has not ended within `seconds`.
     int Wait(double seconds);
     // Success only for exit code 0 within `seconds`: a signal, a sanitizer's exit code or a hang fails.
@@ -45,6 +47,9 @@ private:
     pid_t Id = -1;
     int Status = -1;  // once reaped
 };
+
+// Whether process `pid` holds a file whose path ends with `suffix` open.
+bool HoldsOpen(int pid, const std::string& suffix);
 
 // Polls `condition` (every 100 ms, and once more at the end) until it holds. Fails after
 // `seconds`, or at once when `watched` (if given) has ended: nothing it would show can come then.
@@ -78,6 +83,8 @@ public:
     // xdotool with these arguments; fails on a non-zero exit status.
     ::testing::AssertionResult Xdotool(const std::vector<std::string>& args);
     // Returns once the server has the pointer there, so the next event comes from that place.
+    // MoveTo and Click refuse a place less than 8 pixels from an edge of the 800 x 600 window:
+    // SDL would move the real pointer away from where it draws its own.
     ::testing::AssertionResult MoveTo(int x, int y);
     // A left click at (x, y): the motion and the button reach the window in this order.
     ::testing::AssertionResult Click(int x, int y);
@@ -89,6 +96,7 @@ public:
 
 private:
     bool TryStart(const std::string& logPath);
+    static ::testing::AssertionResult InsideTheWindow(int x, int y);
     bool PointerAt(int x, int y);
     std::vector<std::string> MoveArgs(int x, int y);
     ChildProcess Server;
