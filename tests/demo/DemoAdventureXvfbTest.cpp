@@ -161,7 +161,7 @@ protected:
     // Waits until Lumo's shirt shows and he has stood still while the scene's own animations
     // (the beach's waves, the village's flag) went on by two steps: game time, which a starved
     // engine counts as slowly as it draws, so a walking Lumo cannot pass for a still one. Still:
-    // the same shirt box and the same pixels where his body is. `still` is where.
+    // the same shirt box and the same pixels where his legs are. `still` is where.
     ::testing::AssertionResult WaitStill(Box& still, double seconds) {
         SDL_Surface* last = X.Screenshot();
         int steps = 0;  // animation steps seen while Lumo stayed as he was
@@ -174,8 +174,9 @@ protected:
                     return false;
                 }
                 const Box a = Find(last, SHIRT, 0, 300, 800, 470), b = Find(now, SHIRT, 0, 300, 800, 470);
+                // His legs, below the shirt (and below the waves, which move by themselves).
                 const bool same = b.Count && a.Count && a.Left == b.Left && a.Top == b.Top && a.Height() == b.Height() &&
-                                  Changed(last, now, b.CentreX(), b.Top + 30, 45) == 0;
+                                  ChangedIn(last, now, b.Left, std::max(b.Bottom + 1, 343), b.Right + 1, b.Bottom + 30) == 0;
                 const int animated = ChangedIn(last, now, 0, 318, 800, 342) + ChangedIn(last, now, 636, 106, 720, 160);
                 steps = !same ? 0 : steps + (animated > 40 ? 1 : 0);
                 still = b;
