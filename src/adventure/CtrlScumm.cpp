@@ -199,6 +199,12 @@ int CCtrlScumm::SetText(const char* text, int r, int g, int b, float parpadeo, i
 
 int CCtrlScumm::SetText(CLst<CString>& lineas, int r, int g, int b, float parpadeo, int alingH, int alingV) {
     TiempoEspera = TIEMPO_OCUPADA;
+    // An actor that shows the replaced line in its own text zone is given an empty text, as when a
+    // line is reported: the helper would otherwise keep it and never take a click again.
+    if (!IndDrawText && !Actor.IsEmpty() && !TextoBurbuja.IsEmpty()) {
+        CControlador* actor = ActorRevelado();
+        if (actor && actor != this) Avisar(actor, "Set/Text=");
+    }
     Lineas.Clear();
     IndDrawText = true;
     IndMedido = false;
@@ -338,6 +344,12 @@ void CCtrlScumm::Clear() {
     Lineas.Clear();
     IndMedido = false;
     PararVoz();
+    // An actor that shows the replaced line in its own text zone is given an empty text, as when a
+    // line is reported: the helper would otherwise keep it and never take a click again.
+    if (!Actor.IsEmpty() && !TextoBurbuja.IsEmpty()) {
+        CControlador* actor = ActorRevelado();
+        if (actor && actor != this) Avisar(actor, "Set/Text=");
+    }
     AvisarActor("StopTalk");
     IndSeleccionable = false;
     IndRepiteSeleccion = true;

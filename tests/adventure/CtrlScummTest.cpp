@@ -131,6 +131,17 @@ TEST_F(CtrlScummTest, AVoicedLineTalksRevealsWordByWordAndStopsAtTheVoicesEnd) {
     size_t antes = Pep->Comandos().size();
     Paso();
     EXPECT_EQ(Pep->Comandos().size(), antes);
+
+    // Replaced while the actor shows it (an activity's question over the helper's hint): the
+    // actor's text is emptied too, and it is told to stop talking.
+    Caja->SetText("%C3%", 255, 228, 0, 0, 0, 0);
+    Caja->SetText("%C1%", 255, 228, 0, 0, 0, 0);
+    Paso();
+    const size_t revelando = Pep->Comandos().size();
+    Caja->SetText("the question", 255, 228, 0, 0, 0, 0);
+    const Textos todos = Pep->Comandos();
+    const Textos despues(todos.begin() + (long)revelando, todos.end());
+    EXPECT_EQ(despues, Textos({"Set/Text=", "StopTalk"}));
 }
 
 TEST_F(CtrlScummTest, WithoutATextZoneTheBoxDrawsTheLineAndAnUnplayableVoiceStopsAtOnce) {
@@ -235,8 +246,10 @@ TEST_F(CtrlScummTest, F3ShowsTheTextOfSlotOneAndSpeaksAgainInSlotZero) {
     EXPECT_EQ(Caja->ColorNormal.G, 228);
     EXPECT_EQ(Caja->ColorSel.B, 3);
     EXPECT_TRUE(Caja->IndSeleccionable);
-    EXPECT_EQ(Pep->Comandos()[0], "StopTalk");
-    EXPECT_EQ(Pep->Comandos()[1], "Talk");
+    // The actor's zone is emptied of the line, which is then spoken again.
+    EXPECT_EQ(Pep->Comandos()[0], "Set/Text=");
+    EXPECT_EQ(Pep->Comandos()[1], "StopTalk");
+    EXPECT_EQ(Pep->Comandos()[2], "Talk");
     // Not selectable, or paused: the keys do nothing.
     Caja->SetText("%C1%", 10, 10, 10, 0, 0, 0);
     Paso(false, SDLK_F2);

@@ -679,7 +679,8 @@ TEST_F(DemoAdventureXvfbTest, TheTestScreenIsForAuthorsAndSaysHowToLeave) {
         }
         return l;
     };
-    for (const char* way : {"Escape", "arrow"}) {
+    // Left by Escape, by the authors' shortcut, and by the arrow.
+    for (const char* way : {"Escape", "shortcut", "arrow"}) {
         SCOPED_TRACE(way);
         ASSERT_TRUE(ClickUntil(775, 487, [&](SDL_Surface* s) { return hola(s) && says(s); }, 20)) << "the test screen never showed";
         SDL_Surface* s = X.Screenshot();
@@ -687,25 +688,26 @@ TEST_F(DemoAdventureXvfbTest, TheTestScreenIsForAuthorsAndSaysHowToLeave) {
         const double word = luminance(QUESTION), behind = luminance(PixelRGB(s, 170, 220));
         SDL_FreeSurface(s);
         EXPECT_GE((std::max(word, behind) + 0.05) / (std::min(word, behind) + 0.05), 4.5);
+        ::testing::AssertionResult pressed = ::testing::AssertionSuccess();
         if (std::string(way) == "Escape") {
-            ASSERT_TRUE(X.Key("Escape"));
+            pressed = X.Key("Escape");
+        } else if (std::string(way) == "arrow") {
+            pressed = X.Click(766, 136);
         } else {
-            ASSERT_TRUE(X.Click(766, 136));
+            ASSERT_TRUE(X.Xdotool({"keydown", "ctrl+alt"}));
         }
-        ASSERT_TRUE(WaitFor([&](SDL_Surface* shot) { return InVillage(shot) && !hola(shot); }, 20)) << "the village did not come back";
+        const bool back = WaitFor([&](SDL_Surface* shot) {
+            if (std::string(way) == "shortcut" && pressed) pressed = X.Key("KP_Enter");
+            return pressed && InVillage(shot) && !hola(shot);
+        }, 20);
+        if (std::string(way) == "shortcut") {
+            ASSERT_TRUE(X.Xdotool({"keyup", "ctrl+alt"}));
+        }
+        ASSERT_TRUE(pressed);
+        ASSERT_TRUE(back) << "the village did not come back";
+        ASSERT_TRUE(WaitFor(NoTextBox, 10));
     }
     SDL_FreeSurface(board);
-
-    ASSERT_TRUE(ClickUntil(775, 487, hola, 20)) << "the test screen never showed";
-    ASSERT_TRUE(X.Xdotool({"keydown", "ctrl+alt"}));
-    ::testing::AssertionResult pressed = ::testing::AssertionSuccess();
-    const bool back = WaitFor([&](SDL_Surface* s) {
-        if (pressed) pressed = X.Key("KP_Enter");
-        return pressed && InVillage(s) && !hola(s);
-    }, 20);
-    ASSERT_TRUE(X.Xdotool({"keyup", "ctrl+alt"}));
-    ASSERT_TRUE(pressed);
-    EXPECT_TRUE(back) << "the authors' shortcut did not end the test screen";
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
 
