@@ -175,6 +175,17 @@ void CCtrlScumm::AvisarActor(const char* comando) {
     if (!Actor.IsEmpty()) Avisar(ActorConIdle(Actor), comando);
 }
 
+// An actor that shows the box's line in its own text zone is given an empty text, as when the line
+// is reported, and the reveal stops: the helper would otherwise keep the line, or be given it again
+// during the next activity, and take no click.
+void CCtrlScumm::VaciarZonaActor() {
+    if (!IndDrawText && !Actor.IsEmpty() && !TextoBurbuja.IsEmpty()) {
+        CControlador* actor = ActorRevelado();
+        if (actor && actor != this) Avisar(actor, "Set/Text=");
+    }
+    TextoBurbuja = "";
+}
+
 void CCtrlScumm::PararVoz() {
     if (!pAudio) return;
     pAudio->Stop();
@@ -199,12 +210,7 @@ int CCtrlScumm::SetText(const char* text, int r, int g, int b, float parpadeo, i
 
 int CCtrlScumm::SetText(CLst<CString>& lineas, int r, int g, int b, float parpadeo, int alingH, int alingV) {
     TiempoEspera = TIEMPO_OCUPADA;
-    // An actor that shows the replaced line in its own text zone is given an empty text, as when a
-    // line is reported: the helper would otherwise keep it and never take a click again.
-    if (!IndDrawText && !Actor.IsEmpty() && !TextoBurbuja.IsEmpty()) {
-        CControlador* actor = ActorRevelado();
-        if (actor && actor != this) Avisar(actor, "Set/Text=");
-    }
+    VaciarZonaActor();
     Lineas.Clear();
     IndDrawText = true;
     IndMedido = false;
@@ -344,12 +350,7 @@ void CCtrlScumm::Clear() {
     Lineas.Clear();
     IndMedido = false;
     PararVoz();
-    // An actor that shows the replaced line in its own text zone is given an empty text, as when a
-    // line is reported: the helper would otherwise keep it and never take a click again.
-    if (!Actor.IsEmpty() && !TextoBurbuja.IsEmpty()) {
-        CControlador* actor = ActorRevelado();
-        if (actor && actor != this) Avisar(actor, "Set/Text=");
-    }
+    VaciarZonaActor();
     AvisarActor("StopTalk");
     IndSeleccionable = false;
     IndRepiteSeleccion = true;

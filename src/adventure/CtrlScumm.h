@@ -159,6 +159,7 @@ private:
     CControlador* ActorRevelado() const;
     intptr_t Avisar(CControlador* ctrl, const char* comando);
     void AvisarActor(const char* comando);
+    void VaciarZonaActor();
     void PararVoz();
     void AnadirLinea(const CString& fuente, int numLineas);
     void Hablar(const CString& audio, CControlador* actor, int idiomaVoz);

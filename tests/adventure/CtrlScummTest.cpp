@@ -142,6 +142,20 @@ TEST_F(CtrlScummTest, AVoicedLineTalksRevealsWordByWordAndStopsAtTheVoicesEnd) {
     const Textos todos = Pep->Comandos();
     const Textos despues(todos.begin() + (long)revelando, todos.end());
     EXPECT_EQ(despues, Textos({"Set/Text=", "StopTalk"}));
+    // Emptied while the actor shows it (an activity left during the hint): the same, and the
+    // reveal does not go on into the actor's zone afterwards.
+    Caja->SetText("%C1%", 255, 228, 0, 0, 0, 0);
+    Paso();
+    Caja->Clear();
+    EXPECT_EQ(Pep->Comandos().back(), "StopTalk");
+    const size_t vaciada = Pep->Comandos().size();
+    EXPECT_EQ(Pep->Comandos()[vaciada - 2], "Set/Text=");
+    Caja->SetText("", 255, 228, 0, 0, 0, 0);
+    Paso();
+    const Textos luego = Pep->Comandos();
+    EXPECT_EQ(std::count_if(luego.begin() + (long)vaciada, luego.end(),
+                            [](const std::string& c) { return c.rfind("Set/Text=", 0) == 0; }),
+              0);
 }
 
 TEST_F(CtrlScummTest, WithoutATextZoneTheBoxDrawsTheLineAndAnUnplayableVoiceStopsAtOnce) {

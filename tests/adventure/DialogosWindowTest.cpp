@@ -59,13 +59,24 @@ protected:
 
     // Waits until the text area shows something else than `antes` that `listo` accepts.
     ::testing::AssertionResult EsperarCambio(const STinta& antes, const std::function<bool(const STinta&)>& listo,
-                                             STinta& ahora) {
+                                             STinta& ahora, double segundos = 30) {
         return X.WaitForScreen(
             [&](SDL_Surface* s) {
                 ahora = Leer(s);
                 return !(ahora == antes) && listo(ahora);
             },
-            30, &Motor);
+            segundos, &Motor);
+    }
+    // A click at (x, y) until the text area changes so: the box takes a click only half a second
+    // after the last one it took, which a click that follows the screen may come sooner than.
+    ::testing::AssertionResult ClickHastaCambio(int x, int y, const STinta& antes,
+                                                const std::function<bool(const STinta&)>& listo, STinta& ahora) {
+        ::testing::AssertionResult cambio = ::testing::AssertionFailure() << "no click";
+        for (int i = 0; i < 4 && !cambio; i++) {
+            if (::testing::AssertionResult click = X.Click(x, y); !click) return click;
+            cambio = EsperarCambio(antes, listo, ahora, 3);
+        }
+        return cambio;
     }
 };
 
@@ -88,14 +99,15 @@ TEST_F(DialogosWindowTest, ThreeLinesClickedThroughSaveTheChosenOptionsAssignmen
     ASSERT_TRUE(EsperarCambio(
         opciones, [](const STinta& t) { return t.Lineas == 1 && t.Amarillo > 20 && t.Gris == 0; }, elegida))
         << Game->Read("engine.log");
-    ASSERT_TRUE(X.Click(400, 100));  // this click chooses it
-
     STinta respuesta;  // PEP's answer to the second option, which ends the dialogue
-    ASSERT_TRUE(EsperarCambio(elegida, unaGris, respuesta)) << Game->Read("engine.log");
+    ASSERT_TRUE(ClickHastaCambio(400, 100, elegida, unaGris, respuesta)) << Game->Read("engine.log");  // chooses it
     EXPECT_GT(respuesta.Gris, 3 * apertura.Gris) << "the answer is the long line";
-    ASSERT_TRUE(X.Click(400, 100));
-
-    ASSERT_TRUE(WaitUntil([&] { return Game->Exists("saved/partida.sav"); }, 20, &Motor)) << Game->Read("engine.log");
+    ::testing::AssertionResult guardada = ::testing::AssertionFailure();
+    for (int i = 0; i < 4 && !guardada; i++) {
+        ASSERT_TRUE(X.Click(400, 100));
+        guardada = WaitUntil([&] { return Game->Exists("saved/partida.sav"); }, 3, &Motor);
+    }
+    ASSERT_TRUE(guardada) << Game->Read("engine.log");
     EXPECT_TRUE(Motor.EndsCleanly(20)) << "the script ends the program after saving\n" << Game->Read("engine.log");
     std::string saved = Game->Read("saved/partida.sav");
     EXPECT_NE(saved.find("\nEleccion=2\n"), std::string::npos) << saved;
