@@ -159,7 +159,7 @@ protected:
     }
 
     // Waits until Lumo's shirt shows and he has stood still while the scene's own animations
-    // (the beach's waves, the village's flag) went on by two steps: game time, which a starved
+    // (the beach's waves and gulls, the village's flag) went on by two steps: game time, which a starved
     // engine counts as slowly as it draws, so a walking Lumo cannot pass for a still one. Still:
     // the same shirt box and the same pixels where his legs are. `still` is where.
     ::testing::AssertionResult WaitStill(Box& still, double seconds) {
@@ -177,7 +177,10 @@ protected:
                 // His legs, below the shirt (and below the waves, which move by themselves).
                 const bool same = b.Count && a.Count && a.Left == b.Left && a.Top == b.Top && a.Height() == b.Height() &&
                                   ChangedIn(last, now, b.Left, std::max(b.Bottom + 1, 343), b.Right + 1, b.Bottom + 30) == 0;
-                const int animated = ChangedIn(last, now, 0, 318, 800, 342) + ChangedIn(last, now, 636, 106, 720, 160);
+                // Waves, gulls and flag step at different rates, so screenshots taken at the pace of
+                // one of them still see another move.
+                const int animated = ChangedIn(last, now, 0, 318, 800, 342) + ChangedIn(last, now, 0, 66, 800, 102) +
+                                     ChangedIn(last, now, 636, 106, 720, 160);
                 steps = !same ? 0 : steps + (animated > 40 ? 1 : 0);
                 still = b;
                 SDL_FreeSurface(last);
@@ -251,7 +254,7 @@ protected:
     ::testing::AssertionResult StartAndStandStill(const std::function<bool(SDL_Surface*)>& scene, Box& standing) {
         if (::testing::AssertionResult started = Start(true); !started) return started << "\n" << Game->Read("engine.log");
         if (::testing::AssertionResult shown = WaitFor(scene, 60); !shown) return shown << ": the first scene never showed";
-        return WaitStill(standing, 10);
+        return WaitStill(standing, 20);
     }
 
     static bool InGameMenu(SDL_Surface* s) { return NearColour(PixelRGB(s, 400, 540), 0xFFF8E7); }
