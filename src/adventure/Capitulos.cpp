@@ -102,8 +102,11 @@ EControladorResult CCtrlCapitulo::Init() {
             FicheroGuardado.c_str(), Fichero.c_str());
 
     std::string main = file.GetString("FILEINFO", "Main");
-    if (main.empty()) Fallo = std::string("chapter file not found or without \"Main\": ") + Fichero.str();
-    if (main.empty()) AvisarFallo();
+    // A saved game of a game played on scenes alone names no chapter: the chapter only holds its
+    // scene.
+    const bool sinCapitulo = Fichero.IsEmpty() && guardado;
+    if (main.empty() && !sinCapitulo) Fallo = std::string("chapter file not found or without \"Main\": ") + Fichero.str();
+    if (!Fallo.empty()) AvisarFallo();
     if (!main.empty()) Nombre = main;
     lst.NombreCapitulo = Nombre;
     lst.Nivel = file.ReadInteger(main.c_str(), "Level", 1);

@@ -7,6 +7,7 @@
 
 #include "CLstControladores.h"
 #include "IniFile.h"
+#include "PuntoDeControl.h"
 #include "System.h"
 #include "WidgetComun.h"
 #include "WidgetKeys.h"
@@ -63,7 +64,7 @@ void CCtrlSelMatch::PonerVariable(const CString& nombre, int valor) {
 
 bool CCtrlSelMatch::CrearDisplay(SElemSelMatch& slot) {
     slot.pMatch = nullptr;
-    slot.IndOcupado = false;
+    slot.IndOcupado = slot.IndReanudable = false;
     if (!slot.IndNombreValido) return false;
     CIniFile reader;
     if (!reader.FileOpen(slot.File, TIPO_GUARDADO)) return false;
@@ -72,13 +73,14 @@ bool CCtrlSelMatch::CrearDisplay(SElemSelMatch& slot) {
     slot.pMatch = new CCtrlMatch(&reader, CCtrlMatch::SECCION, slot.X, slot.Y, z, slot.W, slot.H, &LstLevelTexts,
                                  DateFormat, ColorR, ColorG, ColorB);
     slot.IndOcupado = slot.pMatch->IndOcupado;
+    slot.IndReanudable = slot.IndOcupado && PartidaNoReanudable(reader).empty();
     return true;
 }
 
 void CCtrlSelMatch::QuitarDisplay(SElemSelMatch& slot) {
     CCtrlMatch* display = slot.pMatch;
     slot.pMatch = nullptr;
-    slot.IndOcupado = false;
+    slot.IndOcupado = slot.IndReanudable = false;
     // Removed only while it is still one of ours: a script may have deleted it by name.
     if (!display || !pLstControladores) return;
     CLst<CControlador> hijos = pLstControladores->BuscarTodosLosHijosCtrl(this);
@@ -102,7 +104,7 @@ EControladorResult CCtrlSelMatch::Init() {
 int CCtrlSelMatch::Release() {
     for (int i = 0; i < LstSlots.Count; i++) {
         LstSlots[i].pMatch = nullptr;
-        LstSlots[i].IndOcupado = false;
+        LstSlots[i].IndOcupado = LstSlots[i].IndReanudable = false;
     }
     return CCtrlImagen::Release();
 }
@@ -126,7 +128,7 @@ CCtrlSelMatch::SElemSelMatch* CCtrlSelMatch::SlotNumero(int n) {
 
 void CCtrlSelMatch::Seleccionar(const SElemSelMatch& slot) {
     Index = slot.Number;
-    if (slot.IndOcupado) {
+    if (slot.IndReanudable) {
         PonerVariable(Variable, slot.Number);
         PonerVariable(VariableUnsel, IndexDefault);
     } else {
@@ -139,7 +141,7 @@ EControladorResult CCtrlSelMatch::Update() {
     int mx, my;
     PosicionRaton(mx, my);
     SElemSelMatch* slot = SlotEn(mx, my);
-    bool seleccionable = slot && slot->Number != Index && (slot->IndOcupado || !VariableUnsel.IsEmpty());
+    bool seleccionable = slot && slot->Number != Index && (slot->IndReanudable || !VariableUnsel.IsEmpty());
     if (seleccionable) {
         SetCursor(Cursor);
         // The click is left for the controllers after this one.
@@ -181,7 +183,7 @@ void CCtrlSelMatch::SaveMatch(int n) {
     if (slot->IndNombreValido && hayPuntoDeControl) checkpoint.Save(slot->File, TIPO_GUARDADO);
     QuitarDisplay(*slot);
     if (CrearDisplay(*slot)) InsertarCtrl(slot->pMatch);
-    if (!slot->IndOcupado) Index = IndexDefault;
+    if (!slot->IndReanudable) Index = IndexDefault;
     PonerVariable(Variable, Index);
     PonerVariable(VariableUnsel, IndexDefault);
 }

@@ -61,9 +61,9 @@ void CCtrlMgrScripts::VerboInsertarCtrl(SLlamada& llamada) {
     } else if (EqualsNoCase(d.Ctrl, "CAPITULO")) {
         if (fabricas.Capitulo) actividad = fabricas.Capitulo(ruta.c_str(), d.Main.c_str(), nullptr, nullptr);
     } else if (EqualsNoCase(d.Ctrl, "SAVEDMATCH")) {
-        // Any other file taken for the chapter would run its sections as the chapter's own; the
-        // game goes on where it is.
-        std::string motivo = CapituloNoReanudable(d.Chapter.c_str());
+        // A saved game that cannot be resumed leaves the game where it is. Without a chapter the
+        // chapter made is empty and holds the saved scene.
+        std::string motivo = PartidaNoReanudable(d.Chapter.c_str(), d.Scene.c_str());
         if (!motivo.empty()) {
             Log(LOG_WARNING, "script %s: the saved game %s is not resumed: %s", script, ruta.c_str(), motivo.c_str());
             return;

@@ -232,11 +232,14 @@ TEST_F(MgrScriptsVerbosTest, InsertarCtrlFromIniFileMakesTheActivityTheFileDescr
                             "Scene=aventura/s1.TRAMOVELA\n");
     Write("resources/es/partida1", "[FILEINFO]\nMain=X\n[X]\nCtrl=MENU\n");
     Write("resources/es/aventura/c1.TRAMOVELA", "[FILEINFO]\nMain=C\n[C]\n");
-    // Saved games whose "Chapter" is no chapter: a scene, a missing file, none at all.
-    const char* const noReanudables[] = {"/esc.TRAMOVELA", "aventura/c2.TRAMOVELA", ""};
-    for (int i = 0; i < 3; i++)
+    // Saved games whose "Chapter" is no chapter (a scene, a missing file), or that name no chapter
+    // and no scene, or a menu for the scene; without a chapter a scene is resumed.
+    const std::pair<const char*, const char*> noReanudables[] = {
+        {"/esc.TRAMOVELA", "esc.TRAMOVELA"}, {"aventura/c2.TRAMOVELA", "esc.TRAMOVELA"}, {"", ""}, {"", "partida1"}};
+    for (int i = 0; i < 4; i++)
         Write("saved/mala" + std::to_string(i), std::string("[FILEINFO]\nMain=S\n[S]\nCtrl=SAVEDMATCH\nChapter=") +
-                                                     noReanudables[i] + "\nScene=esc.TRAMOVELA\n");
+                                                     noReanudables[i].first + "\nScene=" + noReanudables[i].second + "\n");
+    Write("saved/escenas", "[FILEINFO]\nMain=S\n[S]\nCtrl=SAVEDMATCH\nScene=esc.TRAMOVELA\n");
     struct Caso {
         const char* Linea;
         const char* Hecho;  // null: nothing made
@@ -253,6 +256,8 @@ TEST_F(MgrScriptsVerbosTest, InsertarCtrlFromIniFileMakesTheActivityTheFileDescr
         {"this.InsertarCtrlFromIniFile(mala0,SavedFile)", nullptr},
         {"this.InsertarCtrlFromIniFile(mala1,SavedFile)", nullptr},
         {"this.InsertarCtrlFromIniFile(mala2,SavedFile)", nullptr},
+        {"this.InsertarCtrlFromIniFile(mala3,SavedFile)", nullptr},
+        {"this.InsertarCtrlFromIniFile(escenas,SavedFile)", "Capitulo   esc.TRAMOVELA escenas"},
     };
     for (const Caso& caso : casos) {
         hechos.clear();
