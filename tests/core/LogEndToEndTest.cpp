@@ -221,6 +221,59 @@ TEST(LogEndToEnd, ALogFileThatIsNoLogIsLeftAlone) {
     }
 }
 
+// Match.Save and Config.Save against a hostile saved folder: each file lands inside the game
+// folder (through a link that stays inside, past a folder at the temporary name) or is not
+// written, with a line that names it.
+TEST(LogEndToEnd, SavesLandOnlyInTheGameFolderAndAFailedOneIsLogged) {
+    // The SCRIPT section named "autorun" takes the checkpoint before the saves.
+    const std::string start = Menu({"Armed=1", "Delay(1)", "Match.Save(x.sav)", "Config.Save(c.cfg)"},
+                                   "[autorun]\nCtrl=SCRIPT\nEnabled=Armed==1\nScript(1)=\"Armed=0\"\n");
+    auto failed = [](const char* reason) {
+        return "engine: error: cannot save saved/x.sav: " + std::string(reason) +
+               "; nothing is written\nengine: error: cannot save saved/c.cfg: " + reason + "; nothing is written\n";
+    };
+    struct Case {
+        const char* Name;
+        std::function<void(const FixtureGame&, const std::string& outside)> Make;
+        const char* SavedIn;  // the folder that receives both files; null: none
+        std::string Stderr;
+    };
+    const Case cases[] = {
+        {"saved_links_out", [](const FixtureGame& g, const std::string& out) { fs::create_symlink(out, g.PathOf("saved")); },
+         nullptr, failed("a link on the way leads out of the game folder")},
+        {"saved_links_inside",
+         [](const FixtureGame& g, const std::string&) {
+             fs::create_directories(g.PathOf("store"));
+             fs::create_symlink("store", g.PathOf("saved"));
+         },
+         "store", ""},
+        {"folders_at_the_temporary_names",
+         [](const FixtureGame& g, const std::string&) {
+             fs::create_directories(g.PathOf("saved/x.sav.tmp/inner"));
+             fs::create_directories(g.PathOf("saved/c.cfg.tmp"));
+         },
+         "saved", ""},
+        {"saved_is_a_file", [](const FixtureGame& g, const std::string&) { g.Write("saved", "a file\n"); }, nullptr,
+         failed("the folder saved is missing and cannot be made")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FixtureGame game(std::string("saves_hostile_") + c.Name);
+        const std::string outside = Outside(game);
+        game.Write("Init.TRAMOVELA", start);
+        c.Make(game, outside);
+        EngineRun run = game.Run(20.0);
+        ASSERT_FALSE(run.TimedOut);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Stderr, c.Stderr);
+        if (c.SavedIn) {
+            EXPECT_NE(game.Read(std::string(c.SavedIn) + "/x.sav").find("[SAVED_MATCH]\nCtrl=SavedMatch\n"), std::string::npos);
+            EXPECT_NE(game.Read(std::string(c.SavedIn) + "/c.cfg").find("[Music]\n"), std::string::npos);
+        }
+        ExpectOutsideUntouched(outside);
+    }
+}
+
 // A chapter that brings a new message in each turn of a loop (variables cleared, RunAct of another
 // course): the log file and stderr stay under 1 MiB, and their last line says that nothing more
 // is written.
