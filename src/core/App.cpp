@@ -122,8 +122,9 @@ void CApp::AbrirLog() {
     SetLogFile(nullptr);
     if (!IndLogFile) return;
     std::string path = MgrRecursos.RutaEnCarpetaJuego(LogFile);
-    if (path.empty() || !SetLogFile(path.c_str()))
-        Log(LOG_WARNING, "cannot write the log file \"%s\" named by LogFile in game.cfg", LogFile);
+    const char* motivo = "it lies outside the game folder or in a folder that does not exist";
+    if (path.empty() || !SetLogFile(path.c_str(), &motivo))
+        Log(LOG_WARNING, "cannot write the log file \"%s\" named by LogFile in game.cfg: %s", LogFile, motivo);
 }
 
 bool CApp::ProcessSDLEvents() {

@@ -1,12 +1,17 @@
 #include "IniFile.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "Log.h"
 
 CMgrRecursos* CIniFile::pMgrRecursos = nullptr;
 CMgrRecursos* COutputIniFile::pMgrRecursos = nullptr;
@@ -429,12 +434,29 @@ std::string Sanitize(const char* text, const char* from, const char* to) {
     return result;
 }
 
-// The temporary file of a save, made afresh. One left by a save that was killed midway goes
-// first: written through, a leftover link would send the save elsewhere and then take the
-// saved file's place, and a leftover this process may not write to would fail every save.
-FILE* CrearTemporal(const std::string& temp) {
+mode_t Umask() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+// The temporary file of a save, made afresh beside the target under the target's name with
+// ".tmp". What a save killed midway left there goes first: written through, a leftover link would
+// send the save elsewhere and then take the saved file's place, and a leftover this process may
+// not write to would fail every save. What cannot be removed so (a folder) is passed by: the file
+// then takes a name no file has yet (mkstemp), with the mode a plain new file would get.
+FILE* CrearTemporal(const std::string& target, std::string& temp) {
+    temp = target + ".tmp";
     unlink(temp.c_str());
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        std::string unico = temp + "XXXXXX";
+        fd = mkostemp(&unico[0], O_CLOEXEC);
+        if (fd >= 0) {
+            temp = unico;
+            fchmod(fd, 0666 & ~Umask());
+        }
+    }
     if (fd < 0) return nullptr;
     FILE* file = fdopen(fd, "wb");
     if (!file) {
@@ -528,17 +550,27 @@ void COutputIniFile::Clear() {
     IndiceSecciones.Clear();
 }
 
+// Every failure is logged with the file's name in the game folder.
 bool COutputIniFile::Save(const char* fileName, ETipoDeArchivo tipo) const {
     if (!pMgrRecursos || !fileName) return false;
     char* path = pMgrRecursos->GetFile(fileName, tipo);
     if (!path) return false;
-    std::string target = path;
+    const std::string target = path;
     free(path);
-    if (tipo == TIPO_GUARDADO && !pMgrRecursos->CrearCarpetaGuardado()) return false;
+    const std::string base = pMgrRecursos->DirBase ? pMgrRecursos->DirBase : "";
+    const char* nombre = target.c_str() + (target.compare(0, base.size(), base) == 0 ? base.size() : 0);
+    auto falla = [&](const char* motivo) {
+        Log(LOG_ERROR, "cannot save %s: %s; nothing is written", nombre, motivo);
+        return false;
+    };
+    if (tipo == TIPO_GUARDADO && !pMgrRecursos->CrearCarpetaGuardado())
+        return falla("the folder saved is missing and cannot be made");
+    if (!pMgrRecursos->CarpetaDentroDelJuego(target)) return falla("a link on the way leads out of the game folder");
 
-    std::string temp = target + ".tmp";
-    FILE* file = CrearTemporal(temp);
-    if (!file) return false;
+    std::string temp;
+    FILE* file = CrearTemporal(target, temp);
+    if (!file) return falla(strerror(errno));
+    errno = 0;  // a failed write below leaves its reason here
     for (int s = 0; s < Secciones.Count; s++) {
         const SSeccion& section = Secciones[s];
         fprintf(file, "[%s]\n", section.Nombre.c_str());
@@ -553,8 +585,9 @@ bool COutputIniFile::Save(const char* fileName, ETipoDeArchivo tipo) const {
     bool written = !ferror(file);
     written = (fclose(file) == 0) && written;
     if (!written || rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
         unlink(temp.c_str());
-        return false;
+        return falla(error ? strerror(error) : "the file cannot be written");
     }
     return true;
 }

@@ -143,8 +143,9 @@ public:
     void WriteInteger(const char* section, const char* key, int value);
     void WriteMem(const char* section, const char* key, const void* data, int size);
 
-    // Writes the file through a temporary name in the same folder; true on success. A failed
-    // write leaves the old file as it was.
+    // Writes the file through a temporary name in the same folder; true on success. The file
+    // lands only inside the game folder (a link on the way that leads out is refused). A failed
+    // write leaves the old file as it was and is logged with the file's name.
     bool Save(const char* fileName, ETipoDeArchivo tipo) const;
     void Clear();
 

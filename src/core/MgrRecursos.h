@@ -55,8 +55,12 @@ public:
     // True when the name opens as a resource of slot 0.
     bool Existe(const char* name);
     // Full path of a file of the game directory itself (the log file), or empty for a name that
-    // climbs above it or names a folder.
+    // climbs above it, names a folder, or lies in a folder that a link takes out of it.
     std::string RutaEnCarpetaJuego(const char* name) const;
+    // True when the folder that holds the file at this full path exists and, with every link on
+    // the way resolved, is the game directory or lies below it. Every file the engine writes is
+    // checked so: a link inside the game that stays inside is followed, one that leads out is not.
+    bool CarpetaDentroDelJuego(const std::string& path) const;
 
     bool RegistrarArchivoPak(const char* name);
 

@@ -1,11 +1,19 @@
-// The game's log: fixture games with one author's mistake each, run by the real engine program.
+// The game's log, and the files the engine writes, against fixture games with one author's
+// mistake or one hostile file each, run by the real engine program.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "EndToEnd.h"
+#include "Log.h"
 
 namespace {
 
@@ -86,12 +94,12 @@ TEST(LogEndToEnd, EachMistakeOfAGameIsOneLineOnStderrAndInTheLogFile) {
         EXPECT_EQ(run.Status, 0);
         const std::string kind = c.Note ? "note: " : "warning: ";
         EXPECT_EQ(run.Stderr, c.Note ? "" : "engine: " + kind + c.Line + "\n");
-        EXPECT_EQ(game.Read("engine.log"), kind + c.Line + "\n");
+        EXPECT_EQ(game.Read("engine.log"), LOG_PRIMERA_LINEA + kind + c.Line + "\n");
     }
 }
 
 // Where the lines go and which kinds, by game.cfg: a mistake (a warning) and a possible one (a
-// note) in each run; an old log is truncated.
+// note) in each run; an old log is emptied.
 TEST(LogEndToEnd, GameCfgChoosesTheLogFileAndTheKinds) {
     const std::string warning = "Init.TRAMOVELA, script Start.Start.AutoRun, line 2: \"Wave\" is no keyword, label, "
                                 "assignment or call; it is skipped";
@@ -105,34 +113,185 @@ TEST(LogEndToEnd, GameCfgChoosesTheLogFileAndTheKinds) {
         std::string Log;
     };
     const std::string onStderr = "engine: warning: " + warning + "\n";
-    const std::string both = "warning: " + warning + "\nnote: " + note + "\n";
+    const std::string both = LOG_PRIMERA_LINEA + ("warning: " + warning + "\nnote: " + note + "\n");
     const Case cases[] = {
         {"no_cfg", nullptr, onStderr, nullptr, ""},
         {"no_log_section", "[PATHS]\nCommonImages=images.log\n", onStderr, nullptr, ""},
         {"log_file", "[LOG]\nLogLevel=0\nLogFile=engine.log\n", onStderr, "engine.log", both},
         {"log_file_from_the_top", "[LOG]\nLogFile=/logs/engine.log\n", onStderr, "logs/engine.log", both},
-        {"errors_only", "[LOG]\nLogLevel=1\nLogFile=engine.log\n", "", "engine.log", ""},
+        {"errors_only", "[LOG]\nLogLevel=1\nLogFile=engine.log\n", "", "engine.log", LOG_PRIMERA_LINEA},
         {"warnings_and_errors", "[LOG]\nLogLevel=2\nLogFile=engine.log\n", onStderr, "engine.log",
-         "warning: " + warning + "\n"},
+         LOG_PRIMERA_LINEA + ("warning: " + warning + "\n")},
         {"outside_the_game", "[LOG]\nLogFile=../outside.log\n",
-         "engine: warning: cannot write the log file \"../outside.log\" named by LogFile in game.cfg\n" + onStderr,
+         "engine: warning: cannot write the log file \"../outside.log\" named by LogFile in game.cfg: it lies outside "
+         "the game folder or in a folder that does not exist\n" +
+             onStderr,
          nullptr, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         FixtureGame game(std::string("log_cfg_") + c.Name);
         if (c.Cfg) game.Write("game.cfg", c.Cfg);
-        game.Write("logs/engine.log", "an old run\n");
-        game.Write("engine.log", "an old run\n");
+        const std::string oldRun = LOG_PRIMERA_LINEA + std::string("an old run\n");
+        game.Write("logs/engine.log", oldRun);
+        game.Write("engine.log", oldRun);
         game.Write("Init.TRAMOVELA", Menu({"Bell1=1", "Wave"}, "[Bell1]\nCtrl=BOTON\n"));
         EngineRun run = game.Run(30.0);
         ASSERT_FALSE(run.TimedOut);
         EXPECT_EQ(run.Status, 0);
         EXPECT_EQ(run.Stderr, c.Stderr);
         for (const char* file : {"engine.log", "logs/engine.log"})
-            EXPECT_EQ(game.Read(file), c.LogFile && std::string(file) == c.LogFile ? c.Log : "an old run\n") << file;
+            EXPECT_EQ(game.Read(file), c.LogFile && std::string(file) == c.LogFile ? c.Log : oldRun) << file;
         EXPECT_FALSE(game.Exists("images.log"));
         EXPECT_FALSE(game.Exists("../outside.log"));
+    }
+}
+
+namespace fs = std::filesystem;
+
+// The names of the files in a folder.
+std::set<std::string> FilesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
+// A folder beside the game, holding keep.txt: where a link of a hostile game may lead.
+std::string Outside(const FixtureGame& game) {
+    const std::string folder = game.Dir() + ".outside";
+    fs::remove_all(folder);
+    game.Write("../" + fs::path(folder).filename().string() + "/keep.txt", "keep\n");
+    return folder;
+}
+
+// The outside folder holds keep.txt alone, as it was.
+void ExpectOutsideUntouched(const std::string& outside) {
+    EXPECT_EQ(FilesIn(outside), std::set<std::string>{"keep.txt"});
+    std::ifstream in(outside + "/keep.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep\n");
+}
+
+// LogFile naming what is no log of the engine's: the game runs as ever, stderr says why there is
+// no log, and what was named is left as it was.
+TEST(LogEndToEnd, ALogFileThatIsNoLogIsLeftAlone) {
+    const std::string start = Menu({"Wave"});
+    const std::string saved = "[FILEINFO]\nMain=SAVED_MATCH\n";
+    const std::string notALog =
+        "it does not begin with the engine's log line, so it is no log of the engine's and is left alone";
+    struct Case {
+        const char* Name;
+        const char* LogFile;
+        const char* Reason;
+        std::function<void(const FixtureGame&, const std::string& outside)> Make;
+    };
+    const Case cases[] = {
+        {"link_out", "engine.log", "it is a link",
+         [](const FixtureGame& g, const std::string& out) { fs::create_symlink(out + "/keep.txt", g.PathOf("engine.log")); }},
+        {"fifo", "engine.log", "it is no regular file",
+         [](const FixtureGame& g, const std::string&) { ASSERT_EQ(mkfifo(g.PathOf("engine.log").c_str(), 0644), 0); }},
+        {"folder_link_out", "logs/engine.log", "it lies outside the game folder or in a folder that does not exist",
+         [](const FixtureGame& g, const std::string& out) { fs::create_symlink(out, g.PathOf("logs")); }},
+        {"start_file", "Init.TRAMOVELA", notALog.c_str(), nullptr},
+        {"game_cfg", "game.cfg", notALog.c_str(), nullptr},
+        {"saved_game", "saved/slot1.sav", notALog.c_str(), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FixtureGame game(std::string("log_hostile_") + c.Name);
+        const std::string outside = Outside(game);
+        const std::string cfg = std::string("[LOG]\nLogFile=") + c.LogFile + "\n";
+        game.Write("game.cfg", cfg);
+        game.Write("Init.TRAMOVELA", start);
+        game.Write("saved/slot1.sav", saved);
+        if (c.Make) c.Make(game, outside);
+        EngineRun run = game.Run(20.0);
+        ASSERT_FALSE(run.TimedOut);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Stderr, "engine: warning: cannot write the log file \"" + std::string(c.LogFile) +
+                                  "\" named by LogFile in game.cfg: " + c.Reason +
+                                  "\nengine: warning: Init.TRAMOVELA, script Start.Start.AutoRun, line 1: \"Wave\" is "
+                                  "no keyword, label, assignment or call; it is skipped\n");
+        EXPECT_EQ(game.Read("game.cfg"), cfg);
+        EXPECT_EQ(game.Read("Init.TRAMOVELA"), start);
+        EXPECT_EQ(game.Read("saved/slot1.sav"), saved);
+        if (std::string(c.Name) == "fifo") {
+            EXPECT_TRUE(fs::is_fifo(game.PathOf("engine.log")));
+        }
+        ExpectOutsideUntouched(outside);
+    }
+}
+
+// Match.Save and Config.Save against a hostile saved folder: each file lands inside the game
+// folder (through a link that stays inside, past a folder at the temporary name) or is not
+// written, with a line that names it.
+TEST(LogEndToEnd, SavesLandOnlyInTheGameFolderAndAFailedOneIsLogged) {
+    // The SCRIPT section named "autorun" takes the checkpoint before the saves.
+    const std::string start = Menu({"Armed=1", "Delay(1)", "Match.Save(x.sav)", "Config.Save(c.cfg)"},
+                                   "[autorun]\nCtrl=SCRIPT\nEnabled=Armed==1\nScript(1)=\"Armed=0\"\n");
+    auto failed = [](const char* reason) {
+        return "engine: error: cannot save saved/x.sav: " + std::string(reason) +
+               "; nothing is written\nengine: error: cannot save saved/c.cfg: " + reason + "; nothing is written\n";
+    };
+    struct Case {
+        const char* Name;
+        std::function<void(const FixtureGame&, const std::string& outside)> Make;
+        const char* SavedIn;  // the folder that receives both files; null: none
+        std::string Stderr;
+    };
+    const Case cases[] = {
+        {"saved_links_out", [](const FixtureGame& g, const std::string& out) { fs::create_symlink(out, g.PathOf("saved")); },
+         nullptr, failed("a link on the way leads out of the game folder")},
+        {"saved_links_inside",
+         [](const FixtureGame& g, const std::string&) {
+             fs::create_directories(g.PathOf("store"));
+             fs::create_symlink("store", g.PathOf("saved"));
+         },
+         "store", ""},
+        {"folders_at_the_temporary_names",
+         [](const FixtureGame& g, const std::string&) {
+             fs::create_directories(g.PathOf("saved/x.sav.tmp/inner"));
+             fs::create_directories(g.PathOf("saved/c.cfg.tmp"));
+         },
+         "saved", ""},
+        {"saved_is_a_file", [](const FixtureGame& g, const std::string&) { g.Write("saved", "a file\n"); }, nullptr,
+         failed("the folder saved is missing and cannot be made")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FixtureGame game(std::string("saves_hostile_") + c.Name);
+        const std::string outside = Outside(game);
+        game.Write("Init.TRAMOVELA", start);
+        c.Make(game, outside);
+        EngineRun run = game.Run(20.0);
+        ASSERT_FALSE(run.TimedOut);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Stderr, c.Stderr);
+        if (c.SavedIn) {
+            EXPECT_NE(game.Read(std::string(c.SavedIn) + "/x.sav").find("[SAVED_MATCH]\nCtrl=SavedMatch\n"), std::string::npos);
+            EXPECT_NE(game.Read(std::string(c.SavedIn) + "/c.cfg").find("[Music]\n"), std::string::npos);
+        }
+        ExpectOutsideUntouched(outside);
+    }
+}
+
+// A chapter that brings a new message in each turn of a loop (variables cleared, RunAct of another
+// course): the log file and stderr stay under 1 MiB, and their last line says that nothing more
+// is written.
+TEST(LogEndToEnd, AFloodOfMessagesIsBounded) {
+    FixtureGame game("log_flood");
+    game.Write("game.cfg", LOG_CFG);
+    const std::string activity(150, 'a');
+    game.Write("Init.TRAMOVELA",
+               Chapter("", {"Variables.Define(N,global)", ":again", "Variables.Clear(1)", "N=N+1", "Curso=N",
+                            "Chapter.RunAct(" + activity + ")", "IF(N<6000)", "GotoLabel(again)", "}"}));
+    EngineRun run = game.Run(60.0);
+    ASSERT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.Status, 0);
+    for (const std::string& out : {run.Stderr, game.Read("engine.log")}) {
+        EXPECT_GT(out.size(), 100000u);
+        EXPECT_LT(out.size(), 1u << 20);
+        const std::string last = out.substr(out.rfind('\n', out.size() - 2) + 1);
+        EXPECT_NE(last.find("further messages are not written\n"), std::string::npos) << last;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "DiscoLleno.h"
 #include "WidgetTestSupport.h"
 
 namespace {
@@ -212,8 +213,10 @@ TEST_F(SelMatchTest, SaveMatchWritesTheCheckpointOrKeepsTheOldFile) {
     EXPECT_TRUE(Near(ScreenRGB(360, 130), PICTURE));
 
     // A write that fails keeps the old file.
-    std::filesystem::create_directories(Saved() / "slot1.sav.tmp");
-    Send(sel, "SaveMatch/1");
+    {
+        DiscoLleno lleno;
+        Send(sel, "SaveMatch/1");
+    }
     EXPECT_EQ(ReadSaved("slot1.sav"), old);
     ASSERT_NE(sel->LstSlots[0].pMatch, nullptr);
     EXPECT_EQ(sel->LstSlots[0].pMatch->FechaTexto.str(), "07.03.2031 09:05");

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "AudioFixture.h"
+#include "DiscoLleno.h"
 #include "CtrlSound.h"
 #include "ListaDePrueba.h"
 #include "PuntoDeControl.h"
@@ -324,11 +325,13 @@ TEST_F(MgrScriptsVerbosTest, MatchSaveWritesTheCheckpointToASavedGame) {
     EXPECT_EQ(Read("saved/previa"), guardada);  // the same file twice without a new checkpoint
 
     // A write that fails keeps the old file.
-    std::filesystem::create_directories(Dir / "saved" / "previa.tmp");
     Lst().LstVariables.Set("Puntos", 99);
     Mgr_->ExeScript(*autorun);
     L->Frame();
-    Corre({"Match.Save(previa)"});
+    {
+        DiscoLleno lleno;
+        Corre({"Match.Save(previa)"});
+    }
     EXPECT_EQ(Read("saved/previa"), guardada);
 }
 
