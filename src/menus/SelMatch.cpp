@@ -1,12 +1,15 @@
 #include "SelMatch.h"
 
 #include <climits>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "CLstControladores.h"
 #include "IniFile.h"
+#include "Log.h"
 #include "PuntoDeControl.h"
 #include "System.h"
 #include "WidgetComun.h"
@@ -88,8 +91,16 @@ void CCtrlSelMatch::QuitarDisplay(SElemSelMatch& slot) {
         if (hijos.Lista[i] == display) pLstControladores->EliminarCtrl(display);
 }
 
+// A saved game is deleted only inside the game folder: a "saved" that is a link leading out
+// leaves the file it reaches alone.
 void CCtrlSelMatch::BorrarFichero(SElemSelMatch& slot) {
-    if (slot.IndNombreValido && !slot.FullPath.IsEmpty()) std::remove(slot.FullPath);
+    if (!slot.IndNombreValido || slot.FullPath.IsEmpty()) return;
+    const char* path = slot.FullPath;
+    if (!CIniFile::pMgrRecursos || !CIniFile::pMgrRecursos->CarpetaDentroDelJuego(path)) {
+        Log(LOG_ERROR, "cannot delete %s: a link on the way leads out of the game folder", path);
+        return;
+    }
+    if (std::remove(path) != 0) Log(LOG_ERROR, "cannot delete %s: %s", path, strerror(errno));
 }
 
 EControladorResult CCtrlSelMatch::Init() {

@@ -179,6 +179,19 @@ TEST_F(SelMatchTest, DeleteMatchRemovesTheFileAndTheDisplay) {
     EXPECT_EQ(ReadPath(GameDir / "evil.sav"), "keep");
 }
 
+TEST_F(SelMatchTest, DeleteMatchLeavesAFileOutsideTheGameFolderAlone) {
+    // A "saved" folder that is a link leading out of the game folder.
+    std::filesystem::path outside = GameDir.parent_path() / (GameDir.filename().string() + "_outside");
+    std::filesystem::remove_all(outside);
+    std::filesystem::rename(Saved(), outside);
+    std::filesystem::create_directory_symlink(outside, Saved());
+    CCtrlSelMatch* sel = Make(true);
+    ASSERT_EQ(Displays(sel), 2);
+    Send(sel, "DeleteMatch/1");
+    EXPECT_TRUE(std::filesystem::exists(outside / "slot1.sav"));
+    std::filesystem::remove_all(outside);
+}
+
 TEST_F(SelMatchTest, SaveMatchWritesTheCheckpointOrKeepsTheOldFile) {
     CCtrlSelMatch* sel = Make(true);
     std::string old = ReadSaved("slot1.sav");
