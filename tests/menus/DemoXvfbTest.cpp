@@ -140,8 +140,9 @@ TEST_F(DemoXvfbTest, TheNameTypedInOptionsIsKeptAndShownOnTheMainMenu) {
         return dark;
     };
     const std::string options = demo + "/resources/es/images/title_options.png";
-    const std::string load = demo + "/resources/es/images/btn_load.png";
-    const auto mainMenu = [&](SDL_Surface* s) { return ShowsImage(s, load, 300, 270); };
+    // The main menu, told by its Play button, over which the pointer never rests while it is looked for.
+    const std::string play = demo + "/resources/es/images/btn_play.png";
+    const auto mainMenu = [&](SDL_Surface* s) { return ShowsImage(s, play, 300, 190); };
     const auto inOptions = [&](SDL_Surface* s) { return ShowsImage(s, options, 150, 15); };
     const auto plateNamed = [&](SDL_Surface* s) { return mainMenu(s) && letters(s, 530) > 40; };
     const auto fieldNamed = [&](SDL_Surface* s) { return inOptions(s) && letters(s, 458) > 40; };
