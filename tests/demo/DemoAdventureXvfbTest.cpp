@@ -464,7 +464,7 @@ TEST_F(DemoAdventureXvfbTest, TheSandCastleIsBuiltWithTheMouseAndTheBeachComesBa
 // The crabs on the beach, hit as a child hits them: the labels of the crabs that are out are
 // read off the screen, one not yet wrong for the question shown is hit, and the strip tells the
 // outcome: the question turns green when right, blinks (hidden, then red) when wrong. Pico
-// praises once the four sums are answered and the beach is back.
+// praises once the five sums are answered and the beach is back.
 const int CRABS[5][2] = {{80, 250}, {320, 250}, {560, 250}, {200, 380}, {440, 380}};  // their POS
 const Uint32 QUESTION = 0xFFE400;
 
@@ -534,7 +534,7 @@ TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraise
         }, 3);
         ASSERT_TRUE(X.MoveTo(400, 150));  // the spade off the labels
         if (outcome < 0) wrong.push_back(label);
-        if (wrong.size() == 4) wrong.clear();  // only four answers circulate: a blow was misread
+        if (wrong.size() == 5) wrong.clear();  // only five answers circulate: a blow was misread
         if (outcome > 0) {
             right++;
             wrong.clear();
@@ -545,7 +545,7 @@ TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraise
         }
     }
     ASSERT_TRUE(ended) << "the beach and Pico's praise never came; right answers: " << right;
-    EXPECT_EQ(right, 4);
+    EXPECT_EQ(right, 5);
     ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // takes the praise away
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
@@ -836,7 +836,7 @@ private:
 
 TEST_F(DemoAdventureXvfbTest, TheQuizIsWonWithTheRightAnswersAndPicoPraisesIt) {
     QuizAnswers answers(Game->Read("resources/es/actividades/quiz1.TRAMOVELA"));
-    ASSERT_EQ(answers.Count(), 4u) << "the questions were not read, or the font not found";
+    ASSERT_EQ(answers.Count(), 6u) << "the questions were not read, or the font not found";
     Box still;
     ASSERT_TRUE(StartInTheVillage(false, still));
     const std::string die = DEMO + "/resources/common/images/act/die.png";
