@@ -366,4 +366,31 @@ TEST_F(MgrScriptsVerbosTest, SettingsFileRoundTrip) {
     EXPECT_FALSE(Existe("saved/x"));
 }
 
+// The names after the settings file's are variables kept with the settings: written with their
+// text or integer, and global from then on, so a clearing keeps them; read back global, also over
+// a local variable of the same name. A name no variable bears and an emptied text are left out.
+TEST_F(MgrScriptsVerbosTest, TheSettingsFileKeepsTheVariablesItNames) {
+    CLstVariables& v = Lst().LstVariables;
+    v.Set("PlayerName", "Ana");
+    v.Set("Stars", 3);
+    v.Set("Emptied", "");
+    v.Set("Other", 7);
+    Corre({"Config.Save(ajustes,PlayerName,Stars,Emptied,Nobody)"});
+    const std::string file = Read("saved/ajustes");
+    EXPECT_NE(file.find("\n[Variables]\nPlayerName=Ana\nStars=3\n"), std::string::npos) << file;
+    for (const char* outside : {"Emptied", "Other", "Nobody"}) EXPECT_EQ(file.find(outside), std::string::npos) << file;
+    v.Clear();
+    EXPECT_STREQ(v.GetString("PlayerName").c_str(), "Ana");
+    EXPECT_EQ(v.Get("Stars"), 3);
+    EXPECT_FALSE(v.Is("Other"));
+
+    v.Delete("PlayerName");
+    v.Delete("Stars");
+    v.Set("Stars", 9);
+    Corre({"Config.Load(ajustes,General)"});
+    v.Clear();
+    EXPECT_STREQ(v.GetString("PlayerName").c_str(), "Ana");
+    EXPECT_EQ(v.Get("Stars"), 3);
+}
+
 }  // namespace
