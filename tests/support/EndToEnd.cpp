@@ -42,16 +42,16 @@ std::string FixtureGame::Read(const std::string& relative) const {
 }
 
 EngineRun FixtureGame::Run(double timeoutSeconds, const char* extraEnv) const {
-    return Launch(timeoutSeconds, extraEnv, nullptr);
+    return Launch(timeoutSeconds, extraEnv, nullptr, 0);
 }
 
 EngineRun FixtureGame::RunThenQuit(const std::function<bool(int pid)>& quitNow, double timeoutSeconds,
-                                   const char* extraEnv) const {
-    return Launch(timeoutSeconds, extraEnv, &quitNow);
+                                   const char* extraEnv, int quitSignal) const {
+    return Launch(timeoutSeconds, extraEnv, &quitNow, quitSignal);
 }
 
 EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv,
-                              const std::function<bool(int pid)>* quitNow) const {
+                              const std::function<bool(int pid)>* quitNow, int quitSignal) const {
     EngineRun run;
 #ifdef ENGINE_PROGRAM
     std::string program = PathOf("engine");
@@ -60,6 +60,10 @@ EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv,
     std::string errPath = PathOf("stderr.txt");
     pid_t child = fork();
     if (child == 0) {
+        // As a program started from a terminal: a test runner started in the background may
+        // have left SIGINT ignored.
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (extraEnv) putenv(const_cast<char*>(extraEnv));
@@ -75,7 +79,7 @@ EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv,
         pid_t done = waitpid(child, &status, WNOHANG);
         if (done == child) break;
         if (quitNow && !run.QuitSent && (*quitNow)(child)) {
-            kill(child, SIGTERM);
+            kill(child, quitSignal);
             run.QuitSent = true;
         }
         if (std::chrono::steady_clock::now() > deadline) {
@@ -92,6 +96,7 @@ EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv,
     (void)timeoutSeconds;
     (void)extraEnv;
     (void)quitNow;
+    (void)quitSignal;
     ADD_FAILURE() << "the engine program is not built";
 #endif
     return run;

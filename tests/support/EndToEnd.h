@@ -1,6 +1,8 @@
 // End-to-end runs of the real engine program on small fixture game folders.
 #pragma once
 
+#include <signal.h>
+
 #include <functional>
 #include <string>
 
@@ -29,15 +31,16 @@ public:
     // Runs the engine with the dummy video and audio drivers, killed after timeoutSeconds.
     EngineRun Run(double timeoutSeconds = 20.0, const char* extraEnv = nullptr) const;
     // The same, but once quitNow (asked every few milliseconds with the program's process id)
-    // says so, the program gets SIGTERM, which SDL turns into its quit event, as closing the
-    // window would.
+    // says so, the program gets the signal (SIGTERM unless told otherwise), which ends it as
+    // closing the window would.
     EngineRun RunThenQuit(const std::function<bool(int pid)>& quitNow, double timeoutSeconds = 20.0,
-                          const char* extraEnv = nullptr) const;
+                          const char* extraEnv = nullptr, int quitSignal = SIGTERM) const;
 
 private:
     std::string Root;
 
-    EngineRun Launch(double timeoutSeconds, const char* extraEnv, const std::function<bool(int pid)>* quitNow) const;
+    EngineRun Launch(double timeoutSeconds, const char* extraEnv, const std::function<bool(int pid)>* quitNow,
+                     int quitSignal) const;
 };
 
 // The "key=value" lines of one section of a saved game, in file order, joined by blanks; "" when
