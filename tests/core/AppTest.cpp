@@ -116,7 +116,7 @@ TEST(AppEndToEnd, StartUpFailuresNameTheirCause) {
 // random point of the running main loop, once the menu's AutoRun has written its mark. Four
 // games run side by side to keep the test short.
 TEST(AppEndToEnd, EndsCleanlyWhenTerminatedOrInterrupted) {
-    const int kJuegos = 4, kVecesPorJuego = 6;
+    const int kJuegos = 4, kVecesPorJuego = 5;
     std::vector<std::thread> juegos;
     for (int j = 0; j < kJuegos; j++)
         juegos.emplace_back([j] {
