@@ -8,8 +8,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "XvfbSession.h"
@@ -84,12 +86,24 @@ TEST(WaitUntilTest, HoldsTimesOutOrStopsWhenTheWatchedProgramEnds) {
 }
 
 // Clients that connect while others leave are all taken: a server that reset itself when its
-// last client left would refuse some of them.
+// last client left would refuse some of them. Such a server also forgets where the pointer was
+// (it starts again in the middle of the screen), which shows the reset after every lone client.
 TEST(XvfbSessionTest, TakesClientsThatComeWhileOthersLeave) {
     if (const char* missing = MissingXTool()) GTEST_SKIP() << missing << " is not installed";
     XvfbSession x;
     const std::string log = std::string(ENGINE_TEST_WORK_DIR) + "/xvfb-clients.log";
     ASSERT_TRUE(x.Start(log));
+    const std::string where = std::string(ENGINE_TEST_WORK_DIR) + "/xvfb-clients.pointer";
+    for (const auto& [px, py] : {std::pair{20, 30}, std::pair{700, 500}, std::pair{21, 31}}) {
+        const std::string place = std::to_string(px) + " " + std::to_string(py);
+        ASSERT_TRUE(x.Xdotool({"mousemove", "--sync", std::to_string(px), std::to_string(py)}));
+        ASSERT_EQ(x.Run({"xdotool", "getmouselocation"}, where), 0);
+        std::ifstream in(where);
+        int gx = -1, gy = -1;
+        in.ignore(2) >> gx;
+        in.ignore(3) >> gy;
+        EXPECT_EQ(std::to_string(gx) + " " + std::to_string(gy), place) << "the pointer moved by the client before";
+    }
     std::atomic<int> refused{0};
     std::vector<std::thread> clients;
     for (int t = 0; t < 6; t++)
