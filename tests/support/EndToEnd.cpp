@@ -14,6 +14,17 @@
 
 namespace fs = std::filesystem;
 
+#ifdef ENGINE_PROGRAM
+const char* EngineProgramPath = ENGINE_PROGRAM;
+#else
+const char* EngineProgramPath = nullptr;
+#endif
+
+::testing::AssertionResult EngineProgramBuilt() {
+    if (EngineProgramPath && *EngineProgramPath) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the engine program is not built";
+}
+
 FixtureGame::FixtureGame(const std::string& name) {
     Root = std::string(ENGINE_TEST_WORK_DIR) + "/" + name;
     fs::remove_all(Root);
@@ -53,10 +64,14 @@ EngineRun FixtureGame::RunThenQuit(const std::function<bool(int pid)>& quitNow, 
 EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv,
                               const std::function<bool(int pid)>* quitNow, int quitSignal) const {
     EngineRun run;
-#ifdef ENGINE_PROGRAM
+    ::testing::AssertionResult built = EngineProgramBuilt();
+    if (!built) {
+        ADD_FAILURE() << built.message();
+        return run;
+    }
     std::string program = PathOf("engine");
     fs::remove(program);
-    fs::create_symlink(ENGINE_PROGRAM, program);
+    fs::create_symlink(EngineProgramPath, program);
     std::string errPath = PathOf("stderr.txt");
     pid_t child = fork();
     if (child == 0) {
@@ -92,13 +107,6 @@ EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv,
     }
     if (!run.TimedOut && WIFEXITED(status)) run.Status = WEXITSTATUS(status);
     run.Stderr = Read("stderr.txt");
-#else
-    (void)timeoutSeconds;
-    (void)extraEnv;
-    (void)quitNow;
-    (void)quitSignal;
-    ADD_FAILURE() << "the engine program is not built";
-#endif
     return run;
 }
 

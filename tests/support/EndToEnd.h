@@ -1,10 +1,20 @@
 // End-to-end runs of the real engine program on small fixture game folders.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <functional>
 #include <string>
+
+// The engine program this build made (ENGINE_PROGRAM), or null when it made none; tests of the
+// helpers replace it.
+extern const char* EngineProgramPath;
+
+// Success only when there is an engine program to run. The program comes from the same build as
+// the tests, so its absence is a fault of the build: a test that needs it fails, under
+// `make test` and by hand alike, and never skips.
+::testing::AssertionResult EngineProgramBuilt();
 
 struct EngineRun {
     int Status = -1;        // exit status; -1 when killed or not run
