@@ -17,6 +17,7 @@ bool SdlAppIsActive() { return (SDL_GetAppState() & SDL_APPACTIVE) != 0; }
 
 bool (*CApp::IsAppActive)() = SdlAppIsActive;
 CApp* CApp::pCurrent = nullptr;
+volatile sig_atomic_t CApp::FinPedido = 0;
 
 CApp::CApp() : IndAudio(false), pActividadesMgr(nullptr), LogLevel(5), RunState(2), IndMixerOpen(false) {
     memset(&System, 0, sizeof(System));
@@ -163,7 +164,7 @@ bool CApp::ProcessSDLEvents() {
 }
 
 bool CApp::IdleApplication() {
-    if (!ProcessSDLEvents()) {
+    if (FinPedido || !ProcessSDLEvents()) {
         Release();
         return false;
     }

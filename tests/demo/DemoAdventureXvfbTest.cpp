@@ -88,9 +88,7 @@ protected:
     std::unique_ptr<ChildProcess> Engine;
 
     void SetUp() override {
-#ifndef ENGINE_PROGRAM
-        GTEST_SKIP() << "the engine program is not built";
-#endif
+        ASSERT_TRUE(EngineProgramBuilt());
         // Fails instead when `make test` asks for window tests (ENGINE_REQUIRE_WINDOW_TESTS).
         if (const char* missing = MissingXTool()) GTEST_SKIP() << missing << " is not installed";
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -104,7 +102,6 @@ protected:
 
     // Starts the engine on the game's own start file, or on one that opens the chapter at once.
     ::testing::AssertionResult Start(bool straightToTheChapter) {
-#ifdef ENGINE_PROGRAM
         if (straightToTheChapter)
             Game->Write("Init.TRAMOVELA", "[FILEINFO]\nMain=Boot\n[Boot]\nCtrl=MENU\n"
                                           "Script.AutoRun(1)=\"MgrRecursos.SetIdioma(0,'es','common')\"\n"
@@ -117,10 +114,6 @@ protected:
         if (!moved) return moved;
         Engine = std::make_unique<ChildProcess>();
         return X.StartEngine(*Engine, Game->Dir());
-#else
-        (void)straightToTheChapter;
-        return ::testing::AssertionFailure() << "the engine program is not built";
-#endif
     }
 
     // Waits until a screenshot satisfies the test, pressing Escape meanwhile when asked.

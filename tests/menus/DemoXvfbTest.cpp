@@ -25,6 +25,7 @@ protected:
     std::string LogServidor;
 
     void SetUp() override {
+        ASSERT_TRUE(EngineProgramBuilt());
         if (const char* missing = MissingXTool()) GTEST_SKIP() << missing << " is not installed";
         // Kept when the test fails.
         LogServidor = std::string(ENGINE_TEST_WORK_DIR) + "/xvfb-" + std::to_string(getpid()) + ".log";
@@ -41,9 +42,6 @@ protected:
 };
 
 TEST_F(DemoXvfbTest, ShowsTheMainMenuAndExitEndsTheProgram) {
-#ifndef ENGINE_PROGRAM
-    GTEST_SKIP() << "the engine program is not built";
-#else
     const std::string demo = std::string(ENGINE_SOURCE_DIR) + "/demo";
     FixtureGame game("demo_xvfb");
     for (const char* part : {"game.cfg", "Init.TRAMOVELA", "resources"})
@@ -77,7 +75,6 @@ TEST_F(DemoXvfbTest, ShowsTheMainMenuAndExitEndsTheProgram) {
 
     ASSERT_TRUE(X.Click(400, 462));
     EXPECT_TRUE(Engine.EndsCleanly(20)) << game.Read("stderr.txt");
-#endif
 }
 
 // Escape skips the demo's intro: the demo's main menu opened by a start file of the test's own.
@@ -86,9 +83,6 @@ TEST_F(DemoXvfbTest, ShowsTheMainMenuAndExitEndsTheProgram) {
 // so the clip is stopped soon after it begins. smpeg plays the clip by the wall clock, so only
 // a stopped clip lets the script go on sooner than four seconds after the mark.
 TEST_F(DemoXvfbTest, EscapeSkipsTheIntro) {
-#ifndef ENGINE_PROGRAM
-    GTEST_SKIP() << "the engine program is not built";
-#else
     const std::string demo = std::string(ENGINE_SOURCE_DIR) + "/demo";
     FixtureGame game("demo_xvfb_escape");
     game.Copy(demo + "/game.cfg", "game.cfg");
@@ -117,7 +111,6 @@ TEST_F(DemoXvfbTest, EscapeSkipsTheIntro) {
     ASSERT_TRUE(game.Exists("saved/playing.cfg"));
     auto held = fs::last_write_time(game.PathOf("saved/after.cfg")) - fs::last_write_time(game.PathOf("saved/playing.cfg"));
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(held).count(), 3500);
-#endif
 }
 
 // The name typed in Options is kept: Back writes it into the settings file, it shows on the main

@@ -65,9 +65,7 @@ protected:
     std::unique_ptr<FixtureGame> Game;
 
     void SetUp() override {
-#ifndef ENGINE_PROGRAM
-        GTEST_SKIP() << "the engine program is not built";
-#endif
+        ASSERT_TRUE(EngineProgramBuilt());
         if (MissingXTool()) GTEST_SKIP() << "Xvfb, xdotool or import missing";
         Game = std::make_unique<FixtureGame>("save_slot_window");
         const std::string demo = std::string(ENGINE_SOURCE_DIR) + "/demo";
