@@ -161,7 +161,10 @@ TEST(LogEndToEnd, GameCfgChoosesTheLogFileAndTheKinds) {
     const std::string onStderr = "engine: warning: " + warning + "\n";
     const std::string both = "warning: " + warning + "\nnote: " + note + "\n";
     const Case cases[] = {
-        {"no_cfg", nullptr, onStderr, nullptr, ""},
+        {"no_cfg", nullptr,
+         onStderr + "engine: warning: no game.cfg in the game folder: the game runs on default settings and writes "
+         "no log file\n",
+         nullptr, ""},
         {"no_log_section", "[PATHS]\nCommonImages=images.log\n", onStderr, nullptr, ""},
         {"log_file", "[LOG]\nLogLevel=0\nLogFile=engine.log\n", onStderr, "engine.log", both},
         {"log_file_from_the_top", "[LOG]\nLogFile=/logs/engine.log\n", onStderr, "logs/engine.log", both},
