@@ -268,7 +268,10 @@ EControladorResult CCtrlImagenTopos::Init() {
         RASTER_SFontData data;
         data.Size = TamanoEtiqueta;
         data.FontName = "comic";
-        if (!pSystem->pRaster->CreateFontFromFile(RutaFuente(pSystem, "comic.ttf").c_str(), FontEtiqueta, data))
+        if (!pSystem->pRaster->CreateFontFromFile(RutaFuente(pSystem, "comic.ttf").c_str(), FontEtiqueta, data,
+                                                  FicheroDefinicion.c_str(), Nombre.c_str(),
+                                                  "the moles ask for this name in the fonts folder of game.cfg and "
+                                                  "show no labels without it"))
             FontEtiqueta = 0;
     }
     SonidoNace.Init(pSystem, "actividades/fx/nace.ogg", -1);

@@ -172,7 +172,9 @@ CControlador* CCtrlCapitulo::CrearHijo(CIniFile& file, const char* seccion, cons
 }
 
 void CCtrlCapitulo::LeerTablaDeActividades(CIniFile& file, const char* seccion) {
-    if (CExpresion::Evaluate(file.GetString(seccion, "Enabled", "true").c_str()) == 0) return;
+    const std::string enabled = file.GetString(seccion, "Enabled", "true");
+    CExpresion::LogBracketFault(file.NombreArchivo.c_str(), seccion, "Enabled", enabled.c_str());
+    if (CExpresion::Evaluate(enabled.c_str()) == 0) return;
     Patron = file.GetString(seccion, "Patron", PATRON_POR_DEFECTO);
     Patron2 = file.GetString(seccion, "Patron2", "");
     IndPruebaCursos = EqualsNoCase(file.GetString(seccion, "IndPruebaCursos", "false"), "true");

@@ -8,7 +8,6 @@
 #include "CtrlVivo.h"
 #include "Expresion.h"
 #include "IniFile.h"
-#include "Log.h"
 #include "PatternScan.h"
 #include "SDLTimer.h"
 #include "System.h"
@@ -126,12 +125,11 @@ void CCtrlScumm::CrearFuentes() {
     RASTER_SFontData data;
     data.Size = SizeFont > 0 ? SizeFont : SizeFontDef;
     const CString& nombre = NombreFont.IsEmpty() ? NombreFontDef : NombreFont;
-    if (!raster->CreateFontFromFile(nombre, FontNormal, data)) {
+    if (!raster->CreateFontFromFile(nombre, FontNormal, data, FicheroDefinicion.c_str(), Nombre.c_str()))
         FontNormal = 0;
-        Log(LOG_WARNING, "%s, section [%s]: font file %s not found or not a font", FicheroDefinicion.c_str(),
-            Nombre.c_str(), nombre.c_str());
-    }
-    if (!raster->CreateFontFromFile(NombreFontSel, FontSel, data)) FontSel = 0;
+    if (!raster->CreateFontFromFile(NombreFontSel, FontSel, data, FicheroDefinicion.c_str(), Nombre.c_str(),
+                                    "it is the font of the line under the mouse, which shows no text without it"))
+        FontSel = 0;
 }
 
 void CCtrlScumm::BorrarFuentes() {
@@ -323,7 +321,8 @@ int CCtrlScumm::SetFont(const char* nombre, int size) {
     RASTER_SFontData data;
     data.Size = size > 0 ? size : SizeFontDef;
     const char* fichero = nombre && *nombre ? nombre : NombreFontDef.c_str();
-    if (raster && !raster->CreateFontFromFile(fichero, FontNormal, data)) FontNormal = 0;
+    if (raster && !raster->CreateFontFromFile(fichero, FontNormal, data, FicheroDefinicion.c_str(), Nombre.c_str()))
+        FontNormal = 0;
     NombreFont = nombre ? nombre : "";
     SizeFont = size;
     IndMedido = false;

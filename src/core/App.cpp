@@ -86,6 +86,9 @@ bool CApp::Init(const char* directory, const char* second, const char* startFile
         if (StartErrorText.empty()) StartErrorText = std::string("cannot start ") + startFile;
         return false;
     }
+    // Said once the game runs: a start-up that fails keeps its one line.
+    if (!IndGameCfg)
+        Log(LOG_WARNING, "no game.cfg in the game folder: the game runs on default settings and writes no log file");
     RunState = 2;
     return true;
 }
@@ -113,7 +116,7 @@ void CApp::Release() {
 }
 
 bool CApp::LoadFromFile() {
-    return LoadGameCfg(*System.pGameCfg, LogLevel, LogFile, sizeof(LogFile), "game.cfg", &IndLogFile);
+    return LoadGameCfg(*System.pGameCfg, LogLevel, LogFile, sizeof(LogFile), "game.cfg", &IndLogFile, &IndGameCfg);
 }
 
 // A level of 0 (game.cfg without one) or out of range keeps every kind. The log file lies in the

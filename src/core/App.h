@@ -21,6 +21,7 @@ public:
     int RunState;
     bool IndMixerOpen;
     bool IndLogFile = false;  // game.cfg names a log file of its own
+    bool IndGameCfg = false;  // game.cfg could be read
 
     CApp();
     ~CApp();

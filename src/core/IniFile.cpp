@@ -24,6 +24,7 @@ std::map<int, CIniFile*>& Registro() {
     return registry;
 }
 int g_NextHandle = 1;
+unsigned g_LastReading = 0;  // numbers the readings of single files
 
 std::string Trim(const std::string& text) {
     size_t begin = 0, end = text.size();
@@ -110,7 +111,8 @@ class CIniFileParser {
 public:
     CIniFileParser(CIniFile& ini, FILE* file, const char* fileName, ETipoDeArchivo tipo, int depth,
                    int& filesLeft)
-        : Ini(ini), File(file), FileName(fileName), Tipo(tipo), Depth(depth), FilesLeft(filesLeft) {}
+        : Ini(ini), File(file), FileName(fileName), Tipo(tipo), Depth(depth), FilesLeft(filesLeft),
+          Lectura(++g_LastReading) {}
 
     void Run() {
         std::string header;
@@ -119,6 +121,7 @@ public:
         // Each round holds a header just read; a section reading ends at the next one.
         while (header != "****" && !unterminated) {
             CIniFile::CSeccion* section = Ini.SeccionParaCabecera(header);
+            NoteSectionAgain(*section);
             if (!ReadSection(*section, header, unterminated)) return;
         }
     }
@@ -130,12 +133,31 @@ private:
     ETipoDeArchivo Tipo;
     int Depth;
     int& FilesLeft;
+    unsigned Lectura;
+    int Linea = 0;              // of the text last read
+    bool LineaAcabada = true;   // the last read ended its line
+    // Sections headed in this file, with the line of their first header.
+    std::vector<std::pair<const CIniFile::CSeccion*, int>> Cabeceras;
+
+    // An include may join a section on purpose; the same file writing it twice is worth a note.
+    void NoteSectionAgain(const CIniFile::CSeccion& section) {
+        for (const auto& seen : Cabeceras) {
+            if (seen.first != &section) continue;
+            Log(LOG_INFO, "%s, line %d: section [%s] is written again (first at line %d); both are read as one "
+                "section, and a key written in both keeps the later value", FileName, Linea, section.Nombre.c_str(),
+                seen.second);
+            return;
+        }
+        Cabeceras.emplace_back(&section, Linea);
+    }
 
     // One read of at most MAX_LINE bytes. 'unterminated' tells a last line without a line end.
     bool NextLine(std::string& line, bool& unterminated) {
         char buffer[CIniFile::MAX_LINE + 1];
         if (!fgets(buffer, sizeof(buffer), File)) return false;
         line.assign(buffer);
+        if (LineaAcabada) Linea++;
+        LineaAcabada = !line.empty() && line.back() == '\n';
         unterminated = false;
         if (line.empty() || line.back() != '\n') {
             int next = getc(File);
@@ -198,8 +220,11 @@ private:
         Ini.AddFileAt(path.c_str(), Tipo, Depth + 1, FilesLeft);
     }
 
-    static void Define(CIniFile::CSeccion& section, const std::string& key, const std::string& value) {
-        section.Define(key, value);
+    void Define(CIniFile::CSeccion& section, const std::string& key, const std::string& value) {
+        const CIniFile::SIdent* earlier = section.Define(key, value, Lectura, Linea);
+        if (earlier && earlier->Lectura == Lectura)
+            Log(LOG_INFO, "%s, section [%s], line %d: %s is written again in the section (earlier at line %d); "
+                "the later value counts", FileName, section.Nombre.c_str(), Linea, key.c_str(), earlier->Linea);
     }
 };
 
@@ -220,13 +245,18 @@ int CIniFile::CSeccion::Find(const char* key) const {
 
 // The redefinition rule: the old key goes, the new one comes last. The old one is only marked
 // here and dropped by QuitarRedefinidas when the read ends.
-void CIniFile::CSeccion::Define(const std::string& key, const std::string& value) {
+const CIniFile::SIdent* CIniFile::CSeccion::Define(const std::string& key, const std::string& value, unsigned lectura,
+                                                  int linea) {
     ActualizarIndice();
     SIdent* ident = new SIdent();
     ident->Nombre = key;
     ident->Valor = value;
+    ident->Lectura = lectura;
+    ident->Linea = linea;
     int existing = Indice.Append(Idents, Idents.Add(ident));
-    if (existing >= 0) Redefinidas.push_back(existing);
+    if (existing < 0) return nullptr;
+    Redefinidas.push_back(existing);
+    return &Idents[existing];
 }
 
 void CIniFile::CSeccion::QuitarRedefinidas() {

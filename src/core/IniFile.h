@@ -21,6 +21,8 @@ public:
     struct SIdent {
         CString Nombre;
         CString Valor;
+        unsigned Lectura = 0;  // the reading of one file (includes apart) that defined it
+        int Linea = 0;         // its line in that file
     };
     class CSeccion {
     public:
@@ -37,7 +39,8 @@ public:
         std::vector<int> Redefinidas;
 
         void ActualizarIndice() const;
-        void Define(const std::string& key, const std::string& value);
+        // The key defined earlier under the same name, or null.
+        const SIdent* Define(const std::string& key, const std::string& value, unsigned lectura, int linea);
         void QuitarRedefinidas();
     };
 

@@ -72,6 +72,10 @@ bool CCtrlSelMatch::CrearDisplay(SElemSelMatch& slot) {
     CIniFile reader;
     if (!reader.FileOpen(slot.File, TIPO_GUARDADO)) return false;
     slot.FullPath = reader.GetFullFileName();
+    if (!reader.FindSection(CCtrlMatch::SECCION))
+        Log(LOG_INFO, "%s, section [%s]: the saved game %s in the saved folder has no [%s] section, so it is no saved "
+            "game; slot %d shows as empty", FicheroDefinicion.c_str(), Nombre.c_str(), slot.File.c_str(),
+            CCtrlMatch::SECCION, slot.Number);
     int z = ZOrder > INT_MIN ? ZOrder - 1 : ZOrder;  // one step below the selection image
     slot.pMatch = new CCtrlMatch(&reader, CCtrlMatch::SECCION, slot.X, slot.Y, z, slot.W, slot.H, &LstLevelTexts,
                                  DateFormat, ColorR, ColorG, ColorB);

@@ -195,6 +195,7 @@ void CScriptCompiler::EmitFunc(const std::string& object, const std::string& ver
     datos->Objeto = Built(object);
     datos->Verbo = Built(verb);
     datos->Argumentos = Built(arguments);
+    datos->Linea = Linea;
     AppendTo(Tokens, datos);
 }
 

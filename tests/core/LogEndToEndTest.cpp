@@ -41,7 +41,11 @@ struct Case {
     std::string Start;
     std::string Line;  // without its kind, as the log file holds it after "warning: " or "note: "
     bool Note = false;
+    std::vector<std::pair<std::string, std::string>> Files = {};  // more files of the game: name, content
 };
+
+// A menu section of saved-game slots whose one slot is slot1.sav.
+const char* const SLOTS = "[Slots]\nCtrl=SELMATCH\nBox(1)=(10,20,100,80,slot1.sav )\n";
 
 TEST(LogEndToEnd, EachMistakeOfAGameIsOneLineOnStderrAndInTheLogFile) {
     const std::vector<Case> cases = {
@@ -83,12 +87,62 @@ TEST(LogEndToEnd, EachMistakeOfAGameIsOneLineOnStderrAndInTheLogFile) {
          "Init.TRAMOVELA, script Start.Start.AutoRun: \"Bell1\" is a controller's name, so Set(1) goes to that "
          "controller and sets no variable",
          true},
+        // Fonts asked for by a fixed name, or by a text box without a Font key; once per file
+        // however its name is spelt ("/fonts/comic.ttf" for the slots, "fonts/comic.ttf" for the box).
+        {"slot_font", Menu({"Armed=1"}, SLOTS),
+         "Init.TRAMOVELA, section [Slots]: font file fonts/comic.ttf not found or not a font; the saved-game slots "
+         "ask for this name in the fonts folder of game.cfg and show no level labels or dates without it",
+         false, {{"saved/slot1.sav", "[SAVED_MATCH]\nCtrl=SavedMatch\n"}}},
+        {"text_box_font", Menu({"Armed=1"}, "[Sign]\nCtrl=LAYER\nPosText=(0,0,200,40)\n" + std::string(SLOTS)),
+         "Init.TRAMOVELA, section [Sign]: font file fonts/comic.ttf not found or not a font; it is the default font "
+         "of the text box (PosText), which shows no text without it",
+         false, {{"saved/slot1.sav", "[SAVED_MATCH]\nCtrl=SavedMatch\n"}}},
+        {"text_entry_font", Menu({"Armed=1"}, "[Name]\nCtrl=TEXTEDIT\n"),
+         "Init.TRAMOVELA, section [Name]: font file fonts/cour.ttf not found or not a font; the text entry looks for "
+         "it in the fonts folder of game.cfg (cour.ttf unless its Font key names another) and shows no typed text "
+         "without it"},
+        {"assignment_to_no_controller", Menu({"Teacher.visible=false"}),
+         "Init.TRAMOVELA, script Start.Start.AutoRun, line 1: \"Teacher.visible=false\" names no controller (no "
+         "controller \"Teacher\" exists); the assignment changes no controller and only sets a variable Teacher"},
+        {"unbalanced_enabled", Menu({"Armed=1"}, "[Watch]\nCtrl=SCRIPT\nEnabled=(Seen==0\nScript(1)=\"Seen=1\"\n"),
+         "Init.TRAMOVELA, section [Watch]: Enabled=(Seen==0 has a \"(\" without its \")\", so it always gives 0 (false)"},
+        {"unbalanced_if", Menu({"IF((Seen==0)", "}"}),
+         "Init.TRAMOVELA, script Start.Start.AutoRun, line 1: the condition (Seen==0 has a \"(\" without its \")\", so "
+         "it always gives 0 (false)"},
+        {"letter_in_pos", Menu({"Armed=1"}, "[Sign]\nCtrl=LAYER\nPOS=(34O,300,20)\n"),
+         "Init.TRAMOVELA, section [Sign]: POS=(34O,300,20): the number 34O is read as 34, and the numbers after it "
+         "are not read",
+         true},
+        {"letter_in_foot_pos", Chapter("", {}, "[Lumo]\nCtrl=PERSONAJE\nFootPos=(200,4x0,0)\n"),
+         "Init.TRAMOVELA, section [Lumo]: FootPos=(200,4x0,0): the number 4x0 is read as 4, and the numbers after "
+         "it are not read",
+         true},
+        {"line_without_closing_quote",
+         "[FILEINFO]\nMain=Start\n[Start]\nCtrl=MENU\nScript.AutoRun(1)=\"Armed=1\nScript.AutoRun(2)=\"exit\"\n",
+         "Init.TRAMOVELA, script Start.Start.AutoRun, line 1: \"Armed=1 has no closing double quote; the line is "
+         "skipped"},
+        {"if_without_closing_brace", Menu({"IF(1==1)", "Armed=1"}),
+         "Init.TRAMOVELA, script Start.Start.AutoRun, line 1: \"IF(1==1)\" has no closing }; when its condition is "
+         "false, the rest of the script is skipped"},
+        {"section_written_twice", Menu({"Armed=1"}, "[Sign]\nCtrl=LAYER\n[Sign]\nX=1\n"),
+         "Init.TRAMOVELA, line 9: section [Sign] is written again (first at line 7); both are read as one "
+         "section, and a key written in both keeps the later value",
+         true},
+        {"key_written_twice", Menu({"Armed=1"}, "[Sign]\nCtrl=LAYER\nX=1\nX=2\n"),
+         "Init.TRAMOVELA, section [Sign], line 10: X is written again in the section (earlier at line 9); the "
+         "later value counts",
+         true},
+        {"garbage_saved_game", Menu({"Armed=1"}, SLOTS),
+         "Init.TRAMOVELA, section [Slots]: the saved game slot1.sav in the saved folder has no [SAVED_MATCH] "
+         "section, so it is no saved game; slot 1 shows as empty",
+         true, {{"saved/slot1.sav", "\x7f\x01garbage\n"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         FixtureGame game(std::string("log_") + c.Name);
         game.Write("game.cfg", LOG_CFG);
         game.Write("Init.TRAMOVELA", c.Start);
+        for (const auto& file : c.Files) game.Write(file.first, file.second);
         EngineRun run = game.Run(30.0);
         ASSERT_FALSE(run.TimedOut);
         EXPECT_EQ(run.Status, 0);
@@ -115,7 +169,10 @@ TEST(LogEndToEnd, GameCfgChoosesTheLogFileAndTheKinds) {
     const std::string onStderr = "engine: warning: " + warning + "\n";
     const std::string both = LOG_PRIMERA_LINEA + ("warning: " + warning + "\nnote: " + note + "\n");
     const Case cases[] = {
-        {"no_cfg", nullptr, onStderr, nullptr, ""},
+        {"no_cfg", nullptr,
+         onStderr + "engine: warning: no game.cfg in the game folder: the game runs on default settings and writes "
+         "no log file\n",
+         nullptr, ""},
         {"no_log_section", "[PATHS]\nCommonImages=images.log\n", onStderr, nullptr, ""},
         {"log_file", "[LOG]\nLogLevel=0\nLogFile=engine.log\n", onStderr, "engine.log", both},
         {"log_file_from_the_top", "[LOG]\nLogFile=/logs/engine.log\n", onStderr, "logs/engine.log", both},
