@@ -7,6 +7,7 @@
 #include "CtrlImagenDefs.h"
 #include "IniFile.h"
 #include "Log.h"
+#include "MgrRecursos.h"
 #include "PatternScan.h"
 #include "Random.h"
 #include "SDLRaster.h"
@@ -292,6 +293,10 @@ bool CCtrlImagen::AddFile(const char* fichero, void* data, int size, const char*
     return true;
 }
 
+std::string CCtrlImagen::OrigenEnLog() const {
+    return NombreDeRecurso(FicheroDefinicion.c_str()) + ", section [" + Nombre.str() + "]";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Life cycle
 
@@ -306,9 +311,10 @@ EControladorResult CCtrlImagen::Init() {
         RASTER_SFontData data;
         data.Size = font.Size;
         data.FontName = font.Fichero;
-        if (raster && !font.FontId && !raster->CreateFontFromFile(font.Fichero, font.FontId, data) && font.IndFicheroDado)
-            Log(LOG_WARNING, "%s, section [%s]: font file %s not found or not a font", FicheroDefinicion.c_str(), Nombre.c_str(),
-                font.Fichero.c_str());
+        bool falta = raster && !font.FontId && !raster->CreateFontFromFile(font.Fichero, font.FontId, data);
+        if (falta && font.IndFicheroDado && PrimerAvisoDeRecurso(font.Fichero.c_str()))
+            Log(LOG_WARNING, "%s: font file %s not found or not a font", OrigenEnLog().c_str(),
+                NombreDeRecurso(font.Fichero.c_str()).c_str());
     }
 
     IndInicializado = true;  // so that SetImagen acts at once

@@ -45,10 +45,12 @@ void CScript::Init(CIniFile& file, const char* section, const char* name, bool w
         for (int i = 0; i < found->Idents.Count; i++)
             lines.AddKey(found->Idents[i].Nombre.c_str(), found->Idents[i].Valor.c_str());
     CScriptCompiler compiler(LstTokens);
-    for (const auto& line : lines.Lines())
+    for (const auto& line : lines.Lines()) {
+        compiler.Linea = line.first;
         if (!compiler.CompileLine(line.second))
             Log(LOG_WARNING, "%s, script %s, line %d: \"%s\" is no keyword, label, assignment or call; it is skipped",
                 FileName.c_str(), Id.c_str(), line.first, line.second.c_str());
+    }
 
     if (withOnCancel && !OnCancel && !(named && strcasecmp(name, "OnCancel") == 0)) {
         OnCancel = new CScript();
