@@ -185,7 +185,7 @@ CCtrlCursorTopo::CCtrlCursorTopo(CIniFile* file, const char* section, CControlad
 }
 
 EControladorResult CCtrlCursorTopo::Init() {
-    SonidoGolpe.Init(pSystem, "actividades/fx/golpe.ogg", -1);
+    SonidoGolpe.Init(pSystem, "actividades/fx/golpe.ogg", -1, OrigenEnLog().c_str());
     return CCtrlImagen::Init();
 }
 
@@ -274,8 +274,8 @@ EControladorResult CCtrlImagenTopos::Init() {
                                                   "show no labels without it"))
             FontEtiqueta = 0;
     }
-    SonidoNace.Init(pSystem, "actividades/fx/nace.ogg", -1);
-    SonidoMuere.Init(pSystem, "actividades/fx/muere.ogg", -1);
+    SonidoNace.Init(pSystem, "actividades/fx/nace.ogg", -1, OrigenEnLog().c_str());
+    SonidoMuere.Init(pSystem, "actividades/fx/muere.ogg", -1, OrigenEnLog().c_str());
     return CCtrlImagen::Init();
 }
 

@@ -8,6 +8,8 @@
 #include "CtrlVivo.h"
 #include "Expresion.h"
 #include "IniFile.h"
+#include "Log.h"
+#include "MgrRecursos.h"
 #include "PatternScan.h"
 #include "SDLTimer.h"
 #include "System.h"
@@ -251,7 +253,7 @@ void CCtrlScumm::AnadirLinea(const CString& fuente, int numLineas) {
         CControlador* actor = ActorConIdle(Actor);
         // Only a line shown alone is spoken and revealed by its actor.
         if (numLineas == 1) {
-            Hablar(voz ? voz->Audio : CString(), actor, idiomaVoz);
+            Hablar(voz, actor, idiomaVoz);
             IndDrawText = !actor || Avisar(actor, "Get/TieneZonaTexto") == 0;
             TiempoRevelado = 0;
             TextoBurbuja = linea->Texto.str().substr(0, MAX_BURBUJA);
@@ -260,10 +262,12 @@ void CCtrlScumm::AnadirLinea(const CString& fuente, int numLineas) {
     Lineas.Add(linea);
 }
 
-void CCtrlScumm::Hablar(const CString& audio, CControlador* actor, int idiomaVoz) {
-    if (audio.IsEmpty()) return;
+void CCtrlScumm::Hablar(const ElemLocucion* voz, CControlador* actor, int idiomaVoz) {
+    if (!voz || voz->Audio.IsEmpty()) return;
     Avisar(actor, "Talk");
-    pAudio = new CAudio(pSystem, audio, idiomaVoz);
+    // A line whose voice field is empty is meant to be silent: only a named voice file is reported.
+    const std::string origen = "voice-line catalogue " + voz->Catalogo.str() + ", line " + voz->Codigo.str();
+    pAudio = new CAudio(pSystem, voz->Audio, idiomaVoz, voz->IndVozNombrada ? origen.c_str() : nullptr);
     pAudio->Init(&pLstControladores->MgrAudio);
     pAudio->Play(false);
 }

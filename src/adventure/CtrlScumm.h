@@ -14,6 +14,7 @@
 
 class CAudio;
 class CIniFile;
+class ElemLocucion;
 
 // One shown line.
 class CElemScumm {
@@ -157,7 +158,7 @@ private:
     void AvisarActor(const char* comando);
     void PararVoz();
     void AnadirLinea(const CString& fuente, int numLineas);
-    void Hablar(const CString& audio, CControlador* actor, int idiomaVoz);
+    void Hablar(const ElemLocucion* voz, CControlador* actor, int idiomaVoz);
     bool Ocupa(CControlador* ctrl) const;
     void CrearFuentes();
     void BorrarFuentes();

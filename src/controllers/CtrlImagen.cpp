@@ -6,6 +6,8 @@
 #include "CLstControladores.h"
 #include "CtrlImagenDefs.h"
 #include "IniFile.h"
+#include "Log.h"
+#include "MgrRecursos.h"
 #include "PatternScan.h"
 #include "Random.h"
 #include "SDLRaster.h"
@@ -291,6 +293,10 @@ bool CCtrlImagen::AddFile(const char* fichero, void* data, int size, const char*
     for (SAnimacion& a : Animaciones)
         if (a.IndBanco < 0) a.IndBancoBuscado = false;
     return true;
+}
+
+std::string CCtrlImagen::OrigenEnLog() const {
+    return NombreDeRecurso(FicheroDefinicion.c_str()) + ", section [" + Nombre.str() + "]";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cerrno>
+#include <set>
 
 namespace {
 
@@ -282,4 +284,14 @@ bool SEstadoRecursos::Igual(const CMgrRecursos* recursos) const {
         n++;
     }
     return n == Carpetas.size();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reports of missing or unreadable resources
+
+std::string NombreDeRecurso(const char* name) { return name ? SinSeparador(name) : ""; }
+
+bool PrimerAvisoDeRecurso(const char* name) {
+    static std::set<std::string> avisados;
+    return avisados.insert(NombreDeRecurso(name)).second;
 }

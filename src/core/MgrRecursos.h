@@ -93,3 +93,10 @@ struct SEstadoRecursos {
     // Compared in place, without allocating: some callers ask in every frame.
     bool Igual(const CMgrRecursos* recursos) const;
 };
+
+// A resource that is missing or unreadable is reported once per run, whatever its spelling:
+// `NombreDeRecurso` is the name as every look-up takes it (one leading "/" or "\" dropped), the
+// form a report shows, and `PrimerAvisoDeRecurso` is true only the first time it is asked about a
+// name of that form.
+std::string NombreDeRecurso(const char* name);
+bool PrimerAvisoDeRecurso(const char* name);

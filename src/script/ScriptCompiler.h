@@ -52,6 +52,7 @@ public:
 private:
     CLst<CToken>& Tokens;
     int Profundidad;
+    std::string Fuente;  // the line being compiled
 
     bool CompileKeyword(const std::string& command, const std::string& arguments);
     bool CompileAssignment(const std::string& line);

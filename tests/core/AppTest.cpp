@@ -123,6 +123,7 @@ TEST(AppEndToEnd, EndsCleanlyWhenTerminatedOrInterrupted) {
             FixtureGame game("idle_menu_signals_" + std::to_string(j));
             game.Write("Init.TRAMOVELA",
                        "[FILEINFO]\nMain=Start\n[Start]\nCtrl=MENU\nScript.AutoRun(1)=\"Config.Save(ready.cfg)\"\n");
+            game.Write("game.cfg", "[LOG]\nLogLevel=2\n");
             for (int signal : {SIGTERM, SIGINT})
                 for (int i = 0; i < kVecesPorJuego; i++) {
                     std::filesystem::remove(game.PathOf("saved/ready.cfg"));

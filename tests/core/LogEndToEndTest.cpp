@@ -53,14 +53,22 @@ TEST(LogEndToEnd, EachMistakeOfAGameIsOneLineOnStderrAndInTheLogFile) {
          "script Start.Start.AutoRun: the file aventura/capitlo.TRAMOVELA cannot be read or has no Main and Ctrl; "
          "nothing is inserted"},
         {"missing_scene", Chapter("MainScene=/aventura/beech.TRAMOVELA\n"),
-         "Init.TRAMOVELA: MainScene aventura/beech.TRAMOVELA cannot be read or has no Main in [FILEINFO]; the chapter "
-         "shows no scene"},
+         "Init.TRAMOVELA: MainScene aventura/beech.TRAMOVELA cannot be read or is empty; the chapter shows no scene"},
+        {"main_scene_without_fileinfo", Chapter("MainScene=/menus/main.TRAMOVELA\n"),
+         "Init.TRAMOVELA: MainScene menus/main.TRAMOVELA has no Main= in [FILEINFO] to name its main section (its "
+         "section [MainMenu] has Ctrl=MENU); the chapter shows no scene",
+         false,
+         {{"menus/main.TRAMOVELA", "[MainMenu]\nCtrl=MENU\n"}}},
         {"missing_image", Menu({"Armed=1"}, "[Sign]\nCtrl=LAYER\nBanco(default)=/images/sing.png\n"),
          "Init.TRAMOVELA, section [Sign]: image file images/sing.png of bank default not found or not an image"},
         {"missing_sound", Menu({"PlaySound(/sounds/bel.wav)"}),
          "sound file sounds/bel.wav not found in the language folders"},
         {"missing_font", Menu({"Armed=1"}, "[Sign]\nCtrl=LAYER\nFont=f(/fonts/comc.ttf)\n"),
          "Init.TRAMOVELA, section [Sign]: font file fonts/comc.ttf not found or not a font"},
+        {"one_missing_font_in_two_spellings",
+         Chapter("", {}, "[CAJA TEXTO]\nCtrl=CAJATEXTO\nFont=F(/fonts/comc.ttf),S(20)\n[Sign]\nCtrl=LAYER\n"
+                         "Font=f(/fonts/comc.ttf)\n"),
+         "Init.TRAMOVELA, section [CAJA TEXTO]: font file fonts/comc.ttf not found or not a font"},
         {"missing_video", Menu({"MediaSystem.Play(/video/intr.mpg)"}), "video file video/intr.mpg not found"},
         {"missing_catalogue", Chapter("Locuciones1=/dialogs/lumo.tx\n"),
          "voice-line catalogue dialogs/lumo.tx not found in the language folders"},
@@ -73,19 +81,20 @@ TEST(LogEndToEnd, EachMistakeOfAGameIsOneLineOnStderrAndInTheLogFile) {
         {"refused_script_line", Menu({"PlayerMov(100,200)"}),
          "Init.TRAMOVELA, script Start.Start.AutoRun, line 1: \"PlayerMov(100,200)\" is no keyword, label, assignment "
          "or call; it is skipped"},
-        {"unknown_controller", Menu({"Lumo.Wave(1)"}),
-         "Init.TRAMOVELA, script Start.Start.AutoRun: \"Lumo.Wave\" names no controller (no controller \"Lumo\" "
-         "exists); the call does nothing"},
+        {"unknown_controller", Menu({"Armed=1", "Lumo.Wave(1)"}),
+         "Init.TRAMOVELA, script Start.Start.AutoRun, line 2: \"Lumo.Wave\" names no controller (no controller "
+         "\"Lumo\" exists); the call does nothing"},
         {"no_player", Menu({"Player.Wave(1)"}),
-         "Init.TRAMOVELA, script Start.Start.AutoRun: Wave is called on Player, Scene, Helper or Chapter while there is "
-         "none; the call does nothing"},
-        {"unknown_catalogue_code", Menu({"Dialogo.Talk(Player,%B1_LUM_0009%)", "Dialogo.Wait(0)"}),
-         "dialogue line %B1_LUM_0009%: no voice-line catalogue of the chapter holds that code"},
+         "Init.TRAMOVELA, script Start.Start.AutoRun, line 1: Wave is called on Player, Scene, Helper or Chapter while "
+         "there is none; the call does nothing"},
+        {"unknown_catalogue_code", Menu({"Armed=1", "Dialogo.Talk(Player,%B1_LUM_0009%)", "Dialogo.Wait(0)"}),
+         "Init.TRAMOVELA, script Start.Start.AutoRun, line 2: dialogue line %B1_LUM_0009%: no voice-line catalogue "
+         "of the chapter holds that code"},
         {"unresumable_saved_game", Menu({"InsertCtrlFromIniFile(slot9.sav,SavedFile)"}),
          "script Start.Start.AutoRun: saved game slot9.sav cannot be read or has no Main and Ctrl; it is not resumed"},
         {"variable_named_like_a_controller", Menu({"Bell1=1"}, "[Bell1]\nCtrl=BOTON\n"),
-         "Init.TRAMOVELA, script Start.Start.AutoRun: \"Bell1\" is a controller's name, so Set(1) goes to that "
-         "controller and sets no variable",
+         "Init.TRAMOVELA, script Start.Start.AutoRun, line 1: \"Bell1=1\" sets nothing, because \"Bell1\" is a "
+         "controller's name (no variable of that name is made while the controller exists)",
          true},
         // Fonts asked for by a fixed name, or by a text box without a Font key; once per file
         // however its name is spelt ("/fonts/comic.ttf" for the slots, "fonts/comic.ttf" for the box).
@@ -152,13 +161,47 @@ TEST(LogEndToEnd, EachMistakeOfAGameIsOneLineOnStderrAndInTheLogFile) {
     }
 }
 
+// A catalogue line said through a real text box: an empty voice field is a line without a voice;
+// a voice file that is named and missing is reported with the catalogue and the line's code.
+TEST(LogEndToEnd, AVoiceFileIsReportedOnlyWhenTheLineNamesOne) {
+    struct VoiceCase {
+        const char* Name;
+        const char* Voice;
+        std::string Log;
+    };
+    const VoiceCase cases[] = {
+        {"empty_voice_field", "", ""},
+        {"missing_voice_file", "voices/b1.ogg",
+         "warning: voice-line catalogue dialogs/lines.txt, line B1_LUM_0001: sound file dialogs/voices/b1.ogg not "
+         "found in the language folders\n"},
+    };
+    for (const VoiceCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FixtureGame game(std::string("log_voice_") + c.Name);
+        game.Write("game.cfg", LOG_CFG);
+        game.Copy(std::string(ENGINE_SOURCE_DIR) + "/demo/resources/common/fonts/comic.ttf", "resources/xx/comic.ttf");
+        const std::string line = R"("B1";"B1_LUM_0001";"Hello.";"LUM";"";"";"";")" + std::string(c.Voice) + R"(";"";"")";
+        game.Write("resources/xx/dialogs/lines.txt", line + "\n");
+        game.Write("resources/xx/chapter.TRAMOVELA",
+                   Chapter("Locuciones1=/dialogs/lines.txt\n", {"Dialogo.Talk(Player,%B1_LUM_0001%)", "Delay(2)"},
+                           "[CAJA TEXTO]\nCtrl=CAJATEXTO\n"));
+        game.Write("Init.TRAMOVELA", Menu({"MgrRecursos.SetIdioma(0,'xx')", "MgrRecursos.SetIdioma(1,'xx')",
+                                           "InsertCtrlFromIniFile(/chapter.TRAMOVELA)"}));
+        EngineRun run = game.Run(30.0);
+        ASSERT_FALSE(run.TimedOut);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(game.Read("engine.log"), LOG_PRIMERA_LINEA + c.Log);
+    }
+}
+
 // Where the lines go and which kinds, by game.cfg: a mistake (a warning) and a possible one (a
 // note) in each run; an old log is emptied.
 TEST(LogEndToEnd, GameCfgChoosesTheLogFileAndTheKinds) {
     const std::string warning = "Init.TRAMOVELA, script Start.Start.AutoRun, line 2: \"Wave\" is no keyword, label, "
                                 "assignment or call; it is skipped";
-    const std::string note = "Init.TRAMOVELA, script Start.Start.AutoRun: \"Bell1\" is a controller's name, so Set(1) "
-                             "goes to that controller and sets no variable";
+    const std::string note = "Init.TRAMOVELA, script Start.Start.AutoRun, line 1: \"Bell1=1\" sets nothing, because "
+                             "\"Bell1\" is a controller's name (no variable of that name is made while the controller "
+                             "exists)";
     struct Case {
         const char* Name;
         const char* Cfg;  // null: no game.cfg
@@ -318,6 +361,7 @@ TEST(LogEndToEnd, SavesLandOnlyInTheGameFolderAndAFailedOneIsLogged) {
         FixtureGame game(std::string("saves_hostile_") + c.Name);
         const std::string outside = Outside(game);
         game.Write("Init.TRAMOVELA", start);
+        game.Write("game.cfg", "[LOG]\nLogLevel=2\n");
         c.Make(game, outside);
         EngineRun run = game.Run(20.0);
         ASSERT_FALSE(run.TimedOut);
