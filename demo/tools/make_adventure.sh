@@ -386,8 +386,9 @@ activities() {
 
   # Choose the option: fruit on a market table.
   board "$ACT/choose_bg.png" '#FFF3B0' '#FFD6A5' -fill '#BC6C25' -draw "rectangle 0,470 800,600"
-  save -size 110x110 xc:none -fill '#FFD23F' -stroke "$NAVY" -strokewidth 3 -draw "arc 10,10 100,100 20,160" \
-    -draw "polygon 18,60 92,60 86,74 24,74" "$ACT/fruit_banana.png"
+  save -size 110x110 xc:none -fill '#FFD23F' -stroke "$NAVY" -strokewidth 3 \
+    -draw "path 'M 10,36 Q 26,112 100,56 Q 44,66 10,36 Z'" \
+    -fill '#6B4F2A' -stroke none -draw "circle 11,37 11,31" -draw "polygon 96,54 106,46 105,60" "$ACT/fruit_banana.png"
   save -size 110x110 xc:none -fill '#E63946' -stroke "$NAVY" -strokewidth 3 -draw "circle 55,60 55,18" \
     -fill '#3FA34D' -draw "ellipse 66,16 14,6 0,360" "$ACT/fruit_apple.png"
   save -size 110x110 xc:none -fill '#FF9F1C' -stroke "$NAVY" -strokewidth 3 -draw "circle 55,58 55,16" \

@@ -76,7 +76,8 @@ protected:
     // Init step 1 to 3: seeds the random numbers, reads the activity's file (a missing one reads
     // empty) and defines the activity's own image from its main section.
     void AbrirDefinicion(CIniFile& file);
-    // Loads a sound of the main section (see NombreSonido) in the current language slot.
+    // Loads a sound of the main section (see NombreSonido) in the current language slot; a
+    // missing file is logged as this activity's.
     void CargarSonido(CAudio& audio, const CIniFile& file, std::initializer_list<const char*> claves,
                       const char* defecto);
 

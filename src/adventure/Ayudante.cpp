@@ -2,6 +2,7 @@
 
 #include "CLstControladores.h"
 #include "CajaTexto.h"
+#include "Capitulos.h"
 #include "CtrlVivo.h"
 #include "Expresion.h"
 #include "IniFile.h"
@@ -171,9 +172,7 @@ EControladorResult CCtrlAyudante::Update() {
     pLstAyudante = pLstControladores;
     // Outside activities the helper's lines never show in its own text zone.
     if (!IndPausa && !Text.IsEmpty()) CCtrlImagen::SetText("");
-    // A forced hint waits while the helper is still in view or on its way out (an activity
-    // launched right after the helper's last line): only a hint test uses it up.
-    if (PasoEstado()) IndForzado = false;
+    if (PasoEstado() || !IndForzadoEspera) IndForzado = IndForzadoEspera = false;
     return CCtrlIdle::Update();
 }
 
@@ -321,6 +320,7 @@ intptr_t CCtrlAyudante::Comando(const SCommand& cmd, intptr_t param, CControlado
         Pausar(CExpresion::Evaluate(cmd.Args.c_str()) != 0);
     } else if (cmd.Is("ForzarAyuda")) {
         IndForzado = true;
+        if (dynamic_cast<CCtrlCapitulo*>(sender)) IndForzadoEspera = true;
     } else if (cmd.Is("LeeFrasesDeAyuda")) {
         // The sender holds the file open while this message is handled.
         std::vector<SScanField> handle = ScanPattern(cmd.Args, "%i");

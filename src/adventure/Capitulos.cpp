@@ -58,6 +58,19 @@ bool ExisteRecurso(const std::string& nombre) {
     return mgr && !nombre.empty() && mgr->Existe(nombre.c_str());
 }
 
+// What the log says of a main-scene file without "Main" in [FILEINFO]: that it cannot be read, or
+// the first section with a "Ctrl" it holds instead.
+std::string LoQueHay(const CIniFile& file) {
+    if (file.NumSections() == 0) return "cannot be read or is empty";
+    std::string texto = "has no Main= in [FILEINFO] to name its main section";
+    for (int i = 0; i < file.NumSections(); i++) {
+        const char* seccion = file.SectionName(i);
+        const char* ctrl = seccion ? file.FindValue(seccion, "Ctrl") : nullptr;
+        if (ctrl) return texto + " (its section [" + seccion + "] has Ctrl=" + ctrl + ")";
+    }
+    return texto + " (and no section of it has a Ctrl)";
+}
+
 }  // namespace
 
 CCtrlCapitulo::CCtrlCapitulo(const char* fichero, const char* seccion, const char* escenaPrincipal,
@@ -102,8 +115,11 @@ EControladorResult CCtrlCapitulo::Init() {
             FicheroGuardado.c_str(), Fichero.c_str());
 
     std::string main = file.GetString("FILEINFO", "Main");
-    if (main.empty()) Fallo = std::string("chapter file not found or without \"Main\": ") + Fichero.str();
-    if (main.empty()) AvisarFallo();
+    // A saved game of a game played on scenes alone names no chapter: the chapter only holds its
+    // scene.
+    const bool sinCapitulo = Fichero.IsEmpty() && guardado;
+    if (main.empty() && !sinCapitulo) Fallo = std::string("chapter file not found or without \"Main\": ") + Fichero.str();
+    if (!Fallo.empty()) AvisarFallo();
     if (!main.empty()) Nombre = main;
     lst.NombreCapitulo = Nombre;
     lst.Nivel = file.ReadInteger(main.c_str(), "Level", 1);
@@ -169,7 +185,9 @@ CControlador* CCtrlCapitulo::CrearHijo(CIniFile& file, const char* seccion, cons
 }
 
 void CCtrlCapitulo::LeerTablaDeActividades(CIniFile& file, const char* seccion) {
-    if (CExpresion::Evaluate(file.GetString(seccion, "Enabled", "true").c_str()) == 0) return;
+    const std::string enabled = file.GetString(seccion, "Enabled", "true");
+    CExpresion::LogBracketFault(file.NombreArchivo.c_str(), seccion, "Enabled", enabled.c_str());
+    if (CExpresion::Evaluate(enabled.c_str()) == 0) return;
     Patron = file.GetString(seccion, "Patron", PATRON_POR_DEFECTO);
     Patron2 = file.GetString(seccion, "Patron2", "");
     IndPruebaCursos = EqualsNoCase(file.GetString(seccion, "IndPruebaCursos", "false"), "true");
@@ -211,11 +229,12 @@ CString CCtrlCapitulo::NombreEscenaPrincipal(CIniFile& file, const std::string& 
 // the helper shown and paused, and whose end nobody is told of. A file that makes neither leaves
 // the chapter running without a main scene.
 void CCtrlCapitulo::CrearEscenaPrincipal(const CString& nombre, const CString& ruta) {
-    std::string escenaMain, escenaCtrl;
+    std::string escenaMain, escenaCtrl, hallado;
     {
         CIniFile escena(ruta, TIPO_RECURSO);
         escenaMain = escena.GetString("FILEINFO", "Main");
         if (!escenaMain.empty()) escenaCtrl = escena.GetString(escenaMain.c_str(), "Ctrl");
+        else hallado = LoQueHay(escena);
     }
     if (EqualsNoCase(escenaCtrl, "ESCENA")) {
         InsertarCtrl(new CCtrlEscenas(ruta, escenaMain.c_str(), true));
@@ -225,8 +244,8 @@ void CCtrlCapitulo::CrearEscenaPrincipal(const CString& nombre, const CString& r
     if (!actividad) {
         if (!Fallo.empty()) return;  // the chapter itself could not be read, and says so
         if (escenaMain.empty())
-            Log(LOG_WARNING, "%s: MainScene %s cannot be read or has no Main in [FILEINFO]; the chapter shows no scene",
-                Fichero.c_str(), ruta.c_str());
+            Log(LOG_WARNING, "%s: MainScene %s %s; the chapter shows no scene", Fichero.c_str(), ruta.c_str(),
+                hallado.c_str());
         else
             Log(LOG_WARNING, "%s: MainScene %s has Ctrl=%s, which makes neither a scene nor an activity; the chapter "
                 "shows no scene", Fichero.c_str(), ruta.c_str(), escenaCtrl.c_str());

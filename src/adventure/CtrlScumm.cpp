@@ -9,6 +9,7 @@
 #include "Expresion.h"
 #include "IniFile.h"
 #include "Log.h"
+#include "MgrRecursos.h"
 #include "PatternScan.h"
 #include "SDLTimer.h"
 #include "System.h"
@@ -126,12 +127,11 @@ void CCtrlScumm::CrearFuentes() {
     RASTER_SFontData data;
     data.Size = SizeFont > 0 ? SizeFont : SizeFontDef;
     const CString& nombre = NombreFont.IsEmpty() ? NombreFontDef : NombreFont;
-    if (!raster->CreateFontFromFile(nombre, FontNormal, data)) {
+    if (!raster->CreateFontFromFile(nombre, FontNormal, data, FicheroDefinicion.c_str(), Nombre.c_str()))
         FontNormal = 0;
-        Log(LOG_WARNING, "%s, section [%s]: font file %s not found or not a font", FicheroDefinicion.c_str(),
-            Nombre.c_str(), nombre.c_str());
-    }
-    if (!raster->CreateFontFromFile(NombreFontSel, FontSel, data)) FontSel = 0;
+    if (!raster->CreateFontFromFile(NombreFontSel, FontSel, data, FicheroDefinicion.c_str(), Nombre.c_str(),
+                                    "it is the font of the line under the mouse, which shows no text without it"))
+        FontSel = 0;
 }
 
 void CCtrlScumm::BorrarFuentes() {
@@ -265,7 +265,7 @@ void CCtrlScumm::AnadirLinea(const CString& fuente, int numLineas) {
         CControlador* actor = ActorConIdle(Actor);
         // Only a line shown alone is spoken and revealed by its actor.
         if (numLineas == 1) {
-            Hablar(voz ? voz->Audio : CString(), actor, idiomaVoz);
+            Hablar(voz, actor, idiomaVoz);
             IndDrawText = !actor || Avisar(actor, "Get/TieneZonaTexto") == 0;
             TiempoRevelado = 0;
             TextoBurbuja = linea->Texto.str().substr(0, MAX_BURBUJA);
@@ -274,10 +274,12 @@ void CCtrlScumm::AnadirLinea(const CString& fuente, int numLineas) {
     Lineas.Add(linea);
 }
 
-void CCtrlScumm::Hablar(const CString& audio, CControlador* actor, int idiomaVoz) {
-    if (audio.IsEmpty()) return;
+void CCtrlScumm::Hablar(const ElemLocucion* voz, CControlador* actor, int idiomaVoz) {
+    if (!voz || voz->Audio.IsEmpty()) return;
     Avisar(actor, "Talk");
-    pAudio = new CAudio(pSystem, audio, idiomaVoz);
+    // A line whose voice field is empty is meant to be silent: only a named voice file is reported.
+    const std::string origen = "voice-line catalogue " + voz->Catalogo.str() + ", line " + voz->Codigo.str();
+    pAudio = new CAudio(pSystem, voz->Audio, idiomaVoz, voz->IndVozNombrada ? origen.c_str() : nullptr);
     pAudio->Init(&pLstControladores->MgrAudio);
     pAudio->Play(false);
 }
@@ -335,7 +337,8 @@ int CCtrlScumm::SetFont(const char* nombre, int size) {
     RASTER_SFontData data;
     data.Size = size > 0 ? size : SizeFontDef;
     const char* fichero = nombre && *nombre ? nombre : NombreFontDef.c_str();
-    if (raster && !raster->CreateFontFromFile(fichero, FontNormal, data)) FontNormal = 0;
+    if (raster && !raster->CreateFontFromFile(fichero, FontNormal, data, FicheroDefinicion.c_str(), Nombre.c_str()))
+        FontNormal = 0;
     NombreFont = nombre ? nombre : "";
     SizeFont = size;
     IndMedido = false;

@@ -14,6 +14,7 @@
 
 class CAudio;
 class CIniFile;
+class ElemLocucion;
 
 // One shown line.
 class CElemScumm {
@@ -162,7 +163,7 @@ private:
     void VaciarZonaActor();
     void PararVoz();
     void AnadirLinea(const CString& fuente, int numLineas);
-    void Hablar(const CString& audio, CControlador* actor, int idiomaVoz);
+    void Hablar(const ElemLocucion* voz, CControlador* actor, int idiomaVoz);
     bool Ocupa(CControlador* ctrl) const;
     void CrearFuentes();
     void BorrarFuentes();

@@ -55,8 +55,8 @@ int ColaDeCodigo(const std::string& texto) {
 // ---------------------------------------------------------------------------------------------
 // Construction
 
-CCtrlDialogo::CCtrlDialogo(const CString& verbo, const CString& argumento)
-    : CControlador("Dialogo", nullptr), Historia(true) {
+CCtrlDialogo::CCtrlDialogo(const CString& verbo, const CString& argumento, const std::string& origen)
+    : CControlador("Dialogo", nullptr), Historia(true), Origen(origen) {
     if (EqualsNoCase(verbo.str(), "SetTbl"))
         CargarTabla(argumento);
     else
@@ -190,7 +190,8 @@ void CCtrlDialogo::DecirLinea() {
     const std::string linea = Linea.str();
     if (linea.size() >= 2 && linea.front() == '%' && linea.back() == '%' && pLstControladores &&
         !pLstControladores->MgrLocuciones.BuscarCodigo(linea.substr(1, linea.size() - 2), 0))
-        Log(LOG_WARNING, "dialogue line %s: no voice-line catalogue of the chapter holds that code", linea.c_str());
+        Log(LOG_WARNING, "%s%sdialogue line %s: no voice-line catalogue of the chapter holds that code", Origen.c_str(),
+            Origen.empty() ? "" : ": ", linea.c_str());
     // Without a box, or with nothing to say, nothing would ever report: the dialogue ends.
     Estado = lineas.Count > 0 && Ofrecer(lineas, 255, 228, 0) ? ESPERA_LINEA : FIN;
 }
@@ -214,8 +215,8 @@ void CCtrlDialogo::IniciarGrupo() {
     if (Grupo.IsEmpty()) Grupo = pLstControladores->NombreEscena;
     BuscarHablantes();
     if (Hablante1.IsEmpty() && Hablante2.IsEmpty())
-        Log(LOG_WARNING, "dialogue %s number %d: no voice-line catalogue of the chapter holds a line of it",
-            Grupo.c_str(), NumDialogo);
+        Log(LOG_WARNING, "%s%sdialogue %s number %d: no voice-line catalogue of the chapter holds a line of it",
+            Origen.c_str(), Origen.empty() ? "" : ": ", Grupo.c_str(), NumDialogo);
     HablanteAct = 2;
     Nivel = 0;
     Estado = SIGUIENTE_TURNO;

@@ -48,10 +48,12 @@ public:
     int Nivel = 0;
     int Elegidos[3] = {};
     CLst<CString> Historia;
+    std::string Origen;
 
     // verb "SetTbl": reloads LstDlg from the definition file named by the argument. Any other verb:
     // the argument is "Talk(actor,line)", "Speak(number)" or "group,number".
-    CCtrlDialogo(const CString& verbo, const CString& argumento);
+    // `origen` names the script line that asked for the dialogue, for the log ("" when none did).
+    CCtrlDialogo(const CString& verbo, const CString& argumento, const std::string& origen = "");
 
     int Release() override;
     EControladorResult Update() override;

@@ -33,6 +33,7 @@ CCtrlIdle::CCtrlIdle(CIniFile* file, const char* section)
     file->ReadString(section, "ACTOR", Actor);
     Modo = ModoDePalabra(file->GetString(section, "mode", "Script").c_str());
     file->ReadString(section, "visible", Visible);
+    CExpresion::LogBracketFault(file->NombreArchivo.c_str(), section, "visible", Visible.c_str());
     if (const char* defTalk = file->FindValue(section, "DefTalk")) Ajuste("DefTalk", defTalk);
 }
 

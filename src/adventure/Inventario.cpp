@@ -39,6 +39,7 @@ CCtrlInventario::~CCtrlInventario() = default;
 void CCtrlInventario::LeerClaves(CIniFile* file, const char* seccion) {
     ExprAcceptSel = file->GetString(seccion, "AcceptSel", "false");
     ExprEnabled = file->GetString(seccion, "Enabled", "true");
+    CExpresion::LogBracketFault(file->NombreArchivo.c_str(), seccion, "Enabled", ExprEnabled.c_str());
     ZObjects = file->ReadInteger(seccion, "ZObjects", ZObjects);
     const CIniFile::CSeccion* s = file->FindSection(seccion);
     for (int i = 0; s && i < s->Idents.Count; i++) {

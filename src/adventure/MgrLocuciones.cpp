@@ -5,6 +5,7 @@
 
 #include "IniFile.h"
 #include "Log.h"
+#include "MgrRecursos.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ CString CarpetaDe(const CString& fileName) {
     return fileName.GetPath();
 }
 
-ElemLocucion* NuevaLocucion(const std::string (&campos)[NUM_CAMPOS], const CString& carpeta) {
+ElemLocucion* NuevaLocucion(const std::string (&campos)[NUM_CAMPOS], const CString& catalogo, const CString& carpeta) {
     ElemLocucion* elem = new ElemLocucion();
     elem->Grupo = campos[GRUPO];
     elem->Codigo = campos[CODIGO];
@@ -130,6 +131,8 @@ ElemLocucion* NuevaLocucion(const std::string (&campos)[NUM_CAMPOS], const CStri
     elem->Sentencia = campos[SENTENCIA];
     AsignarColor(*elem, LeerColor(campos[COLOR]));
     elem->Audio = ComposeFileName(carpeta, CString(campos[AUDIO]));
+    elem->IndVozNombrada = !campos[AUDIO].empty();
+    elem->Catalogo = NombreDeRecurso(catalogo.c_str());
     elem->SiguienteVez = campos[SIGUIENTE];
     return elem;
 }
@@ -250,7 +253,7 @@ int CMgrLocuciones::LeerCatalogo(FILE* file, const CString& fileName, CLst<ElemL
         std::string campos[NUM_CAMPOS];
         lector.LeerLinea(campos);
         if (!LineaValida(campos)) break;
-        out.Add(NuevaLocucion(campos, carpeta));
+        out.Add(NuevaLocucion(campos, fileName, carpeta));
         leidas++;
         if (lector.Eof()) break;
     }

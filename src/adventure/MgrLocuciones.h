@@ -17,6 +17,8 @@ public:
     CString Texto;
     CString Actor;
     CString Audio;  // voice file, already joined to the catalogue file's folder
+    bool IndVozNombrada = false;  // the line's voice field is not empty
+    CString Catalogo;  // the catalogue file, as the chapter or script named it
     int Rojo = -1;  // -1 in all three: the line has no colour of its own
     int Verde = -1;
     int Azul = -1;

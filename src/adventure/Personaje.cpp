@@ -139,7 +139,9 @@ CCtrlPersonaje::CCtrlPersonaje(CIniFile* file, const char* seccion)
       IndPasoNulo(false) {
     int x = 20, y = 500;
     if (file && seccion) {
-        std::vector<SScanField> pie = ScanPattern(file->GetString(seccion, "FootPos"), " ( %i , %i , %i )");
+        const std::string footPos = file->GetString(seccion, "FootPos");
+        LogNumberCutShort(file->NombreArchivo.c_str(), seccion, "FootPos", footPos);
+        std::vector<SScanField> pie = ScanPattern(footPos, " ( %i , %i , %i )");
         x = ScanNumber(pie, 0, x);
         y = ScanNumber(pie, 1, y);
         FootAjust = file->ReadInteger(seccion, "FootAjust", SIN_FOOTAJUST);

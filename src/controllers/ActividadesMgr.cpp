@@ -200,14 +200,10 @@ CControlador* CActividadesMgr::CrearPartidaGuardada(const CIniFile& file, const 
                                                     const std::string& main) {
     CString escena = LeeClave(file, main.c_str(), "Scene");
     CString capitulo = LeeClave(file, main.c_str(), "Chapter");
-    if (!capitulo.IsEmpty()) {
-        std::string motivo = CapituloNoReanudable(capitulo);
-        if (!motivo.empty()) return Falla(std::string("the saved game ") + startFile + " is not resumed: " + motivo);
-        return HacerCapitulo(capitulo, capitulo, escena, startFile);
-    }
-    CString seccion = ClaveDeSeccionPrincipal(escena, nullptr);
-    if (seccion.IsEmpty()) return Falla(std::string("the saved game's scene has no \"Main\": ") + escena.str());
-    return HacerEscena(escena, seccion, true);
+    std::string motivo = PartidaNoReanudable(capitulo, escena);
+    if (!motivo.empty()) return Falla(std::string("the saved game ") + startFile + " is not resumed: " + motivo);
+    if (!capitulo.IsEmpty()) return HacerCapitulo(capitulo, capitulo, escena, startFile);
+    return HacerEscena(escena, ClaveDeSeccionPrincipal(escena, nullptr), true);
 }
 
 // Any other kind is an activity that a chapter runs: the chapter takes the start file as its main

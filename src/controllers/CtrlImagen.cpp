@@ -7,6 +7,7 @@
 #include "CtrlImagenDefs.h"
 #include "IniFile.h"
 #include "Log.h"
+#include "MgrRecursos.h"
 #include "PatternScan.h"
 #include "Random.h"
 #include "SDLRaster.h"
@@ -220,7 +221,9 @@ void CCtrlImagen::LeerPosicionYAspecto(CIniFile* file, const char* section) {
     X = file->ReadInteger(section, "X", X);
     Y = file->ReadInteger(section, "Y", Y);
     ZOrder = file->ReadInteger(section, "Z", ZOrder);
-    std::vector<SScanField> pos = ScanPattern(file->GetString(section, "POS"), " ( %i , %i , %i ) ");
+    const std::string posicion = file->GetString(section, "POS");
+    LogNumberCutShort(FicheroDefinicion.c_str(), section, "POS", posicion);
+    std::vector<SScanField> pos = ScanPattern(posicion, " ( %i , %i , %i ) ");
     X = ScanNumber(pos, 0, X);
     Y = ScanNumber(pos, 1, Y);
     ZOrder = ScanNumber(pos, 2, ZOrder);
@@ -292,6 +295,10 @@ bool CCtrlImagen::AddFile(const char* fichero, void* data, int size, const char*
     return true;
 }
 
+std::string CCtrlImagen::OrigenEnLog() const {
+    return NombreDeRecurso(FicheroDefinicion.c_str()) + ", section [" + Nombre.str() + "]";
+}
+
 // ---------------------------------------------------------------------------------------------
 // Life cycle
 
@@ -306,9 +313,14 @@ EControladorResult CCtrlImagen::Init() {
         RASTER_SFontData data;
         data.Size = font.Size;
         data.FontName = font.Fichero;
-        if (raster && !font.FontId && !raster->CreateFontFromFile(font.Fichero, font.FontId, data) && font.IndFicheroDado)
-            Log(LOG_WARNING, "%s, section [%s]: font file %s not found or not a font", FicheroDefinicion.c_str(), Nombre.c_str(),
-                font.Fichero.c_str());
+        if (!raster || font.FontId) continue;
+        // The built-in default file matters only to a font with a text box.
+        if (font.IndFicheroDado || font.W > 0)
+            raster->CreateFontFromFile(font.Fichero, font.FontId, data, FicheroDefinicion.c_str(), Nombre.c_str(),
+                                       font.IndFicheroDado ? nullptr : "it is the default font of the text box "
+                                                                       "(PosText), which shows no text without it");
+        else
+            raster->CreateFontFromFile(font.Fichero, font.FontId, data);
     }
 
     IndInicializado = true;  // so that SetImagen acts at once

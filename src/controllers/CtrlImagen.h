@@ -135,6 +135,8 @@ public:
     std::string NombreImagen;  // empty: none; before Init the name Init shows
     std::string Id;            // FileInfo/Main, ".", section name
     std::string FicheroDefinicion;  // the definition file it was defined from, for the log
+    // "file, section [name]": where a log line says this controller's request came from.
+    std::string OrigenEnLog() const;
     int TiempoInicio;
     bool IndLoop;
     int Random;

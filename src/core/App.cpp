@@ -17,6 +17,7 @@ bool SdlAppIsActive() { return (SDL_GetAppState() & SDL_APPACTIVE) != 0; }
 
 bool (*CApp::IsAppActive)() = SdlAppIsActive;
 CApp* CApp::pCurrent = nullptr;
+volatile sig_atomic_t CApp::FinPedido = 0;
 
 CApp::CApp() : IndAudio(false), pActividadesMgr(nullptr), LogLevel(5), RunState(2), IndMixerOpen(false) {
     memset(&System, 0, sizeof(System));
@@ -85,6 +86,9 @@ bool CApp::Init(const char* directory, const char* second, const char* startFile
         if (StartErrorText.empty()) StartErrorText = std::string("cannot start ") + startFile;
         return false;
     }
+    // Said once the game runs: a start-up that fails keeps its one line.
+    if (!IndGameCfg)
+        Log(LOG_WARNING, "no game.cfg in the game folder: the game runs on default settings and writes no log file");
     RunState = 2;
     return true;
 }
@@ -112,7 +116,7 @@ void CApp::Release() {
 }
 
 bool CApp::LoadFromFile() {
-    return LoadGameCfg(*System.pGameCfg, LogLevel, LogFile, sizeof(LogFile), "game.cfg", &IndLogFile);
+    return LoadGameCfg(*System.pGameCfg, LogLevel, LogFile, sizeof(LogFile), "game.cfg", &IndLogFile, &IndGameCfg);
 }
 
 // A level of 0 (game.cfg without one) or out of range keeps every kind. The log file lies in the
@@ -122,8 +126,9 @@ void CApp::AbrirLog() {
     SetLogFile(nullptr);
     if (!IndLogFile) return;
     std::string path = MgrRecursos.RutaEnCarpetaJuego(LogFile);
-    if (path.empty() || !SetLogFile(path.c_str()))
-        Log(LOG_WARNING, "cannot write the log file \"%s\" named by LogFile in game.cfg", LogFile);
+    const char* motivo = "it lies outside the game folder or in a folder that does not exist";
+    if (path.empty() || !SetLogFile(path.c_str(), &motivo))
+        Log(LOG_WARNING, "cannot write the log file \"%s\" named by LogFile in game.cfg: %s", LogFile, motivo);
 }
 
 bool CApp::ProcessSDLEvents() {
@@ -162,7 +167,7 @@ bool CApp::ProcessSDLEvents() {
 }
 
 bool CApp::IdleApplication() {
-    if (!ProcessSDLEvents()) {
+    if (FinPedido || !ProcessSDLEvents()) {
         Release();
         return false;
     }

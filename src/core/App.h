@@ -2,6 +2,7 @@
 // and the activity manager, and runs one frame per call of IdleApplication.
 #pragma once
 
+#include <csignal>
 #include <string>
 
 #include "MgrRecursos.h"
@@ -20,6 +21,7 @@ public:
     int RunState;
     bool IndMixerOpen;
     bool IndLogFile = false;  // game.cfg names a log file of its own
+    bool IndGameCfg = false;  // game.cfg could be read
 
     CApp();
     ~CApp();
@@ -35,6 +37,10 @@ public:
     // Why Init failed, for the one line the program prints on stderr.
     const std::string& StartError() const { return StartErrorText; }
 
+    // Asks the main loop to end at its next turn, as a quit event would. It only sets a flag, so
+    // a signal handler may call it at any moment, even while SDL holds its event queue's lock.
+    static void PedirFin() { FinPedido = 1; }
+
     // The "window is active" test; tests replace it.
     static bool (*IsAppActive)();
 
@@ -49,4 +55,5 @@ private:
 
     void AbrirLog();
     static CApp* pCurrent;
+    static volatile sig_atomic_t FinPedido;
 };

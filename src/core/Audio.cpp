@@ -31,7 +31,9 @@ CAudio::CAudio()
     : pChunk(nullptr), Canal(-1), MySystem(nullptr), Idioma(-1), Volumen(90), VolumenRelativo(100),
       IndMute(false), IndLoop(false), IndPausa(false), pMgrAudio(nullptr) {}
 
-CAudio::CAudio(SSystem* system, CString file, int slot) : CAudio() { Init(system, file, slot); }
+CAudio::CAudio(SSystem* system, CString file, int slot, const char* origen) : CAudio() {
+    Init(system, file, slot, origen);
+}
 
 CAudio::~CAudio() {
     Halt();
@@ -45,7 +47,7 @@ void CAudio::Init(SSystem* system) {
     Volumen = MySystem->MasterVolume;
 }
 
-void CAudio::Init(CString file, int slot) {
+void CAudio::Init(CString file, int slot, const char* origen) {
     if (!AudioDisponible()) return;
     if (pChunk) {
         if (FileName == file && Idioma == slot) return;
@@ -58,18 +60,20 @@ void CAudio::Init(CString file, int slot) {
     Canal = -1;
     if (FileName.IsEmpty() || !g_pMgrRecursos) return;
     SDL_RWops* rw = g_pMgrRecursos->RWFromFile(FileName, slot, TIPO_RECURSO);
-    if (!rw) {
-        Log(LOG_WARNING, "sound file %s not found in the language folders", FileName.c_str());
-        return;
+    if (rw) {
+        pChunk = Mix_LoadWAV_RW(rw, 0);
+        SDL_RWclose(rw);
     }
-    pChunk = Mix_LoadWAV_RW(rw, 0);
-    SDL_RWclose(rw);
-    if (!pChunk) Log(LOG_WARNING, "sound file %s cannot be read as a sound", FileName.c_str());
+    if (pChunk || !origen || !PrimerAvisoDeRecurso(FileName.c_str())) return;
+    const std::string nombre = NombreDeRecurso(FileName.c_str());
+    const char* separador = *origen ? ": " : "";
+    if (!rw) Log(LOG_WARNING, "%s%ssound file %s not found in the language folders", origen, separador, nombre.c_str());
+    else Log(LOG_WARNING, "%s%ssound file %s cannot be read as a sound", origen, separador, nombre.c_str());
 }
 
-void CAudio::Init(SSystem* system, CString file, int slot) {
+void CAudio::Init(SSystem* system, CString file, int slot, const char* origen) {
     Init(system);
-    Init(file, slot);
+    Init(file, slot, origen);
 }
 
 void CAudio::Init(CMgrAudio* mgr) {

@@ -18,11 +18,13 @@ SGameCfg::SGameCfg() : NumLanguajes(0), Languajes(true), Default(0), Music(0), V
 }
 
 bool LoadGameCfg(SGameCfg& cfg, int& logLevel, char* logFile, size_t logFileSize, const char* fileName,
-                 bool* logFileGiven) {
+                 bool* logFileGiven, bool* fileFound) {
     CopyText(cfg.Fonts, sizeof(cfg.Fonts), "/fonts/");
     if (logFileGiven) *logFileGiven = false;
     CIniFile ini;
-    if (!ini.FileOpen(fileName, TIPO_RECURSO)) return true;
+    bool found = ini.FileOpen(fileName, TIPO_RECURSO);
+    if (fileFound) *fileFound = found;
+    if (!found) return true;
 
     // One buffer is the default and the result of every text read, in this order: an absent key
     // takes the value of the text key read just before it.

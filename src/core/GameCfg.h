@@ -34,6 +34,7 @@ struct SGameCfg {
 // Reads the configuration file (a game resource, through the registered definition-file reader's
 // resource manager) into cfg and the log settings. A missing file leaves the record as it was but
 // for Fonts ("/fonts/"). Always true; CApp::LoadFromFile forwards to it. logFileGiven tells
-// whether the file holds a "LogFile" key of its own (absent, the field takes a path's value).
+// whether the file holds a "LogFile" key of its own (absent, the field takes a path's value);
+// fileFound whether the file could be read at all.
 bool LoadGameCfg(SGameCfg& cfg, int& logLevel, char* logFile, size_t logFileSize,
-                 const char* fileName = "game.cfg", bool* logFileGiven = nullptr);
+                 const char* fileName = "game.cfg", bool* logFileGiven = nullptr, bool* fileFound = nullptr);

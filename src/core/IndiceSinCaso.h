@@ -20,6 +20,15 @@ public:
         return *this;
     }
 
+    // The look-ups (Find) answered by every index and the slots that look-ups and insertions
+    // visited, so that tests can check that a look-up costs the same however many names there
+    // are. Counted only in builds with assertions: elsewhere a look-up pays nothing for it.
+    struct STrabajo {
+        unsigned long long Busquedas;
+        unsigned long long Sondeos;
+    };
+    static inline STrabajo Trabajo{};
+
     // Whether the index covers exactly the first `count` entries of its list; a list that grew
     // or shrank behind the index's back must be indexed again.
     bool Covers(int count) const { return Indexed == count; }
@@ -42,9 +51,11 @@ public:
     // Position of the name, or -1.
     template <class T>
     int Find(const CLst<T>& list, const char* name) const {
+        Contar(Trabajo.Busquedas);
         if (!name || Slots.empty()) return -1;
         const uint32_t hash = Hash(name);
         for (size_t s = hash & (Slots.size() - 1);; s = (s + 1) & (Slots.size() - 1)) {
+            Contar(Trabajo.Sondeos);
             const Slot& slot = Slots[s];
             if (slot.Index < 0) return -1;
             if (slot.Hash == hash && Same(list[slot.Index].Nombre.c_str(), name)) return slot.Index;
@@ -69,6 +80,11 @@ private:
     size_t Used = 0;
     int Indexed = -1;
 
+#ifdef NDEBUG
+    static void Contar(unsigned long long&) {}
+#else
+    static void Contar(unsigned long long& contador) { contador++; }
+#endif
     static unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? (unsigned char)(c + 32) : c; }
     static uint32_t Hash(const char* name) {
         uint32_t hash = 2166136261u;  // FNV-1a
@@ -93,6 +109,7 @@ private:
         if ((Used + 1) * 2 > Slots.size()) Grow();
         const uint32_t hash = Hash(name);
         for (size_t s = hash & (Slots.size() - 1);; s = (s + 1) & (Slots.size() - 1)) {
+            Contar(Trabajo.Sondeos);
             Slot& slot = Slots[s];
             if (slot.Index < 0) {
                 slot = {hash, index};

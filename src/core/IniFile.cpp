@@ -1,12 +1,17 @@
 #include "IniFile.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "Log.h"
 
 CMgrRecursos* CIniFile::pMgrRecursos = nullptr;
 CMgrRecursos* COutputIniFile::pMgrRecursos = nullptr;
@@ -19,6 +24,7 @@ std::map<int, CIniFile*>& Registro() {
     return registry;
 }
 int g_NextHandle = 1;
+unsigned g_LastReading = 0;  // numbers the readings of single files
 
 std::string Trim(const std::string& text) {
     size_t begin = 0, end = text.size();
@@ -105,7 +111,8 @@ class CIniFileParser {
 public:
     CIniFileParser(CIniFile& ini, FILE* file, const char* fileName, ETipoDeArchivo tipo, int depth,
                    int& filesLeft)
-        : Ini(ini), File(file), FileName(fileName), Tipo(tipo), Depth(depth), FilesLeft(filesLeft) {}
+        : Ini(ini), File(file), FileName(fileName), Tipo(tipo), Depth(depth), FilesLeft(filesLeft),
+          Lectura(++g_LastReading) {}
 
     void Run() {
         std::string header;
@@ -114,6 +121,7 @@ public:
         // Each round holds a header just read; a section reading ends at the next one.
         while (header != "****" && !unterminated) {
             CIniFile::CSeccion* section = Ini.SeccionParaCabecera(header);
+            NoteSectionAgain(*section);
             if (!ReadSection(*section, header, unterminated)) return;
         }
     }
@@ -125,12 +133,31 @@ private:
     ETipoDeArchivo Tipo;
     int Depth;
     int& FilesLeft;
+    unsigned Lectura;
+    int Linea = 0;              // of the text last read
+    bool LineaAcabada = true;   // the last read ended its line
+    // Sections headed in this file, with the line of their first header.
+    std::vector<std::pair<const CIniFile::CSeccion*, int>> Cabeceras;
+
+    // An include may join a section on purpose; the same file writing it twice is worth a note.
+    void NoteSectionAgain(const CIniFile::CSeccion& section) {
+        for (const auto& seen : Cabeceras) {
+            if (seen.first != &section) continue;
+            Log(LOG_INFO, "%s, line %d: section [%s] is written again (first at line %d); both are read as one "
+                "section, and a key written in both keeps the later value", FileName, Linea, section.Nombre.c_str(),
+                seen.second);
+            return;
+        }
+        Cabeceras.emplace_back(&section, Linea);
+    }
 
     // One read of at most MAX_LINE bytes. 'unterminated' tells a last line without a line end.
     bool NextLine(std::string& line, bool& unterminated) {
         char buffer[CIniFile::MAX_LINE + 1];
         if (!fgets(buffer, sizeof(buffer), File)) return false;
         line.assign(buffer);
+        if (LineaAcabada) Linea++;
+        LineaAcabada = !line.empty() && line.back() == '\n';
         unterminated = false;
         if (line.empty() || line.back() != '\n') {
             int next = getc(File);
@@ -193,8 +220,11 @@ private:
         Ini.AddFileAt(path.c_str(), Tipo, Depth + 1, FilesLeft);
     }
 
-    static void Define(CIniFile::CSeccion& section, const std::string& key, const std::string& value) {
-        section.Define(key, value);
+    void Define(CIniFile::CSeccion& section, const std::string& key, const std::string& value) {
+        const CIniFile::SIdent* earlier = section.Define(key, value, Lectura, Linea);
+        if (earlier && earlier->Lectura == Lectura)
+            Log(LOG_INFO, "%s, section [%s], line %d: %s is written again in the section (earlier at line %d); "
+                "the later value counts", FileName, section.Nombre.c_str(), Linea, key.c_str(), earlier->Linea);
     }
 };
 
@@ -215,13 +245,18 @@ int CIniFile::CSeccion::Find(const char* key) const {
 
 // The redefinition rule: the old key goes, the new one comes last. The old one is only marked
 // here and dropped by QuitarRedefinidas when the read ends.
-void CIniFile::CSeccion::Define(const std::string& key, const std::string& value) {
+const CIniFile::SIdent* CIniFile::CSeccion::Define(const std::string& key, const std::string& value, unsigned lectura,
+                                                  int linea) {
     ActualizarIndice();
     SIdent* ident = new SIdent();
     ident->Nombre = key;
     ident->Valor = value;
+    ident->Lectura = lectura;
+    ident->Linea = linea;
     int existing = Indice.Append(Idents, Idents.Add(ident));
-    if (existing >= 0) Redefinidas.push_back(existing);
+    if (existing < 0) return nullptr;
+    Redefinidas.push_back(existing);
+    return &Idents[existing];
 }
 
 void CIniFile::CSeccion::QuitarRedefinidas() {
@@ -429,12 +464,29 @@ std::string Sanitize(const char* text, const char* from, const char* to) {
     return result;
 }
 
-// The temporary file of a save, made afresh. One left by a save that was killed midway goes
-// first: written through, a leftover link would send the save elsewhere and then take the
-// saved file's place, and a leftover this process may not write to would fail every save.
-FILE* CrearTemporal(const std::string& temp) {
+mode_t Umask() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+// The temporary file of a save, made afresh beside the target under the target's name with
+// ".tmp". What a save killed midway left there goes first: written through, a leftover link would
+// send the save elsewhere and then take the saved file's place, and a leftover this process may
+// not write to would fail every save. What cannot be removed so (a folder) is passed by: the file
+// then takes a name no file has yet (mkstemp), with the mode a plain new file would get.
+FILE* CrearTemporal(const std::string& target, std::string& temp) {
+    temp = target + ".tmp";
     unlink(temp.c_str());
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        std::string unico = temp + "XXXXXX";
+        fd = mkostemp(&unico[0], O_CLOEXEC);
+        if (fd >= 0) {
+            temp = unico;
+            fchmod(fd, 0666 & ~Umask());
+        }
+    }
     if (fd < 0) return nullptr;
     FILE* file = fdopen(fd, "wb");
     if (!file) {
@@ -528,17 +580,27 @@ void COutputIniFile::Clear() {
     IndiceSecciones.Clear();
 }
 
+// Every failure is logged with the file's name in the game folder.
 bool COutputIniFile::Save(const char* fileName, ETipoDeArchivo tipo) const {
     if (!pMgrRecursos || !fileName) return false;
     char* path = pMgrRecursos->GetFile(fileName, tipo);
     if (!path) return false;
-    std::string target = path;
+    const std::string target = path;
     free(path);
-    if (tipo == TIPO_GUARDADO && !pMgrRecursos->CrearCarpetaGuardado()) return false;
+    const std::string base = pMgrRecursos->DirBase ? pMgrRecursos->DirBase : "";
+    const char* nombre = target.c_str() + (target.compare(0, base.size(), base) == 0 ? base.size() : 0);
+    auto falla = [&](const char* motivo) {
+        Log(LOG_ERROR, "cannot save %s: %s; nothing is written", nombre, motivo);
+        return false;
+    };
+    if (tipo == TIPO_GUARDADO && !pMgrRecursos->CrearCarpetaGuardado())
+        return falla("the folder saved is missing and cannot be made");
+    if (!pMgrRecursos->CarpetaDentroDelJuego(target)) return falla("a link on the way leads out of the game folder");
 
-    std::string temp = target + ".tmp";
-    FILE* file = CrearTemporal(temp);
-    if (!file) return false;
+    std::string temp;
+    FILE* file = CrearTemporal(target, temp);
+    if (!file) return falla(strerror(errno));
+    errno = 0;  // a failed write below leaves its reason here
     for (int s = 0; s < Secciones.Count; s++) {
         const SSeccion& section = Secciones[s];
         fprintf(file, "[%s]\n", section.Nombre.c_str());
@@ -553,8 +615,9 @@ bool COutputIniFile::Save(const char* fileName, ETipoDeArchivo tipo) const {
     bool written = !ferror(file);
     written = (fclose(file) == 0) && written;
     if (!written || rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
         unlink(temp.c_str());
-        return false;
+        return falla(error ? strerror(error) : "the file cannot be written");
     }
     return true;
 }

@@ -21,6 +21,8 @@ public:
     struct SIdent {
         CString Nombre;
         CString Valor;
+        unsigned Lectura = 0;  // the reading of one file (includes apart) that defined it
+        int Linea = 0;         // its line in that file
     };
     class CSeccion {
     public:
@@ -37,7 +39,8 @@ public:
         std::vector<int> Redefinidas;
 
         void ActualizarIndice() const;
-        void Define(const std::string& key, const std::string& value);
+        // The key defined earlier under the same name, or null.
+        const SIdent* Define(const std::string& key, const std::string& value, unsigned lectura, int linea);
         void QuitarRedefinidas();
     };
 
@@ -143,8 +146,9 @@ public:
     void WriteInteger(const char* section, const char* key, int value);
     void WriteMem(const char* section, const char* key, const void* data, int size);
 
-    // Writes the file through a temporary name in the same folder; true on success. A failed
-    // write leaves the old file as it was.
+    // Writes the file through a temporary name in the same folder; true on success. The file
+    // lands only inside the game folder (a link on the way that leads out is refused). A failed
+    // write leaves the old file as it was and is logged with the file's name.
     bool Save(const char* fileName, ETipoDeArchivo tipo) const;
     void Clear();
 

@@ -13,15 +13,26 @@ enum ELogType {
     LOG_ALL = 5,
 };
 
+// The first line of every log file. A file is taken as a log, and so emptied and rewritten, only
+// when it is empty or begins with this line.
+extern const char LOG_PRIMERA_LINEA[];
+
+// What one run writes at most: distinct messages remembered, and bytes in the log file and on
+// stderr each. Past either, one last line says so and nothing more is written in that run.
+const int LOG_MAX_MENSAJES = 4096;
+const long LOG_MAX_BYTES = 512 * 1024;
+
 // Starts afresh: level LOG_ALL, no file, nothing written yet. True.
 bool StartLog();
 // Closes the log file.
 void EndLog();
 // Messages of a kind above the level are dropped; LOG_NONE drops them all.
 void SetLogLevel(ELogType level);
-// Opens (truncates) the log file at that full path, closing any earlier one; null or empty
-// closes it. False when the file cannot be written.
-bool SetLogFile(const char* path);
+// Opens the log file at that full path, closing any earlier one; null or empty closes it. The
+// file is opened without following a link, without blocking, only when it is a regular file
+// (or a new one) that is empty or an earlier log; it is then emptied and begins with
+// LOG_PRIMERA_LINEA. False when it is not opened; *motivo (when given) then says why.
+bool SetLogFile(const char* path, const char** motivo = nullptr);
 
 // Writes the message once per run: a repeat formats it into a stack buffer, finds it among the
 // lines already written and allocates nothing. The format is never taken from data: names from

@@ -5,7 +5,9 @@
 #include <SDL/SDL.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cerrno>
+#include <set>
 
 namespace {
 
@@ -220,15 +222,33 @@ std::string CMgrRecursos::RutaEnCarpetaJuego(const char* name) const {
     if (!name || !DirBase) return std::string();
     name = SinSeparador(name);
     std::string path;
-    if (!*name || EsSeparador(name[strlen(name) - 1]) || !RutaDirBase(name, path)) return std::string();
+    if (!*name || EsSeparador(name[strlen(name) - 1]) || !RutaDirBase(name, path) || !CarpetaDentroDelJuego(path))
+        return std::string();
     return path;
+}
+
+bool CMgrRecursos::CarpetaDentroDelJuego(const std::string& path) const {
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    char* base = realpath(DirBase ? DirBase : ".", nullptr);
+    char* real = realpath(folder.c_str(), nullptr);
+    bool inside = false;
+    if (base && real) {
+        std::string top = base, found = real;
+        if (top.back() != '/') top += '/';
+        found += '/';
+        inside = found.compare(0, top.size(), top) == 0;
+    }
+    free(base);
+    free(real);
+    return inside;
 }
 
 bool CMgrRecursos::CrearCarpetaGuardado() {
     std::string folder = Base() + "saved";
     struct stat info;
-    if (stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-    return mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
+    if (stat(folder.c_str(), &info) != 0) mkdir(folder.c_str(), 0755);
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -264,4 +284,14 @@ bool SEstadoRecursos::Igual(const CMgrRecursos* recursos) const {
         n++;
     }
     return n == Carpetas.size();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reports of missing or unreadable resources
+
+std::string NombreDeRecurso(const char* name) { return name ? SinSeparador(name) : ""; }
+
+bool PrimerAvisoDeRecurso(const char* name) {
+    static std::set<std::string> avisados;
+    return avisados.insert(NombreDeRecurso(name)).second;
 }

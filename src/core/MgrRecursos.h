@@ -55,8 +55,12 @@ public:
     // True when the name opens as a resource of slot 0.
     bool Existe(const char* name);
     // Full path of a file of the game directory itself (the log file), or empty for a name that
-    // climbs above it or names a folder.
+    // climbs above it, names a folder, or lies in a folder that a link takes out of it.
     std::string RutaEnCarpetaJuego(const char* name) const;
+    // True when the folder that holds the file at this full path exists and, with every link on
+    // the way resolved, is the game directory or lies below it. Every file the engine writes is
+    // checked so: a link inside the game that stays inside is followed, one that leads out is not.
+    bool CarpetaDentroDelJuego(const std::string& path) const;
 
     bool RegistrarArchivoPak(const char* name);
 
@@ -89,3 +93,10 @@ struct SEstadoRecursos {
     // Compared in place, without allocating: some callers ask in every frame.
     bool Igual(const CMgrRecursos* recursos) const;
 };
+
+// A resource that is missing or unreadable is reported once per run, whatever its spelling:
+// `NombreDeRecurso` is the name as every look-up takes it (one leading "/" or "\" dropped), the
+// form a report shows, and `PrimerAvisoDeRecurso` is true only the first time it is asked about a
+// name of that form.
+std::string NombreDeRecurso(const char* name);
+bool PrimerAvisoDeRecurso(const char* name);

@@ -1,6 +1,7 @@
 #include "PatternScan.h"
 
 #include "GeneralFuntions.h"
+#include "Log.h"
 
 #include <cctype>
 #include <cstring>
@@ -70,6 +71,37 @@ std::vector<SScanField> ScanPattern(const std::string& text, const char* pattern
         fields.push_back(field);
     }
     return fields;
+}
+
+SScanField NumberCutShort(const std::string& text) {
+    auto glued = [&](size_t i) {
+        return i < text.size() && (isalnum((unsigned char)text[i]) || text[i] == '.');
+    };
+    for (size_t i = 0; i < text.size(); i++) {
+        if (!isdigit((unsigned char)text[i]) || (i > 0 && glued(i - 1))) continue;
+        size_t start = i > 0 && (text[i - 1] == '-' || text[i - 1] == '+') ? i - 1 : i;
+        size_t pos = start;
+        long long value = 0;
+        if (!ScanInt(text.c_str(), pos, value)) continue;
+        if (!glued(pos)) {
+            i = pos;
+            continue;
+        }
+        size_t end = pos;
+        while (glued(end)) end++;
+        SScanField field;
+        field.Text = text.substr(start, end - start);
+        field.Value = (int)value;
+        return field;
+    }
+    return SScanField();
+}
+
+void LogNumberCutShort(const char* fichero, const char* seccion, const char* clave, const std::string& valor) {
+    SScanField number = NumberCutShort(valor);
+    if (!number.Text.empty())
+        Log(LOG_INFO, "%s, section [%s]: %s=%s: the number %s is read as %d, and the numbers after it are not read",
+            fichero, seccion, clave, valor.c_str(), number.Text.c_str(), number.Value);
 }
 
 std::string ScanText(const std::vector<SScanField>& fields, size_t i, const char* fallback) {

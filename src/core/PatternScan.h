@@ -18,6 +18,14 @@ struct SScanField {
 // and returns the fields read up to there.
 std::vector<SScanField> ScanPattern(const std::string& text, const char* pattern);
 
+// The first number of a text, read as %i reads it, whose reading stops at a letter, digit or point
+// glued to it ("34O", "4x0", "089", "3.5"): Text is its whole word, Value what is read of it. An
+// empty Text when every number ends cleanly.
+SScanField NumberCutShort(const std::string& text);
+// Logs a note for a key whose value holds such a number: it is read partly and, in a list read
+// by a pattern, the numbers after it are not read at all.
+void LogNumberCutShort(const char* fichero, const char* seccion, const char* clave, const std::string& valor);
+
 // The i-th field of a scan, or the default when the scan did not reach it.
 std::string ScanText(const std::vector<SScanField>& fields, size_t i, const char* fallback = "");
 int ScanNumber(const std::vector<SScanField>& fields, size_t i, int fallback = 0);

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,11 @@ public:
 
     // Fonts. The spec is "file[, extra advance[, extra height]]".
     bool CreateFontFromFile(const char* spec, unsigned& handle, RASTER_SFontData& data);
+    // The same for a font that text is shown with: a font file that cannot be opened is logged
+    // once per file, however its name is spelt (a leading "/" or not), with the definition file
+    // and section that asked for it and, when given, what is not shown without it.
+    bool CreateFontFromFile(const char* spec, unsigned& handle, RASTER_SFontData& data, const char* fichero,
+                            const char* seccion, const char* sinElla = nullptr);
     bool Delete_Font(unsigned handle);
     // Lays out (and draws when asked) a text in its box; returns the height of the block.
     int BlitText(unsigned font, const RASTER_SBlitTextData& data, bool draw);
@@ -222,6 +228,8 @@ private:
     // letter case may still exist in another.
     // Each with where look-ups went when it was missed.
     std::map<std::string, SEstadoRecursos, std::less<>> MissingFiles;
+    // Font files already logged as not opened: the name without its leading "/", in lower case.
+    std::set<std::string> ReportedFonts;
     CTextLayout TextLayout;
     STextLines FreshLines;    // a layout that was not kept
     std::string LineScratch;  // a line of a kept layout, ended for the renderers

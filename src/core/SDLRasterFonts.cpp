@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "BitmapFont.h"
+#include "Log.h"
 #include "SDLRaster.h"
 
 namespace {
@@ -156,6 +157,21 @@ bool CSDLRaster::CreateFontFromFile(const char* spec, unsigned& handle, RASTER_S
     }
     handle = (unsigned)FontVector.Add(font) | FONT_TAG;
     return true;
+}
+
+bool CSDLRaster::CreateFontFromFile(const char* spec, unsigned& handle, RASTER_SFontData& data, const char* fichero,
+                                    const char* seccion, const char* sinElla) {
+    if (CreateFontFromFile(spec, handle, data)) return true;
+    // "/fonts/x.ttf" and "fonts/x.ttf" name the same file at the top of the game's resources.
+    std::string nombre = ParseFontSpec(spec).FileName;
+    if (nombre.empty()) return false;
+    if ((nombre[0] == '/' || nombre[0] == '\\')) nombre.erase(0, 1);
+    std::string clave = nombre;
+    for (char& c : clave) c = (char)tolower((unsigned char)c);
+    if (ReportedFonts.insert(clave).second)
+        Log(LOG_WARNING, "%s, section [%s]: font file %s not found or not a font%s%s", fichero ? fichero : "",
+            seccion ? seccion : "", nombre.c_str(), sinElla ? "; " : "", sinElla ? sinElla : "");
+    return false;
 }
 
 bool CSDLRaster::Delete_Font(unsigned handle) {

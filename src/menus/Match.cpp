@@ -58,7 +58,16 @@ EControladorResult CCtrlMatch::Init() {
         RASTER_SFontData data;
         data.Size = 12;
         data.FontName = "comic";
-        pSystem->pRaster->CreateFontFromFile(RutaFuente(pSystem, "comic.ttf").c_str(), FontHandle, data);
+        std::string ruta = RutaFuente(pSystem, "comic.ttf");
+        // Only an occupied slot shows text; the selector's definition names where it was asked for.
+        const CCtrlImagen* selector = dynamic_cast<const CCtrlImagen*>(pPadre);
+        if (IndOcupado && selector)
+            pSystem->pRaster->CreateFontFromFile(ruta.c_str(), FontHandle, data, selector->FicheroDefinicion.c_str(),
+                                                 selector->Nombre.c_str(),
+                                                 "the saved-game slots ask for this name in the fonts folder of "
+                                                 "game.cfg and show no level labels or dates without it");
+        else
+            pSystem->pRaster->CreateFontFromFile(ruta.c_str(), FontHandle, data);
     }
     return CCtrlImagen::Init();
 }

@@ -1,12 +1,16 @@
 #include "SelMatch.h"
 
 #include <climits>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "CLstControladores.h"
 #include "IniFile.h"
+#include "Log.h"
+#include "PuntoDeControl.h"
 #include "System.h"
 #include "WidgetComun.h"
 #include "WidgetKeys.h"
@@ -63,22 +67,27 @@ void CCtrlSelMatch::PonerVariable(const CString& nombre, int valor) {
 
 bool CCtrlSelMatch::CrearDisplay(SElemSelMatch& slot) {
     slot.pMatch = nullptr;
-    slot.IndOcupado = false;
+    slot.IndOcupado = slot.IndReanudable = false;
     if (!slot.IndNombreValido) return false;
     CIniFile reader;
     if (!reader.FileOpen(slot.File, TIPO_GUARDADO)) return false;
     slot.FullPath = reader.GetFullFileName();
+    if (!reader.FindSection(CCtrlMatch::SECCION))
+        Log(LOG_INFO, "%s, section [%s]: the saved game %s in the saved folder has no [%s] section, so it is no saved "
+            "game; slot %d shows as empty", FicheroDefinicion.c_str(), Nombre.c_str(), slot.File.c_str(),
+            CCtrlMatch::SECCION, slot.Number);
     int z = ZOrder > INT_MIN ? ZOrder - 1 : ZOrder;  // one step below the selection image
     slot.pMatch = new CCtrlMatch(&reader, CCtrlMatch::SECCION, slot.X, slot.Y, z, slot.W, slot.H, &LstLevelTexts,
                                  DateFormat, ColorR, ColorG, ColorB);
     slot.IndOcupado = slot.pMatch->IndOcupado;
+    slot.IndReanudable = slot.IndOcupado && PartidaNoReanudable(reader).empty();
     return true;
 }
 
 void CCtrlSelMatch::QuitarDisplay(SElemSelMatch& slot) {
     CCtrlMatch* display = slot.pMatch;
     slot.pMatch = nullptr;
-    slot.IndOcupado = false;
+    slot.IndOcupado = slot.IndReanudable = false;
     // Removed only while it is still one of ours: a script may have deleted it by name.
     if (!display || !pLstControladores) return;
     CLst<CControlador> hijos = pLstControladores->BuscarTodosLosHijosCtrl(this);
@@ -86,8 +95,16 @@ void CCtrlSelMatch::QuitarDisplay(SElemSelMatch& slot) {
         if (hijos.Lista[i] == display) pLstControladores->EliminarCtrl(display);
 }
 
+// A saved game is deleted only inside the game folder: a "saved" that is a link leading out
+// leaves the file it reaches alone.
 void CCtrlSelMatch::BorrarFichero(SElemSelMatch& slot) {
-    if (slot.IndNombreValido && !slot.FullPath.IsEmpty()) std::remove(slot.FullPath);
+    if (!slot.IndNombreValido || slot.FullPath.IsEmpty()) return;
+    const char* path = slot.FullPath;
+    if (!CIniFile::pMgrRecursos || !CIniFile::pMgrRecursos->CarpetaDentroDelJuego(path)) {
+        Log(LOG_ERROR, "cannot delete %s: a link on the way leads out of the game folder", path);
+        return;
+    }
+    if (std::remove(path) != 0) Log(LOG_ERROR, "cannot delete %s: %s", path, strerror(errno));
 }
 
 EControladorResult CCtrlSelMatch::Init() {
@@ -102,7 +119,7 @@ EControladorResult CCtrlSelMatch::Init() {
 int CCtrlSelMatch::Release() {
     for (int i = 0; i < LstSlots.Count; i++) {
         LstSlots[i].pMatch = nullptr;
-        LstSlots[i].IndOcupado = false;
+        LstSlots[i].IndOcupado = LstSlots[i].IndReanudable = false;
     }
     return CCtrlImagen::Release();
 }
@@ -126,7 +143,7 @@ CCtrlSelMatch::SElemSelMatch* CCtrlSelMatch::SlotNumero(int n) {
 
 void CCtrlSelMatch::Seleccionar(const SElemSelMatch& slot) {
     Index = slot.Number;
-    if (slot.IndOcupado) {
+    if (slot.IndReanudable) {
         PonerVariable(Variable, slot.Number);
         PonerVariable(VariableUnsel, IndexDefault);
     } else {
@@ -139,7 +156,7 @@ EControladorResult CCtrlSelMatch::Update() {
     int mx, my;
     PosicionRaton(mx, my);
     SElemSelMatch* slot = SlotEn(mx, my);
-    bool seleccionable = slot && slot->Number != Index && (slot->IndOcupado || !VariableUnsel.IsEmpty());
+    bool seleccionable = slot && slot->Number != Index && (slot->IndReanudable || !VariableUnsel.IsEmpty());
     if (seleccionable) {
         SetCursor(Cursor);
         // The click is left for the controllers after this one.
@@ -181,7 +198,7 @@ void CCtrlSelMatch::SaveMatch(int n) {
     if (slot->IndNombreValido && hayPuntoDeControl) checkpoint.Save(slot->File, TIPO_GUARDADO);
     QuitarDisplay(*slot);
     if (CrearDisplay(*slot)) InsertarCtrl(slot->pMatch);
-    if (!slot->IndOcupado) Index = IndexDefault;
+    if (!slot->IndReanudable) Index = IndexDefault;
     PonerVariable(Variable, Index);
     PonerVariable(VariableUnsel, IndexDefault);
 }

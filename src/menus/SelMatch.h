@@ -21,6 +21,9 @@ public:
         // Only a bare file name is ever read, written or deleted; any other makes an empty slot.
         bool IndNombreValido = false;
         bool IndOcupado = false;  // the display shows a saved game
+        // A saved game that the engine would not resume counts as an empty slot when selected,
+        // so a Load button enabled by the selection stays off.
+        bool IndReanudable = false;
     };
 
     CLst<SElemSelMatch> LstSlots;  // in key order

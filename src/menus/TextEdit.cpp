@@ -49,7 +49,10 @@ void CCtrlTextEdit::CargarFuente() {
     RASTER_SFontData data;
     data.Size = EditFontSize;
     data.FontName = EditFont;
-    pSystem->pRaster->CreateFontFromFile(RutaFuente(pSystem, EditFont).c_str(), EditFontId, data);
+    pSystem->pRaster->CreateFontFromFile(RutaFuente(pSystem, EditFont).c_str(), EditFontId, data,
+                                         FicheroDefinicion.c_str(), Nombre.c_str(),
+                                         "the text entry looks for it in the fonts folder of game.cfg (cour.ttf "
+                                         "unless its Font key names another) and shows no typed text without it");
 }
 
 EControladorResult CCtrlTextEdit::Init() {

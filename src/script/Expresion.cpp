@@ -1,6 +1,7 @@
 #include "Expresion.h"
 
 #include "ComandoYArgumentos.h"
+#include "Log.h"
 #include "Random.h"
 #include "System.h"
 #include "Variables.h"
@@ -312,6 +313,20 @@ int CExpresion::GetValue() {
 }
 
 int CExpresion::Evaluate(const char* text) { return CEvaluador().Value(text ? text : ""); }
+
+const char* CExpresion::BracketFault(const char* text) {
+    int depth = 0;
+    for (const char* p = text ? text : ""; *p; p++) {
+        if (*p == '(') depth++;
+        else if (*p == ')' && --depth < 0) return "a \")\" that closes no \"(\", so it is not read as written";
+    }
+    return depth > 0 ? "a \"(\" without its \")\", so it always gives 0 (false)" : nullptr;
+}
+
+void CExpresion::LogBracketFault(const char* fichero, const char* seccion, const char* clave, const char* texto) {
+    if (const char* fault = BracketFault(texto))
+        Log(LOG_WARNING, "%s, section [%s]: %s=%s has %s", fichero, seccion, clave, texto, fault);
+}
 
 CString CExpresion::GetString() {
     Expresion.BorraEspacios();

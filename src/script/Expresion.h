@@ -40,6 +40,12 @@ public:
     // As GetValue on a copy of the text (null reads as the empty text).
     static int Evaluate(const char* text);
 
+    // What keeps the brackets of a text from pairing up: a "(" never closed (the whole text then
+    // gives 0) or a ")" that closes nothing; null when they pair up.
+    static const char* BracketFault(const char* text);
+    // Logs a definition key whose expression has a bracket fault; nothing otherwise.
+    static void LogBracketFault(const char* fichero, const char* seccion, const char* clave, const char* texto);
+
     static SExpresionContext Context;
 
     // Guards against data that would never finish: a variable standing for itself inside a larger

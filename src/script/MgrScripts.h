@@ -83,6 +83,7 @@ private:
         std::string Verbo;
         std::string Args;
         int Retorno;  // result code of this.return, else -1
+        const SFunc& Func;  // the compiled call, with its line
     };
     enum EIntegrado { NO_INTEGRADO, INTEGRADO, INTEGRADO_Y_ENVIADO };
     typedef void (CCtrlMgrScripts::*FVerbo)(SLlamada&);
@@ -121,6 +122,9 @@ private:
     void EnviarAControlador(SLlamada& llamada);
     void CambiarVariable(SLlamada& llamada);
     void AvisarDeLlamadaDudosa(const SLlamada& llamada, bool hayReceptor);
+    static bool AsignaAtributo(const SLlamada& llamada);
+    // "file, script id, line n": where a log line says the call was written.
+    static std::string OrigenEnLog(const SLlamada& llamada);
     void AvisarEscena(const SLlamada& llamada);
     static void CentroDe(const CScript& script, long long& cx, long long& cy);
     std::string ResolverAlias(const CString& objeto) const;

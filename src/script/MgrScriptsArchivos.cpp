@@ -4,6 +4,7 @@
 #include "MgrScripts.h"
 
 #include <cstdio>
+#include <sstream>
 
 #include "CLstControladores.h"
 #include "IniFile.h"
@@ -14,6 +15,8 @@
 #include "System.h"
 
 namespace {
+
+const char* const kSeccionAjustesVariables = "Variables";
 
 struct SDescripcionActividad {
     std::string Main;
@@ -61,9 +64,9 @@ void CCtrlMgrScripts::VerboInsertarCtrl(SLlamada& llamada) {
     } else if (EqualsNoCase(d.Ctrl, "CAPITULO")) {
         if (fabricas.Capitulo) actividad = fabricas.Capitulo(ruta.c_str(), d.Main.c_str(), nullptr, nullptr);
     } else if (EqualsNoCase(d.Ctrl, "SAVEDMATCH")) {
-        // Any other file taken for the chapter would run its sections as the chapter's own; the
-        // game goes on where it is.
-        std::string motivo = CapituloNoReanudable(d.Chapter.c_str());
+        // A saved game that cannot be resumed leaves the game where it is. Without a chapter the
+        // chapter made is empty and holds the saved scene.
+        std::string motivo = PartidaNoReanudable(d.Chapter.c_str(), d.Scene.c_str());
         if (!motivo.empty()) {
             Log(LOG_WARNING, "script %s: the saved game %s is not resumed: %s", script, ruta.c_str(), motivo.c_str());
             return;
@@ -87,8 +90,10 @@ void CCtrlMgrScripts::VerboMatchSave(SLlamada& llamada) {
     match.Save(llamada.Args.c_str(), TIPO_GUARDADO);
 }
 
+// The names after the file's are the variables the settings keep (section "Variables").
 void CCtrlMgrScripts::VerboConfigSave(SLlamada& llamada) {
-    std::string fichero = ScanText(ScanPattern(llamada.Args, "%[^,] , %[^\n]"), 0);
+    std::vector<SScanField> campos = ScanPattern(llamada.Args, "%[^,] , %[^\n]");
+    std::string fichero = ScanText(campos, 0);
     CMgrRecursos* recursos = Recursos();
     if (!IsBareFileName(fichero.c_str()) || !recursos || !pSystem) return;
     const CAudio& musica = pLstControladores->Musica;
@@ -98,6 +103,10 @@ void CCtrlMgrScripts::VerboConfigSave(SLlamada& llamada) {
     ajustes.WriteInteger("Sound", "Volume", pSystem->MasterVolume);
     ajustes.WriteString("Idioma", "0", recursos->GetIdioma(0).c_str());
     ajustes.WriteString("Idioma", "1", recursos->GetIdioma(1).c_str());
+    std::vector<std::string> nombres;
+    std::stringstream lista(ScanText(campos, 1));
+    for (std::string nombre; std::getline(lista, nombre, ',');) nombres.push_back(nombre);
+    pLstControladores->LstVariables.KeepWithSettings(ajustes, kSeccionAjustesVariables, nombres);
     ajustes.Save(fichero.c_str(), TIPO_GUARDADO);
 }
 
@@ -118,4 +127,5 @@ void CCtrlMgrScripts::VerboConfigLoad(SLlamada& llamada) {
     std::string idioma1 = ajustes.GetString("Idioma", "1", recursos->GetIdioma(1).c_str());
     recursos->SetIdioma(0, idioma0.c_str());
     recursos->SetIdioma(1, idioma1.c_str());
+    pLstControladores->LstVariables.LoadSettings(ajustes, kSeccionAjustesVariables);
 }

@@ -91,12 +91,12 @@ CString CCtrlMgrScripts::Relativo(const CScript& script, const std::string& nomb
 // Dialogues
 
 void CCtrlMgrScripts::VerboDialogoNew(SLlamada& llamada) {
-    InsertarCtrl(new CCtrlDialogo("New", llamada.Args));
+    InsertarCtrl(new CCtrlDialogo("New", llamada.Args, OrigenEnLog(llamada)));
 }
 
 // Talk(actor,line) makes the same dialogue as new with "Talk(actor,line)".
 void CCtrlMgrScripts::VerboDialogoTalk(SLlamada& llamada) {
-    InsertarCtrl(new CCtrlDialogo("Talk", "Talk(" + llamada.Args + ")"));
+    InsertarCtrl(new CCtrlDialogo("Talk", "Talk(" + llamada.Args + ")", OrigenEnLog(llamada)));
 }
 
 // Refills the dialogue redirection table; no controller is inserted.

@@ -1,9 +1,12 @@
 // CScript::Init with a definition file: the script compiler's entry point.
 #include "Parser.h"
 
+#include "Expresion.h"
 #include "IniFile.h"
 #include "Log.h"
 
+#include <cctype>
+#include <cstring>
 #include <strings.h>
 
 namespace {
@@ -15,6 +18,15 @@ std::string ValueOf(CIniFile& file, const char* section, const char* key) {
     std::string value;
     file.ReadString(section, key, value);
     return value;
+}
+
+// A value with a single double quote loses what follows it.
+bool LosesTextAfterQuote(const char* value) {
+    const char* quote = strchr(value, '"');
+    if (!quote || strchr(quote + 1, '"')) return false;
+    for (const char* p = quote + 1; *p; p++)
+        if (!isspace((unsigned char)*p)) return true;
+    return false;
 }
 
 }  // namespace
@@ -29,6 +41,34 @@ void CScript::ReadAttributes(CIniFile& file, const char* section) {
     file.ReadString(section, "DefaultObject", DefaultObject);
     file.ReadString(section, "Cursor", Cursor);
     file.ReadString(section, "IsTransparent", IsTransparentExpr);
+    for (const char* key : {"Enabled", "AcceptObjects", "IsTransparent"})
+        if (const char* value = file.FindValue(section, key))
+            CExpresion::LogBracketFault(file.NombreArchivo.c_str(), section, key, value);
+}
+
+// Compiles the lines, naming each line that is lost or does not do what it seems to.
+void CScript::Compile(const CScriptLines& lines) {
+    CScriptCompiler compiler(LstTokens);
+    std::vector<std::pair<int, std::string>> abiertos;  // IF lines whose "}" has not come yet
+    for (const auto& line : lines.Lines()) {
+        int primero = LstTokens.Count, profundidad = compiler.Depth();
+        compiler.Linea = line.first;
+        if (!compiler.CompileLine(line.second))
+            Log(LOG_WARNING, "%s, script %s, line %d: \"%s\" is no keyword, label, assignment or call; it is skipped",
+                FileName.c_str(), Id.c_str(), line.first, line.second.c_str());
+        for (int i = primero; i < LstTokens.Count; i++) {
+            const SIf* si = LstTokens[i].GetIf();
+            const char* fault = si ? CExpresion::BracketFault(si->Condicion.c_str()) : nullptr;
+            if (fault)
+                Log(LOG_WARNING, "%s, script %s, line %d: the condition %s has %s", FileName.c_str(), Id.c_str(),
+                    line.first, si->Condicion.c_str(), fault);
+        }
+        if (compiler.Depth() > profundidad) abiertos.push_back(line);
+        else if (compiler.Depth() < profundidad && !abiertos.empty()) abiertos.pop_back();
+    }
+    for (const auto& abierto : abiertos)
+        Log(LOG_WARNING, "%s, script %s, line %d: \"%s\" has no closing }; when its condition is false, the rest of "
+            "the script is skipped", FileName.c_str(), Id.c_str(), abierto.first, abierto.second.c_str());
 }
 
 void CScript::Init(CIniFile& file, const char* section, const char* name, bool withOnCancel) {
@@ -42,13 +82,20 @@ void CScript::Init(CIniFile& file, const char* section, const char* name, bool w
 
     CScriptLines lines(named ? name : nullptr);
     if (const CIniFile::CSeccion* found = file.FindSection(section))
-        for (int i = 0; i < found->Idents.Count; i++)
-            lines.AddKey(found->Idents[i].Nombre.c_str(), found->Idents[i].Valor.c_str());
-    CScriptCompiler compiler(LstTokens);
-    for (const auto& line : lines.Lines())
-        if (!compiler.CompileLine(line.second))
-            Log(LOG_WARNING, "%s, script %s, line %d: \"%s\" is no keyword, label, assignment or call; it is skipped",
-                FileName.c_str(), Id.c_str(), line.first, line.second.c_str());
+        for (int i = 0; i < found->Idents.Count; i++) {
+            const char* key = found->Idents[i].Nombre.c_str();
+            const char* value = found->Idents[i].Valor.c_str();
+            lines.AddKey(key, value);
+            if (lines.LineNumber(key) < 0 || !LosesTextAfterQuote(value)) continue;
+            std::string kept = CScriptLines::LineText(value);
+            if (kept.empty())
+                Log(LOG_WARNING, "%s, script %s, line %d: %s has no closing double quote; the line is skipped",
+                    FileName.c_str(), Id.c_str(), lines.LineNumber(key), value);
+            else
+                Log(LOG_WARNING, "%s, script %s, line %d: %s has no closing double quote; only %s, before the quote, "
+                    "is run", FileName.c_str(), Id.c_str(), lines.LineNumber(key), value, kept.c_str());
+        }
+    Compile(lines);
 
     if (withOnCancel && !OnCancel && !(named && strcasecmp(name, "OnCancel") == 0)) {
         OnCancel = new CScript();

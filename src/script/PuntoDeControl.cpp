@@ -29,15 +29,45 @@ void TomarPuntoDeControl(CLstControladores& lst, time_t ahora) {
     lst.LstVariables.Save(match);
 }
 
-std::string CapituloNoReanudable(const char* capitulo) {
-    std::string nombre = capitulo ? capitulo : "";
+namespace {
+
+// A definition file's main section and its kind, as far as the file can be read.
+struct SCabecera {
+    bool Existe = false;
+    std::string Main, Tipo;
+};
+
+SCabecera LeerCabecera(const std::string& nombre) {
+    SCabecera c;
     CIniFile file;
-    if (nombre.empty()) return "it names no \"Chapter\"";
-    if (!file.FileOpen(nombre.c_str(), TIPO_RECURSO)) return "its chapter file is missing: " + nombre;
-    std::string main = file.GetString("FILEINFO", "Main");
-    if (main.empty()) return "its chapter file has no \"Main\": " + nombre;
-    std::string ctrl = file.GetString(main.c_str(), "Ctrl");
-    if (!ctrl.empty() && !EqualsNoCase(ctrl, "CAPITULO"))
-        return "its \"Chapter\" " + nombre + " is a " + ctrl + " file, not a chapter";
+    c.Existe = file.FileOpen(nombre.c_str(), TIPO_RECURSO);
+    c.Main = file.GetString("FILEINFO", "Main");
+    if (!c.Main.empty()) c.Tipo = file.GetString(c.Main.c_str(), "Ctrl");
+    return c;
+}
+
+}  // namespace
+
+std::string PartidaNoReanudable(const char* capitulo, const char* escena) {
+    const std::string nombre = capitulo ? capitulo : "";
+    if (!nombre.empty()) {
+        SCabecera c = LeerCabecera(nombre);
+        if (!c.Existe) return "its chapter file is missing: " + nombre;
+        if (c.Main.empty()) return "its chapter file has no \"Main\": " + nombre;
+        if (!c.Tipo.empty() && !EqualsNoCase(c.Tipo, "CAPITULO"))
+            return "its \"Chapter\" " + nombre + " is a " + c.Tipo + " file, not a chapter";
+        return std::string();
+    }
+    const std::string sitio = escena ? escena : "";
+    if (sitio.empty()) return "it names neither a \"Chapter\" nor a \"Scene\"";
+    SCabecera c = LeerCabecera(sitio);
+    if (c.Main.empty()) return "its scene has no \"Main\": " + sitio;
+    if (!EqualsNoCase(c.Tipo, "ESCENA")) return "it names no \"Chapter\", and its \"Scene\" " + sitio + " is no scene";
     return std::string();
+}
+
+std::string PartidaNoReanudable(const CIniFile& partida) {
+    std::string main = partida.GetString("FILEINFO", "Main");
+    return PartidaNoReanudable(partida.GetString(main.c_str(), "Chapter").c_str(),
+                               partida.GetString(main.c_str(), "Scene").c_str());
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+class CIniFile;
 class CLstControladores;
 
 // Clears the writer and fills "FILEINFO", "SAVED_MATCH" (with the local date of `ahora`), every
@@ -14,7 +15,10 @@ void TomarPuntoDeControl(CLstControladores& lst, time_t ahora);
 // The clock checkpoints are dated with; time() unless a test replaces it.
 extern time_t (*RelojPuntoDeControl)();
 
-// Why a saved game cannot be resumed with the chapter file it names: the file is missing, has no
-// main section, or describes something else (a scene, a menu, an activity). Empty when it can.
-// A chapter file's main section says "CAPITULO", or nothing, as its kind.
-std::string CapituloNoReanudable(const char* capitulo);
+// Why a saved game that names this chapter and scene cannot be resumed; empty when it can. A
+// chapter file's main section says "CAPITULO", or nothing, as its kind; any other file would run
+// its sections as the chapter's own. Without a chapter (a game played on scenes alone) only the
+// scene comes back, so it must be a scene file.
+std::string PartidaNoReanudable(const char* capitulo, const char* escena);
+// The same for an open saved-game file, by the keys of its main section.
+std::string PartidaNoReanudable(const CIniFile& partida);

@@ -8,6 +8,7 @@
 
 class CIniFile;
 class CLstVariables;
+class CScriptLines;
 class CControlador;
 
 // Controllers one running script can wait for at once.
@@ -76,6 +77,7 @@ private:
     void Restore();
     void CountRun();
     void ReadAttributes(CIniFile& file, const char* section);
+    void Compile(const CScriptLines& lines);
     // Where a jump from `from` to the label lands; the token count when there is no such label.
     int JumpTarget(const char* label, int from) const;
 };

@@ -129,6 +129,7 @@ const CScriptCompiler::SKeyword CScriptCompiler::Keywords[] = {
 };
 
 bool CScriptCompiler::CompileLine(const std::string& line) {
+    Fuente = line;
     CString compact(line.substr(0, MAX_LINEA_SCRIPT));
     compact.BorraEspacios();
     std::string command, arguments;
@@ -195,6 +196,8 @@ void CScriptCompiler::EmitFunc(const std::string& object, const std::string& ver
     datos->Objeto = Built(object);
     datos->Verbo = Built(verb);
     datos->Argumentos = Built(arguments);
+    datos->Linea = Linea;
+    datos->Fuente = Fuente;
     AppendTo(Tokens, datos);
 }
 

@@ -43,6 +43,8 @@ public:
 
     // False when the line is no keyword, label, assignment or call: it is dropped.
     bool CompileLine(const std::string& line);
+    // The number of the line being compiled, kept with its calls for the log.
+    int Linea = 0;
     int Depth() const { return Profundidad; }
 
     typedef void (CScriptCompiler::*Handler)(const std::string& arguments);
@@ -50,6 +52,7 @@ public:
 private:
     CLst<CToken>& Tokens;
     int Profundidad;
+    std::string Fuente;  // the line being compiled
 
     bool CompileKeyword(const std::string& command, const std::string& arguments);
     bool CompileAssignment(const std::string& line);

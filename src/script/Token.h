@@ -34,6 +34,8 @@ struct SFunc {
     CString Objeto;
     CString Verbo;
     CString Argumentos;
+    int Linea = 0;   // the number of the script line it was compiled from, for the log
+    CString Fuente;  // that line as the author wrote it, for the log
 };
 
 // A jump target; does nothing when reached.

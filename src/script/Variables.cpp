@@ -173,22 +173,39 @@ void CLstVariables::Clear() {
 }
 
 void CLstVariables::Save(COutputIniFile& file) const {
-    for (const auto& variable : Variables) {
-        if (!ReadsBackAsItself(variable->Nombre)) continue;
-        const char* name = variable->Nombre.c_str();
-        if (variable->Texto && !variable->Texto->empty())
-            file.WriteString(kSeccionVariables, name, variable->Texto->c_str());
-        else
-            file.WriteInteger(kSeccionVariables, name, variable->Valor);
+    for (const auto& variable : Variables) Write(file, kSeccionVariables, *variable);
+}
+
+void CLstVariables::Load(const CIniFile& file) { Read(file, kSeccionVariables, false); }
+
+void CLstVariables::KeepWithSettings(COutputIniFile& file, const char* section, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        SVariable* variable = Find(name.c_str());
+        if (!variable) continue;
+        variable->Tipo = TIPOVAR_GLOBAL;
+        // An emptied text is left out: written as its integer it would come back as "-1".
+        if (!variable->Texto || !variable->Texto->empty()) Write(file, section, *variable);
     }
 }
 
-void CLstVariables::Load(const CIniFile& file) {
+void CLstVariables::LoadSettings(const CIniFile& file, const char* section) { Read(file, section, true); }
+
+void CLstVariables::Write(COutputIniFile& file, const char* section, const SVariable& variable) {
+    if (!ReadsBackAsItself(variable.Nombre)) return;
+    const char* name = variable.Nombre.c_str();
+    if (variable.Texto && !variable.Texto->empty())
+        file.WriteString(section, name, variable.Texto->c_str());
+    else
+        file.WriteInteger(section, name, variable.Valor);
+}
+
+void CLstVariables::Read(const CIniFile& file, const char* section, bool global) {
     for (int i = 0;; i++) {
-        const char* key = file.IdentName(kSeccionVariables, i);
+        const char* key = file.IdentName(section, i);
         if (!key || !key[0]) break;
-        std::string value = file.GetString(kSeccionVariables, key, "");
+        std::string value = file.GetString(section, key, "");
         if (!AsKeyLineValue(value)) continue;
-        Add(key, LeadingDecimal(value), value.c_str(), TIPOVAR_LOCAL);
+        Add(key, LeadingDecimal(value), value.c_str(), global ? TIPOVAR_GLOBAL : TIPOVAR_LOCAL);
+        if (global) Find(key)->Tipo = TIPOVAR_GLOBAL;
     }
 }

@@ -51,6 +51,13 @@ public:
     void Save(COutputIniFile& file) const;
     void Load(const CIniFile& file);
 
+    // The variables a settings file keeps: those of `names` that exist are written in `section`
+    // as Save writes them (one whose text was emptied is left out) and become global, so they
+    // outlast Clear as the other settings do. LoadSettings reads such a section back, every
+    // variable global.
+    void KeepWithSettings(COutputIniFile& file, const char* section, const std::vector<std::string>& names);
+    void LoadSettings(const CIniFile& file, const char* section);
+
     // Null when missing; valid until the table changes.
     const SVariable* Buscar(const char* name) const;
     const SVariable* Buscar(std::string_view name) const;
@@ -71,6 +78,9 @@ private:
 
     SVariable* Find(const char* name) const;
     void Unindex(const SVariable& variable);
+    static void Write(COutputIniFile& file, const char* section, const SVariable& variable);
+    // Loading adds and overwrites; `global` makes every variable read global, else kinds are kept.
+    void Read(const CIniFile& file, const char* section, bool global);
 
     // Records live on the heap so that the index can key on their names, which never change.
     std::vector<std::unique_ptr<SVariable>> Variables;  // in creation order

@@ -18,14 +18,16 @@ TEST(ActividadesEndToEnd, RunActLaunchesEachActivityAndTheScriptResumesWhenItHas
     EngineRun run = game.Run(60.0);
     ASSERT_FALSE(run.TimedOut) << "an activity never ended, or the script never resumed";
     ASSERT_EQ(run.Status, 0) << run.Stderr;
-    // The fixture has no fonts and none of the activities' own sounds.
+    // The fixture has no fonts and none of the activities' own sounds: each missing sound once,
+    // whatever its spelling, with the first activity that asked for it.
     EXPECT_EQ(run.Stderr,
               "engine: warning: Init.TRAMOVELA, section [CAJA TEXTO]: font file comic.ttf not found or not a font\n"
-              "engine: warning: sound file actividades/fx/acierto.ogg not found in the language folders\n"
-              "engine: warning: sound file actividades/fx/fallo.ogg not found in the language folders\n"
-              "engine: warning: sound file /actividades/fx/acierto.ogg not found in the language folders\n"
-              "engine: warning: sound file /actividades/fx/Boing.ogg not found in the language folders\n"
-              "engine: warning: sound file /actividades/fx/fallo.ogg not found in the language folders\n");
+              "engine: warning: actividades/dnd(1).TRAMOVELA, section [ActDnD]: sound file actividades/fx/acierto.ogg "
+              "not found in the language folders\n"
+              "engine: warning: actividades/dnd(1).TRAMOVELA, section [ActDnD]: sound file actividades/fx/fallo.ogg "
+              "not found in the language folders\n"
+              "engine: warning: actividades/cartas(1).TRAMOVELA, section [ActCartas]: sound file "
+              "actividades/fx/Boing.ogg not found in the language folders\n");
 
     // In order, for each activity: its piece's variable is gone (the activity was made, with its
     // pieces, and removed), the chapter marked the activity done ("true" under the name given to

@@ -113,6 +113,23 @@ TEST_F(AventuraEndToEnd, ASavedGameResumesItsChapterSceneAndVariables) {
     EXPECT_EQ(Seccion(segunda, "VARIABLES"), "zzzIndModExeCount=0 ExeCount=0 Resumed=1 SceneBrightness=100 Trace=2");
 }
 
+// A game played on scenes alone saves no chapter: inserted by a script, its saved game brings
+// back the saved scene and variables.
+TEST_F(AventuraEndToEnd, ASavedGameWithoutAChapterResumesItsSceneAndVariables) {
+    for (const char* capitulo : {"", "Chapter=\n"}) {
+        SCOPED_TRACE(capitulo);
+        Game.Write("saved/escenas.sav", std::string("[FILEINFO]\nMain=SAVED_MATCH\n[SAVED_MATCH]\nCtrl=SavedMatch\n") +
+                                            capitulo + "Scene=aventura/room.TRAMOVELA\n[VARIABLES]\nPoints=4\n");
+        Arranca("[FILEINFO]\nMain=Start\n[Start]\nCtrl=MENU\nScript.AutoRun(1)=\"Resumed=1\"\n"
+                "Script.AutoRun(2)=\"this.InsertarCtrlFromIniFile(escenas.sav,SavedFile)\"\n"
+                "Script.AutoRun(3)=\"exit\"\n");
+        std::string saved = Game.Read("saved/game.sav");
+        EXPECT_EQ(Seccion(saved, "SAVED_MATCH"), std::string(CABECERA) + "Chapter= Scene=aventura/room.TRAMOVELA");
+        EXPECT_EQ(Seccion(saved, "VARIABLES"), "zzzIndModExeCount=0 ExeCount=0 Resumed=1 Points=4 SceneBrightness=100");
+        std::remove(Game.PathOf("saved/game.sav").c_str());
+    }
+}
+
 // A saved game whose "Chapter" is a scene would run the scene's scripts as the chapter's own: it
 // is not resumed. The start-up ends naming why; a script that inserts it goes on where it is.
 TEST_F(AventuraEndToEnd, ASavedGameWhoseChapterIsASceneIsNotResumed) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CajaTextoTestSupport.h"
+#include "Capitulos.h"
 #include "Dialogos.h"
 #include "FabricasAventura.h"
 #include "MgrScripts.h"
@@ -220,26 +221,39 @@ TEST_F(AyudanteTest, StatesAndTheirAnimations) {
 }
 
 // An activity launched while the helper still shows its last line, or is vanishing after it,
-// gets its opening hint once the helper is out of view; the hint uses the request up.
-TEST_F(AyudanteTest, AForcedHintWaitsUntilTheHelperIsOutOfView) {
-    MakeAyudante();
-    Comando("InicDialog");  // the helper's line before the launch
-    for (int i = 0; i < 5; i++) Paso();
-    ASSERT_EQ(Ayudante->EstadoAyudante, CCtrlAyudante::VISIBLE);
-    Comando("PauseEngine/true");
-    Frases("Sentence(1)=(%C1%,,true)");
-    Comando("ForzarAyuda");
-    Paso();
-    Paso();
-    EXPECT_EQ(Dialogo(), nullptr);  // in view
-    Comando("FinDialog");
-    Paso();
-    ASSERT_EQ(Ayudante->EstadoAyudante, CCtrlAyudante::DESAPARECIENDO);
-    EXPECT_EQ(Dialogo(), nullptr);
-    for (int i = 0; i < 6 && !Dialogo(); i++) Paso();
-    ASSERT_NE(Dialogo(), nullptr);
-    EXPECT_EQ(Dialogo()->Linea, "%C1%");
-    EXPECT_FALSE(Ayudante->IndForzado);
+// gets its opening hint once the helper is out of view; the hint uses the request up. A forced
+// hint from anyone but the chapter lasts the frame it arrives in.
+TEST_F(AyudanteTest, OnlyTheChaptersForcedHintWaitsUntilTheHelperIsOutOfView) {
+    CCtrlCapitulo capitulo("", "", nullptr, nullptr);
+    struct Caso {
+        CControlador* remitente;
+        bool pista;
+    };
+    const Caso casos[] = {{Jugador, false}, {Scripts, false}, {&capitulo, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pista ? "the chapter" : c.remitente->Nombre.c_str());
+        Lst->EliminarCtrl("Ayudante");
+        MakeAyudante();
+        Comando("InicDialog");  // the helper's line before the launch
+        for (int i = 0; i < 5; i++) Paso();
+        ASSERT_EQ(Ayudante->EstadoAyudante, CCtrlAyudante::VISIBLE);
+        Comando("PauseEngine/true");
+        Frases("Sentence(1)=(%C1%,,true)");
+        Ayudante->Mensajes(MSG_COMANDO, CControlador::TextoAParam("ForzarAyuda"), c.remitente);
+        Paso();
+        Paso();
+        EXPECT_EQ(Dialogo(), nullptr);  // in view
+        Comando("FinDialog");
+        Paso();
+        ASSERT_EQ(Ayudante->EstadoAyudante, CCtrlAyudante::DESAPARECIENDO);
+        EXPECT_EQ(Dialogo(), nullptr);
+        for (int i = 0; i < 6 && !Dialogo(); i++) Paso();
+        ASSERT_EQ(Dialogo() != nullptr, c.pista);
+        if (c.pista) {
+            EXPECT_EQ(Dialogo()->Linea, "%C1%");
+        }
+        EXPECT_FALSE(Ayudante->IndForzado);
+    }
 }
 
 TEST_F(AyudanteTest, PausedTheHelperKeepsItsSentencesAsideAndLetsTheIdleElementAnswer) {

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "Audio.h"
 #include "EndToEnd.h"
@@ -102,6 +108,36 @@ TEST(AppEndToEnd, StartUpFailuresNameTheirCause) {
         EXPECT_NE(run.Stderr.find(c.message), std::string::npos) << c.name << ": " << run.Stderr;
         EXPECT_EQ(std::count(run.Stderr.begin(), run.Stderr.end(), '\n'), 1) << run.Stderr;
     }
+}
+
+
+// Asked to end by SIGTERM (a logout, a process manager) or SIGINT (Ctrl+C), an idle menu ends
+// cleanly every time: status 0, nothing on stderr, within a deadline. The signal comes at a
+// random point of the running main loop, once the menu's AutoRun has written its mark. Four
+// games run side by side to keep the test short.
+TEST(AppEndToEnd, EndsCleanlyWhenTerminatedOrInterrupted) {
+    const int kJuegos = 4, kVecesPorJuego = 5;
+    std::vector<std::thread> juegos;
+    for (int j = 0; j < kJuegos; j++)
+        juegos.emplace_back([j] {
+            FixtureGame game("idle_menu_signals_" + std::to_string(j));
+            game.Write("Init.TRAMOVELA",
+                       "[FILEINFO]\nMain=Start\n[Start]\nCtrl=MENU\nScript.AutoRun(1)=\"Config.Save(ready.cfg)\"\n");
+            game.Write("game.cfg", "[LOG]\nLogLevel=2\n");
+            for (int signal : {SIGTERM, SIGINT})
+                for (int i = 0; i < kVecesPorJuego; i++) {
+                    std::filesystem::remove(game.PathOf("saved/ready.cfg"));
+                    EngineRun run = game.RunThenQuit([&](int) { return game.Exists("saved/ready.cfg"); }, 15.0, nullptr,
+                                                     signal);
+                    const std::string what = std::string(strsignal(signal)) + ", game " + std::to_string(j) + " run " +
+                                             std::to_string(i) + ": ";
+                    EXPECT_TRUE(run.QuitSent) << what << "ended by itself: " << run.Stderr;
+                    EXPECT_FALSE(run.TimedOut) << what << "still running";
+                    EXPECT_EQ(run.Status, 0) << what << run.Stderr;
+                    EXPECT_EQ(run.Stderr, "") << what;
+                }
+        });
+    for (std::thread& juego : juegos) juego.join();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "GeneralFuntions.h"
+#include "PatternScan.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,22 @@ TEST(ScanInt, ReadsLikePercentI) {
             EXPECT_EQ(value, c.value) << c.text;
             EXPECT_EQ(pos, c.end) << c.text;
         }
+    }
+}
+
+// Only a number that %i stops reading inside a word is pointed out: signs, hexadecimal, lists
+// and a missing last number are clean.
+TEST(NumberCutShort, FindsTheNumberWithALetterInIt) {
+    struct Case { const char* text; const char* word; int value; };
+    const Case cases[] = {
+        {"(34O,300,20)", "34O", 34}, {"(200,4x0,0)", "4x0", 4}, {"( 1 , -3.5 )", "-3.5", -3},
+        {"(089,1)", "089", 0},       {"(10,20)", "", 0},        {"(-5, 0x1F, +7)", "", 0},
+        {"walk02,x12", "", 0},       {"", "", 0},
+    };
+    for (const Case& c : cases) {
+        SScanField number = NumberCutShort(c.text);
+        EXPECT_EQ(number.Text, c.word) << c.text;
+        if (*c.word) EXPECT_EQ(number.Value, c.value) << c.text;
     }
 }
 

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
+#include <set>
 
+#include "DiscoLleno.h"
 #include "GameDirFixture.h"
+#include "Log.h"
 
 namespace {
 
@@ -271,25 +275,50 @@ TEST_F(IniFileTest, WriterOverwritesInPlaceAmongManyKeys) {
 }
 
 // A save killed midway leaves its temporary file; the next save of that name starts afresh,
-// whatever was left there, and writes nowhere but its own folder.
+// whatever was left there, and writes nowhere but its own folder. A folder at that name cannot
+// be cleared so; the save goes by it.
 TEST_F(IniFileTest, SaveReplacesATemporaryFileLeftBehind) {
     namespace fs = std::filesystem;
     COutputIniFile out;
     out.WriteString("A", "k", "new");
     Write("../outside.txt", "keep");
-    for (bool link : {false, true}) {
-        SCOPED_TRACE(link ? "link out of the folder" : "half-written file");
+    enum Leftover { HALF_WRITTEN, LINK_OUT, FOLDER };
+    for (Leftover leftover : {HALF_WRITTEN, LINK_OUT, FOLDER}) {
+        SCOPED_TRACE(leftover);
+        fs::remove_all(Dir / "saved");
         fs::create_directories(Dir / "saved");
-        fs::remove(Dir / "saved/slot.sav.tmp");
-        if (link) fs::create_symlink(Root / "outside.txt", Dir / "saved/slot.sav.tmp");
+        if (leftover == LINK_OUT) fs::create_symlink(Root / "outside.txt", Dir / "saved/slot.sav.tmp");
+        else if (leftover == FOLDER) fs::create_directories(Dir / "saved/slot.sav.tmp/inner");
         else Write("saved/slot.sav.tmp", "[FILEINFO]\nMain=SAV");
 
         ASSERT_TRUE(out.Save("slot.sav", TIPO_GUARDADO));
-        EXPECT_FALSE(fs::exists(fs::symlink_status(Dir / "saved/slot.sav.tmp")));
+        std::set<std::string> left;
+        for (const fs::directory_entry& entry : fs::directory_iterator(Dir / "saved")) left.insert(entry.path().filename());
+        const std::set<std::string> expected =
+            leftover == FOLDER ? std::set<std::string>{"slot.sav", "slot.sav.tmp"} : std::set<std::string>{"slot.sav"};
+        EXPECT_EQ(left, expected);
         EXPECT_FALSE(fs::is_symlink(Dir / "saved/slot.sav"));
         EXPECT_EQ(Read("saved/slot.sav"), "[A]\nk=new\n\n");
         EXPECT_EQ(Read("../outside.txt"), "keep");
     }
+}
+
+// A save that cannot be written whole (a full disk) keeps the old file, leaves no temporary file
+// and says so with the file's name.
+TEST_F(IniFileTest, AFailedSaveKeepsTheOldFileAndIsLogged) {
+    StartLog();
+    Write("saved/slot.sav", "[FILEINFO]\nMain=OLD\n");
+    COutputIniFile out;
+    out.WriteString("A", "k", std::string(900, 'v').c_str());
+    ::testing::internal::CaptureStderr();
+    {
+        DiscoLleno lleno(512);  // room for the captured line
+        EXPECT_FALSE(out.Save("slot.sav", TIPO_GUARDADO));
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "engine: error: cannot save saved/slot.sav: File too large; nothing is written\n");
+    EXPECT_EQ(Read("saved/slot.sav"), "[FILEINFO]\nMain=OLD\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir / "saved"), {}), 1);
 }
 
 TEST_F(IniFileTest, SaveRefusesBadNamesAndKeepsOldFile) {

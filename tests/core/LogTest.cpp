@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,8 +24,9 @@ protected:
     }
     void TearDown() override { StartLog(); }
 
-    std::string FileText() const {
-        std::ifstream in(File);
+    std::string FileText() const { return Text(File); }
+    static std::string Text(const std::filesystem::path& file) {
+        std::ifstream in(file);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -53,7 +56,7 @@ TEST_F(LogTest, TheLevelChoosesTheKindsAndStderrLeavesOutNotes) {
         Log(LOG_WARNING, "w%d", (int)c.Level);
         Log(LOG_INFO, "n%d", (int)c.Level);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.Stderr);
-        EXPECT_EQ(FileText(), c.File);
+        EXPECT_EQ(FileText(), LOG_PRIMERA_LINEA + std::string(c.File));
     }
 }
 
@@ -70,8 +73,8 @@ TEST_F(LogTest, EachMessageIsWrittenOnceAsOneLine) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "engine: warning: image a.png not found\nengine: warning: image b.png not found\n"
               "engine: warning: name two lines and tabs\nengine: warning: image a.png not found\n");
-    EXPECT_EQ(FileText(), "warning: image a.png not found\nwarning: image b.png not found\n"
-                          "warning: name two lines and tabs\nnote: image a.png not found\n");
+    EXPECT_EQ(FileText(), LOG_PRIMERA_LINEA + std::string("warning: image a.png not found\nwarning: image b.png not found\n"
+                                                        "warning: name two lines and tabs\nnote: image a.png not found\n"));
 }
 
 TEST_F(LogTest, AFileThatCannotBeWrittenIsRefused) {
@@ -81,6 +84,69 @@ TEST_F(LogTest, AFileThatCannotBeWrittenIsRefused) {
     ::testing::internal::CaptureStderr();
     Log(LOG_WARNING, "still on stderr");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "engine: warning: still on stderr\n");
+}
+
+// Only a new file, an empty one or an earlier log becomes the log, emptied; anything else is left
+// as it was and nothing is written into it: a file of the game's, a link (even to a log).
+TEST_F(LogTest, OnlyANewFileOrAnEarlierLogBecomesTheLog) {
+    namespace fs = std::filesystem;
+    const std::string earlier = LOG_PRIMERA_LINEA + std::string("warning: old\n");
+    struct Case {
+        const char* Name;
+        std::optional<std::string> Content;  // none: no file there
+        bool Link;                           // the name is a link to a file outside holding Content
+        bool Taken;
+    };
+    const Case cases[] = {
+        {"new", std::nullopt, false, true},
+        {"empty", "", false, true},
+        {"earlier_log", earlier, false, true},
+        {"game_file", "[FILEINFO]\nMain=Start\n", false, false},
+        {"line_not_first", "x\n" + earlier, false, false},
+        {"link_to_a_log", earlier, true, false},
+    };
+    const fs::path outside = Dir / "outside.log";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove(File);
+        fs::remove(outside);
+        if (c.Content) std::ofstream(c.Link ? outside : fs::path(File)) << *c.Content;
+        if (c.Link) fs::create_symlink(outside, File);
+        StartLog();
+        const char* motivo = nullptr;
+        EXPECT_EQ(SetLogFile(File.c_str(), &motivo), c.Taken);
+        EXPECT_EQ(motivo == nullptr, c.Taken);
+        Log(LOG_INFO, "new");
+        if (c.Taken) EXPECT_EQ(FileText(), LOG_PRIMERA_LINEA + std::string("note: new\n"));
+        else EXPECT_EQ(Text(c.Link ? outside : fs::path(File)), *c.Content);
+        EXPECT_EQ(fs::is_symlink(File), c.Link);
+    }
+}
+
+// A flood of new messages stops at the bounds, by bytes for long lines, by count for short ones:
+// the file and stderr stay small, their last line says that nothing more is written, and nothing
+// more is.
+TEST_F(LogTest, AFloodOfMessagesStopsAtTheBounds) {
+    for (size_t length : {8, 600}) {
+        SCOPED_TRACE(length);
+        StartLog();
+        ASSERT_TRUE(SetLogFile(File.c_str()));
+        const std::string text(length, 'x');
+        ::testing::internal::CaptureStderr();
+        int written = 0;
+        for (int i = 0; i < 3 * LOG_MAX_MENSAJES; i++) written += Log(LOG_WARNING, "%d %s", i, text.c_str());
+        EXPECT_EQ(Log(LOG_ERROR, "after the flood"), 0);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string file = FileText();
+        if (length < 100) EXPECT_EQ(written, LOG_MAX_MENSAJES);
+        EXPECT_GT(written, 500);
+        for (const std::string* out : {&err, &file}) {
+            EXPECT_LT(out->size(), 1u << 20);
+            EXPECT_EQ(std::count(out->begin(), out->end(), '\n'), written + (out == &file ? 2 : 1));
+            const std::string last = out->substr(out->rfind('\n', out->size() - 2) + 1);
+            EXPECT_NE(last.find("further messages are not written\n"), std::string::npos) << last;
+        }
+    }
 }
 
 }  // namespace

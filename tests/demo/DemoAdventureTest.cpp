@@ -118,6 +118,55 @@ TEST_P(DemoActivities, EveryActivityStarts) {
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, DemoActivities, ::testing::Values("es", "en"));
 
+// Nilo speaks as the story stands when he is clicked (the probe's call HablarNilo.Exec(1)
+// reaches the scene, which starts that hotspot's script as a click does): the greeting of the dialogue at first, his line for next time once it was had,
+// his line about the shed while Lumo holds the key, his line about the boat once the shed is
+// open. The copy's chapter starts in the village with the story so far; its voice files are
+// removed, so the log names the voice of the first line Nilo is given to say. That line waits
+// for a click, so the program is told to quit once the log names it.
+TEST_F(DemoAdventure, NiloSpeaksAsTheStoryStands) {
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<std::string, std::string>> Story;  // the chapter's variables changed
+        std::string Line;
+    };
+    const std::pair<std::string, std::string> talked = {"TalkedNilo=0", "TalkedNilo=1\nDlg_N1_1=N1_NIL_0150"},
+                                              found = {"KeyFound=0", "KeyFound=1"}, held = {"HasKey=0", "HasKey=1"};
+    const Case cases[] = {
+        {"at the start", {}, "n1_nil_0100"},
+        {"after the talk", {talked}, "n1_nil_0150"},
+        {"the key held before the talk", {found, held}, "n1_nil_0200"},
+        {"the key held after the talk", {talked, found, held}, "n1_nil_0200"},
+        {"the shed open", {talked, found, {"DoorOpen=0", "DoorOpen=1"}, {"HasSail=0", "HasSail=1"}}, "n1_nil_0300"},
+    };
+    const std::regex niloVoice("voices/(n1_nil_\\d+)\\.ogg");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Prepare("demo_nilo", "es",
+                "[zzNilo]\nCtrl=SCRIPT\nEnabled=ProbeGo==1\nScript(1)=\"ProbeGo=0\"\nScript(2)=\"Delay(5)\"\n"
+                "Script(3)=\"HablarNilo.Exec(1)\"\n");
+        const std::string chapter = "resources/common/aventura/lumo.TRAMOVELA";
+        std::string text = Game->Read(chapter);
+        std::vector<std::pair<std::string, std::string>> changes = c.Story;
+        changes.push_back({"MainScene=beach.TRAMOVELA", "MainScene=village.TRAMOVELA"});
+        for (const auto& [from, to] : changes) {
+            size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        }
+        Game->Write(chapter, text);
+        for (const char* language : {"es", "en"}) fs::remove_all(Game->PathOf(std::string("resources/") + language + "/dialogs/voices"));
+
+        EngineRun run = Game->RunThenQuit([&](int) { return std::regex_search(Game->Read("engine.log"), niloVoice); }, 30.0);
+        EXPECT_TRUE(run.QuitSent) << "Nilo said nothing: " << Game->Read("engine.log");
+        const std::string log = Game->Read("engine.log");
+        std::set<std::string> said;
+        for (auto it = std::sregex_iterator(log.begin(), log.end(), niloVoice); it != std::sregex_iterator(); ++it)
+            said.insert((*it)[1]);
+        EXPECT_EQ(said, std::set<std::string>{c.Line}) << log;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The game folder is closed: names used by definition files and catalogues exist, and every
 // file is named.

@@ -94,9 +94,7 @@ protected:
     std::unique_ptr<ChildProcess> Engine;
 
     void SetUp() override {
-#ifndef ENGINE_PROGRAM
-        GTEST_SKIP() << "the engine program is not built";
-#endif
+        ASSERT_TRUE(EngineProgramBuilt());
         // Fails instead when `make test` asks for window tests (ENGINE_REQUIRE_WINDOW_TESTS).
         if (const char* missing = MissingXTool()) GTEST_SKIP() << missing << " is not installed";
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -110,7 +108,6 @@ protected:
 
     // Starts the engine on the game's own start file, or on one that opens the chapter at once.
     ::testing::AssertionResult Start(bool straightToTheChapter) {
-#ifdef ENGINE_PROGRAM
         if (straightToTheChapter)
             Game->Write("Init.TRAMOVELA", "[FILEINFO]\nMain=Boot\n[Boot]\nCtrl=MENU\n"
                                           "Script.AutoRun(1)=\"MgrRecursos.SetIdioma(0,'es','common')\"\n"
@@ -123,10 +120,6 @@ protected:
         if (!moved) return moved;
         Engine = std::make_unique<ChildProcess>();
         return X.StartEngine(*Engine, Game->Dir());
-#else
-        (void)straightToTheChapter;
-        return ::testing::AssertionFailure() << "the engine program is not built";
-#endif
     }
 
     // Waits until a screenshot satisfies the test, pressing Escape meanwhile when asked.
@@ -225,18 +218,22 @@ protected:
     static bool NoTextBox(SDL_Surface* s) { return !TextBoxShown(s); }
     static bool InVillage(SDL_Surface* s) { return Find(s, ROOF, 100, 120, 230, 180).Count > 500; }
 
-    // The key dragged from the inventory toward the shed door and dropped. Each step waits until
-    // the key is drawn at the pointer, so the press and every move reach the game in frames of
-    // their own.
-    ::testing::AssertionResult DragTheKeyToTheShedDoor() {
+    // The key dragged from the inventory toward the shed door and dropped.
+    ::testing::AssertionResult DragTheKeyToTheShedDoor() { return DragFromTheFirstBox(KEY); }
+
+    // The object in the inventory's first box, of that colour, dragged to (158, 300) and dropped:
+    // the shed door in the village, the boat on the beach before it scrolls. Each step waits
+    // until the object is drawn at the pointer, so the press and every move reach the game in
+    // frames of their own.
+    ::testing::AssertionResult DragFromTheFirstBox(Uint32 colour) {
         if (::testing::AssertionResult shown = MoveShown(50, 558); !shown) return shown;
         if (::testing::AssertionResult down = X.Xdotool({"mousedown", "1"}); !down) return down;
         for (int step = 1; step <= 6; step++) {
             const int x = 50 + step * 18, y = 558 - step * 43;
             if (::testing::AssertionResult moved = X.MoveTo(x, y); !moved) return moved;
-            if (!WaitFor([&](SDL_Surface* s) { return Find(s, KEY, x - 40, std::max(0, y - 40), x + 40,
+            if (!WaitFor([&](SDL_Surface* s) { return Find(s, colour, x - 40, std::max(0, y - 40), x + 40,
                                                            std::min(529, y + 40)).Count > 30; }, 10))
-                return ::testing::AssertionFailure() << "the key does not follow the pointer to (" << x << ", " << y << ")";
+                return ::testing::AssertionFailure() << "the object does not follow the pointer to (" << x << ", " << y << ")";
         }
         return X.Xdotool({"mouseup", "1"});
     }
@@ -285,9 +282,13 @@ protected:
 
     // The copy's chapter starts in the village; with the key, the key is already found and held.
     ::testing::AssertionResult ChapterStartsInTheVillage(bool withKey) {
-        const std::string chapter = "resources/common/aventura/lumo.TRAMOVELA";
         std::vector<std::pair<std::string, std::string>> changes = {{"MainScene=beach.TRAMOVELA", "MainScene=village.TRAMOVELA"}};
         if (withKey) changes.insert(changes.end(), {{"KeyFound=0", "KeyFound=1"}, {"HasKey=0", "HasKey=1"}, {"LevelText=1", "LevelText=2"}});
+        return ChangeChapter(changes);
+    }
+    // The copy's chapter with each text replaced by its change.
+    ::testing::AssertionResult ChangeChapter(const std::vector<std::pair<std::string, std::string>>& changes) {
+        const std::string chapter = "resources/common/aventura/lumo.TRAMOVELA";
         std::string text = Game->Read(chapter);
         for (const auto& [from, to] : changes) {
             size_t at = text.find(from);
@@ -486,7 +487,7 @@ TEST_F(DemoAdventureXvfbTest, TheSandCastleIsBuiltWithTheMouseAndTheBeachComesBa
 // The crabs on the beach, hit as a child hits them: the labels of the crabs that are out are
 // read off the screen, one not yet wrong for the question shown is hit, and the strip tells the
 // outcome: the question turns green when right, blinks (hidden, then red) when wrong. Pico
-// praises once the four sums are answered and the beach is back.
+// praises once the five sums are answered and the beach is back.
 const int CRABS[5][2] = {{80, 250}, {320, 250}, {560, 250}, {200, 380}, {440, 380}};  // their POS
 const Uint32 QUESTION = 0xFFE400;
 
@@ -559,7 +560,7 @@ TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraise
         ASSERT_LT(missed, 6) << "six blows in a row at crabs that were out changed nothing: " << told.message();
         ASSERT_TRUE(X.MoveTo(400, 150));  // the spade off the labels
         if (outcome < 0) wrong.push_back(label);
-        if (wrong.size() == 4) wrong.clear();  // only four answers circulate: a blow was misread
+        if (wrong.size() == 5) wrong.clear();  // only five answers circulate: a blow was misread
         if (outcome > 0) {
             right++;
             wrong.clear();
@@ -570,7 +571,7 @@ TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraise
         }
     }
     ASSERT_TRUE(ended) << "the beach and Pico's praise never came; right answers: " << right;
-    EXPECT_EQ(right, 4);
+    EXPECT_EQ(right, 5);
     ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // takes the praise away
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
@@ -1006,7 +1007,7 @@ private:
 
 TEST_F(DemoAdventureXvfbTest, TheQuizIsWonWithTheRightAnswersAndPicoPraisesIt) {
     QuizAnswers answers(Game->Read("resources/es/actividades/quiz1.TRAMOVELA"));
-    ASSERT_EQ(answers.Count(), 4u) << "the questions were not read, or the font not found";
+    ASSERT_EQ(answers.Count(), 6u) << "the questions were not read, or the font not found";
     Box still;
     ASSERT_TRUE(StartInTheVillage(false, still));
     const std::string die = DEMO + "/resources/common/images/act/die.png";
@@ -1105,6 +1106,33 @@ TEST_F(DemoAdventureXvfbTest, TheFishAreSteeredIntoTheirBasketsAndPicoPraisesIt)
     }
     ASSERT_TRUE(WaitFor(praised, 10)) << "the beach and Pico's praise never came";
     ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // takes the praise away
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
+
+// Every use of an object in the story works by a drag and by clicks: the key clicked in the
+// inventory and then the shed door opens the door; the sail dragged onto the boat sets sail.
+TEST_F(DemoAdventureXvfbTest, TheKeyClickedAndThenTheDoorClickedOpensTheShed) {
+    Box still;
+    ASSERT_TRUE(StartInTheVillage(true, still));
+    ASSERT_FALSE(WaitFor(DoorOpen, 1));
+    ASSERT_TRUE(MoveShown(50, 558));
+    ASSERT_TRUE(X.Click(50, 558));  // the key
+    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, KEY, 20, 529, 80, 589).Count > 50; }, 10))
+        << "the key is not back in its box";
+    ASSERT_TRUE(X.Click(160, 300));  // the door
+    EXPECT_TRUE(WaitFor(DoorOpen, 30)) << "the door did not open";
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
+
+TEST_F(DemoAdventureXvfbTest, TheSailDraggedOntoTheBoatSetsSail) {
+    ASSERT_TRUE(ChangeChapter({{"TalkedNilo=0", "TalkedNilo=1"}, {"KeyFound=0", "KeyFound=1"},
+                               {"DoorOpen=0", "DoorOpen=1"}, {"HasSail=0", "HasSail=1"}}));
+    Box standing;
+    ASSERT_TRUE(StartOnTheBeach(standing));
+    ASSERT_TRUE(DragFromTheFirstBox(SAIL_RED));
+    // Lumo's line about the sail, and the sail gone from the inventory onto the boat.
+    EXPECT_TRUE(WaitFor([](SDL_Surface* s) { return TextBoxShown(s) && Find(s, SAIL_RED, 20, 529, 240, 589).Count < 10; }, 30))
+        << "the boat did not take the sail";
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "EndToEnd.h"
@@ -24,6 +25,7 @@ protected:
     std::string LogServidor;
 
     void SetUp() override {
+        ASSERT_TRUE(EngineProgramBuilt());
         if (const char* missing = MissingXTool()) GTEST_SKIP() << missing << " is not installed";
         // Kept when the test fails.
         LogServidor = std::string(ENGINE_TEST_WORK_DIR) + "/xvfb-" + std::to_string(getpid()) + ".log";
@@ -40,9 +42,6 @@ protected:
 };
 
 TEST_F(DemoXvfbTest, ShowsTheMainMenuAndExitEndsTheProgram) {
-#ifndef ENGINE_PROGRAM
-    GTEST_SKIP() << "the engine program is not built";
-#else
     const std::string demo = std::string(ENGINE_SOURCE_DIR) + "/demo";
     FixtureGame game("demo_xvfb");
     for (const char* part : {"game.cfg", "Init.TRAMOVELA", "resources"})
@@ -76,7 +75,6 @@ TEST_F(DemoXvfbTest, ShowsTheMainMenuAndExitEndsTheProgram) {
 
     ASSERT_TRUE(X.Click(400, 462));
     EXPECT_TRUE(Engine.EndsCleanly(20)) << game.Read("stderr.txt");
-#endif
 }
 
 // Escape skips the demo's intro: the demo's main menu opened by a start file of the test's own.
@@ -86,9 +84,6 @@ TEST_F(DemoXvfbTest, ShowsTheMainMenuAndExitEndsTheProgram) {
 // wall clock, so only a stopped clip lets the script go on sooner than four seconds after the
 // mark; a clip that never plays fails the wait for it.
 TEST_F(DemoXvfbTest, EscapeSkipsTheIntro) {
-#ifndef ENGINE_PROGRAM
-    GTEST_SKIP() << "the engine program is not built";
-#else
     const std::string demo = std::string(ENGINE_SOURCE_DIR) + "/demo";
     FixtureGame game("demo_xvfb_escape");
     game.Copy(demo + "/game.cfg", "game.cfg");
@@ -119,6 +114,78 @@ TEST_F(DemoXvfbTest, EscapeSkipsTheIntro) {
     ASSERT_TRUE(game.Exists("saved/playing.cfg"));
     auto held = fs::last_write_time(game.PathOf("saved/after.cfg")) - fs::last_write_time(game.PathOf("saved/playing.cfg"));
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(held).count(), 3500);
+}
+
+// The name typed in Options is kept: Back writes it into the settings file, it shows on the main
+// menu's plate and in Options again after a game was played, and after the program starts
+// again. A name shows as black letters inside the white of the plate or of the field.
+TEST_F(DemoXvfbTest, TheNameTypedInOptionsIsKeptAndShownOnTheMainMenu) {
+#ifndef ENGINE_PROGRAM
+    GTEST_SKIP() << "the engine program is not built";
+#else
+    const std::string demo = std::string(ENGINE_SOURCE_DIR) + "/demo";
+    FixtureGame game("demo_xvfb_name");
+    for (const char* part : {"game.cfg", "Init.TRAMOVELA", "resources"}) game.Copy(demo + "/" + part, part);
+    const auto letters = [](SDL_Surface* s, int y) {
+        int dark = 0;
+        for (int py = y; py < y + 36; py++)
+            for (int px = 440; px < 740; px++) {
+                Uint32 c = PixelRGB(s, px, py);
+                dark += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 150;
+            }
+        return dark;
+    };
+    const std::string options = demo + "/resources/es/images/title_options.png";
+    // The main menu, told by its Play button, over which the pointer never rests while it is looked for.
+    const std::string play = demo + "/resources/es/images/btn_play.png";
+    const auto mainMenu = [&](SDL_Surface* s) { return ShowsImage(s, play, 300, 190); };
+    const auto inOptions = [&](SDL_Surface* s) { return ShowsImage(s, options, 150, 15); };
+    const auto plateNamed = [&](SDL_Surface* s) { return mainMenu(s) && letters(s, 530) > 40; };
+    const auto fieldNamed = [&](SDL_Surface* s) { return inOptions(s) && letters(s, 458) > 40; };
+    const auto start = [&]() {
+        ::testing::AssertionResult started = X.StartEngine(Engine, game.Dir(), "stderr.txt");
+        ::testing::AssertionResult key = ::testing::AssertionSuccess();
+        if (started) started = X.WaitForScreen([&](SDL_Surface* s) { return (key = X.Key("Escape")) && mainMenu(s); }, 40, &Engine);
+        if (!key) return key;
+        return started;
+    };
+    const auto clickUntil = [&](int x, int y, const std::function<bool(SDL_Surface*)>& test) {
+        ::testing::AssertionResult clicked = X.Click(x, y);
+        if (!clicked) return clicked;
+        return X.WaitForScreen(test, 30, &Engine);
+    };
+
+    ASSERT_TRUE(X.MoveTo(20, 580));
+    ASSERT_TRUE(start()) << "the main menu never showed\n" << game.Read("stderr.txt");
+    ASSERT_TRUE(clickUntil(400, 382, inOptions)) << "Options never showed";
+    ASSERT_TRUE(clickUntil(500, 476, [&](SDL_Surface* s) { return letters(s, 458) > 0; })) << "no caret in the field";
+    ASSERT_TRUE(X.Xdotool({"type", "--delay", "200", "Ana"}));
+    ASSERT_TRUE(X.WaitForScreen([&](SDL_Surface* s) { return letters(s, 458) > 100; }, 10, &Engine));
+    ASSERT_TRUE(clickUntil(400, 544, plateNamed)) << "the main menu shows no name";
+    EXPECT_NE(game.Read("saved/settings.cfg").find("\nPlayerName=Ana\n"), std::string::npos) << game.Read("saved/settings.cfg");
+
+    // A game played and left by the in-game menu's Exit.
+    const auto lumo = [](SDL_Surface* s) {
+        int shirt = 0;
+        for (int y = 300; y < 470; y++)
+            for (int x = 0; x < 800; x++) shirt += NearColour(PixelRGB(s, x, y), 0xFF9F1C);
+        return shirt > 100;
+    };
+    ASSERT_TRUE(clickUntil(400, 222, lumo)) << "Play started no game";
+    const auto inGameMenu = [](SDL_Surface* s) { return NearColour(PixelRGB(s, 400, 540), 0xFFF8E7); };
+    ::testing::AssertionResult menu = ::testing::AssertionFailure();
+    for (int i = 0; i < 10 && !menu; i++) menu = clickUntil(765, 560, inGameMenu);
+    ASSERT_TRUE(menu) << "the in-game menu never showed";
+    ASSERT_TRUE(clickUntil(400, 492, plateNamed)) << "back on the main menu, the plate shows no name";
+    ASSERT_TRUE(clickUntil(400, 382, fieldNamed)) << "Options shows no name after the game";
+    ASSERT_TRUE(clickUntil(400, 544, plateNamed));
+
+    // The program started again.
+    Engine.Stop();
+    ASSERT_TRUE(X.MoveTo(20, 580));
+    ASSERT_TRUE(start()) << "the main menu never showed again\n" << game.Read("stderr.txt");
+    EXPECT_TRUE(X.WaitForScreen(plateNamed, 10, &Engine)) << "the name was not kept from one start to the next";
+    EXPECT_TRUE(clickUntil(400, 382, fieldNamed)) << "Options shows no name after a new start";
 #endif
 }
 

@@ -1,6 +1,7 @@
 // The demo game in a real window under Xvfb: a name typed with xdotool into the options' text
 // entry goes into a game saved in slot 1, and after a restart the Load/Save screen shows slot 1
-// occupied. Skipped where Xvfb, xdotool or ImageMagick's import are missing.
+// occupied; a saved game the engine refuses keeps Load off, and one refused when Load is clicked
+// leaves a screen that answers. Skipped where Xvfb, xdotool or ImageMagick's import are missing.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -49,10 +50,14 @@ std::vector<int> TintaPorFilas(SDL_Surface* s, SDL_Surface* vacia) {
     return filas;
 }
 
-// The Save button shows its own image, not the disabled one, once a slot is selected.
-bool SaveEnabled(SDL_Surface* s) {
-    return ShowsImage(s, std::string(ENGINE_SOURCE_DIR) + "/demo/resources/es/images/btn_save.png", 70, 330);
+bool Shows(SDL_Surface* s, const char* image, int x, int y) {
+    return ShowsImage(s, std::string(ENGINE_SOURCE_DIR) + "/demo/resources/es/images/" + image, x, y);
 }
+// The Save button shows its own image, not the disabled one, once a slot is selected.
+bool SaveEnabled(SDL_Surface* s) { return Shows(s, "btn_save.png", 70, 330); }
+// The Load button: its own image, or (under the pointer) the highlighted one, or the disabled one.
+bool LoadEnabled(SDL_Surface* s) { return Shows(s, "btn_load.png", 300, 330); }
+bool LoadDisabled(SDL_Surface* s) { return Shows(s, "btn_load_dis.png", 300, 330); }
 
 class SaveSlotWindowTest : public ::testing::Test {
 protected:
@@ -60,9 +65,7 @@ protected:
     std::unique_ptr<FixtureGame> Game;
 
     void SetUp() override {
-#ifndef ENGINE_PROGRAM
-        GTEST_SKIP() << "the engine program is not built";
-#endif
+        ASSERT_TRUE(EngineProgramBuilt());
         if (MissingXTool()) GTEST_SKIP() << "Xvfb, xdotool or import missing";
         Game = std::make_unique<FixtureGame>("save_slot_window");
         const std::string demo = std::string(ENGINE_SOURCE_DIR) + "/demo";
@@ -194,6 +197,41 @@ TEST_F(SaveSlotWindowTest, ANameTypedIntoTheEntryIsSavedInSlotOneAndShownAfterAR
     EXPECT_GT(uno, 30);
     EXPECT_LT(dos, uno / 4);
     EXPECT_TRUE(motor.Running()) << Game->Read("engine.log");
+}
+
+// A game saved from a menu holds no chapter and no scene: the engine refuses it. Selected, it
+// turns Save on and leaves Load off. A saved game that was fine when the screen opened but is
+// refused when Load is clicked brings the screen back, nothing selected, and Back still works.
+TEST_F(SaveSlotWindowTest, ASavedGameTheEngineRefusesLeavesLoadOffAndTheScreenAnswering) {
+    const std::string cabecera = "[FILEINFO]\nMain=SAVED_MATCH\n[SAVED_MATCH]\nCtrl=SavedMatch\nLevelText=1\n"
+                                 "Date=(2031,3,7,9,5)\n";
+    const std::string deMenu = cabecera + "[VARIABLES]\nPlayerName=Lumo\n";
+    Game->Write("saved/slot1.sav", deMenu);
+    Game->Write("saved/slot2.sav", cabecera + "Chapter=aventura/lumo.TRAMOVELA\nScene=aventura/beach.TRAMOVELA\n");
+    ChildProcess motor;
+    ASSERT_TRUE(ArrancarHastaElMenu(motor));
+    ASSERT_TRUE(X.Click(400, 302));  // Load
+    ASSERT_TRUE(EsperarMenu(motor, "loadsave_bg.png"));
+
+    ASSERT_TRUE(X.Click(170, 186));  // slot 1
+    bool cargaApagada = false;
+    ASSERT_TRUE(X.WaitForScreen(
+        [&](SDL_Surface* s) {
+            cargaApagada = LoadDisabled(s);
+            return SaveEnabled(s);
+        },
+        10, &motor))
+        << "slot 1 was not selected";
+    EXPECT_TRUE(cargaApagada) << "Load is on for a saved game the engine refuses";
+
+    Game->Write("saved/slot2.sav", deMenu);
+    ASSERT_TRUE(X.Click(400, 186));  // slot 2, read when the screen opened
+    ASSERT_TRUE(X.WaitForScreen(LoadEnabled, 10, &motor)) << "slot 2 was not selected";
+    ASSERT_TRUE(X.Click(400, 362));  // Load, refused
+    ASSERT_TRUE(X.WaitForScreen([](SDL_Surface* s) { return LoadDisabled(s) && !SaveEnabled(s); }, 10, &motor))
+        << "the saved-games screen did not come back\n" << Game->Read("engine.log");
+    ASSERT_TRUE(X.Click(400, 492));  // Back
+    ASSERT_TRUE(EsperarMenu(motor, "menu_bg.png")) << Game->Read("engine.log");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "DiscoLleno.h"
 #include "WidgetTestSupport.h"
 
 namespace {
@@ -19,6 +20,7 @@ protected:
         out.WriteString("SAVED_MATCH", "LevelText", "2");
         out.WriteString("SAVED_MATCH", "Img(default)", "INFILE(IMAGES,Image1)");
         out.WriteString("SAVED_MATCH", "Date", date);
+        out.WriteString("SAVED_MATCH", "Chapter", "cap.TRAMOVELA");
         out.WriteString("VARIABLES", "PlayerName", "Lumo");
         if (!picture) return;
         std::vector<char> block(32768, 0);
@@ -47,6 +49,8 @@ protected:
         FillCheckpoint(out, "(2031,3,7,9,5)");
         ASSERT_TRUE(out.Save("slot1.sav", TIPO_GUARDADO));
         WriteSaved("slot3.sav", "[FILEINFO]\nMain=SAVED_MATCH\n");
+        std::ofstream(ResourcePath("cap.TRAMOVELA")) << "[FILEINFO]\nMain=C\n[C]\nCtrl=CAPITULO\n";
+        std::ofstream(ResourcePath("room.TRAMOVELA")) << "[FILEINFO]\nMain=R\n[R]\nCtrl=ESCENA\n";
         std::ofstream(GameDir / "evil.sav") << "keep";
         Image("sel.png", 6, 6, SELECTION);
     }
@@ -124,6 +128,32 @@ TEST_F(SelMatchTest, ClickTable) {
     }
 }
 
+// A saved game the engine would not resume shows, but a click selects it as an empty slot, so
+// a Load button enabled by the selection stays off.
+TEST_F(SelMatchTest, ASavedGameThatCannotBeResumedIsSelectedAsAnEmptySlot) {
+    struct Case { const char* keys; bool resumable; };
+    const Case cases[] = {
+        {"Chapter=cap.TRAMOVELA\nScene=room.TRAMOVELA\n", true},
+        {"Scene=room.TRAMOVELA\n", true},  // a game played on scenes alone
+        {"Chapter=\nScene=room.TRAMOVELA\n", true},
+        {"Chapter=room.TRAMOVELA\nScene=room.TRAMOVELA\n", false},
+        {"Chapter=gone.TRAMOVELA\n", false},
+        {"", false},  // saved from a menu: nothing to come back to
+        {"Scene=cap.TRAMOVELA\n", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        WriteSaved("slot1.sav", std::string("[FILEINFO]\nMain=SAVED_MATCH\n[SAVED_MATCH]\nCtrl=SavedMatch\n") + c.keys);
+        CCtrlSelMatch* sel = Make(true, ("Slots" + std::to_string(n++)).c_str());
+        ASSERT_NE(sel->LstSlots[0].pMatch, nullptr) << c.keys;
+        EXPECT_TRUE(sel->LstSlots[0].pMatch->IndOcupado) << c.keys;
+        ClickAt(160, 130);
+        EXPECT_EQ(Var("SlotSel"), c.resumable ? 1 : 0) << c.keys;
+        EXPECT_EQ(Var("SlotFree"), c.resumable ? 0 : 1) << c.keys;
+        Lst->EliminarCtrl(sel);
+    }
+}
+
 TEST_F(SelMatchTest, DeleteMatchRemovesTheFileAndTheDisplay) {
     CCtrlSelMatch* sel = Make(true);
     ClickAt(160, 130);
@@ -147,6 +177,19 @@ TEST_F(SelMatchTest, DeleteMatchRemovesTheFileAndTheDisplay) {
 
     Send(sel, "DeleteMatch/4");
     EXPECT_EQ(ReadPath(GameDir / "evil.sav"), "keep");
+}
+
+TEST_F(SelMatchTest, DeleteMatchLeavesAFileOutsideTheGameFolderAlone) {
+    // A "saved" folder that is a link leading out of the game folder.
+    std::filesystem::path outside = GameDir.parent_path() / (GameDir.filename().string() + "_outside");
+    std::filesystem::remove_all(outside);
+    std::filesystem::rename(Saved(), outside);
+    std::filesystem::create_directory_symlink(outside, Saved());
+    CCtrlSelMatch* sel = Make(true);
+    ASSERT_EQ(Displays(sel), 2);
+    Send(sel, "DeleteMatch/1");
+    EXPECT_TRUE(std::filesystem::exists(outside / "slot1.sav"));
+    std::filesystem::remove_all(outside);
 }
 
 TEST_F(SelMatchTest, SaveMatchWritesTheCheckpointOrKeepsTheOldFile) {
@@ -183,8 +226,10 @@ TEST_F(SelMatchTest, SaveMatchWritesTheCheckpointOrKeepsTheOldFile) {
     EXPECT_TRUE(Near(ScreenRGB(360, 130), PICTURE));
 
     // A write that fails keeps the old file.
-    std::filesystem::create_directories(Saved() / "slot1.sav.tmp");
-    Send(sel, "SaveMatch/1");
+    {
+        DiscoLleno lleno;
+        Send(sel, "SaveMatch/1");
+    }
     EXPECT_EQ(ReadSaved("slot1.sav"), old);
     ASSERT_NE(sel->LstSlots[0].pMatch, nullptr);
     EXPECT_EQ(sel->LstSlots[0].pMatch->FechaTexto.str(), "07.03.2031 09:05");

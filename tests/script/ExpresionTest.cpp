@@ -166,6 +166,19 @@ TEST_F(ExpresionTest, OperandTextsAndBlanks) {
     EXPECT_STREQ(CExpresion("'").GetString(), "'");
 }
 
+// A bracket fault is named exactly where evaluation cannot pair the brackets.
+TEST(ExpresionBrackets, FaultsAreTheUnpairedBrackets) {
+    for (const char* paired : {"", "Seen==0", "(Seen==0)", "((a)+(b))&&c", "KeySystem.IsKeyDown(CTRL)"})
+        EXPECT_EQ(CExpresion::BracketFault(paired), nullptr) << paired;
+    for (const char* open : {"(Seen==0", "(1+1)+(2", "((1)"}) {
+        ASSERT_NE(CExpresion::BracketFault(open), nullptr) << open;
+        EXPECT_EQ(CExpresion::Evaluate(open), 0) << open;
+        EXPECT_NE(std::string(CExpresion::BracketFault(open)).find("always gives 0"), std::string::npos) << open;
+    }
+    for (const char* stray : {"Seen==0)", ")(", "(a))"})
+        EXPECT_NE(CExpresion::BracketFault(stray), nullptr) << stray;
+}
+
 TEST(ExpresionWithoutContext, NamesAndSystemReadZero) {
     EXPECT_EQ(CExpresion::Evaluate("anything"), 0);
     EXPECT_EQ(CExpresion::Evaluate("Variables.IsDefine(x)"), 0);

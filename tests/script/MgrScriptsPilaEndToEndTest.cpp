@@ -60,6 +60,7 @@ TEST(PilaEndToEnd, WaitingSectionsAndScenesGoingToThemselvesRunInFlatMemory) {
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         FixtureGame game(std::string("pila_") + caso.nombre);
+        game.Write("game.cfg", "[PATHS]\nFonts=/fonts/\n");
         game.Write("Init.TRAMOVELA", caso.init);
         game.Write("aventura/playa.TRAMOVELA", caso.playa);
         // Memory is measured after 20 turns and after 200 more.

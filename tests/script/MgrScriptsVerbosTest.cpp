@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "AudioFixture.h"
+#include "DiscoLleno.h"
 #include "CtrlSound.h"
 #include "ListaDePrueba.h"
 #include "PuntoDeControl.h"
@@ -232,11 +233,14 @@ TEST_F(MgrScriptsVerbosTest, InsertarCtrlFromIniFileMakesTheActivityTheFileDescr
                             "Scene=aventura/s1.TRAMOVELA\n");
     Write("resources/es/partida1", "[FILEINFO]\nMain=X\n[X]\nCtrl=MENU\n");
     Write("resources/es/aventura/c1.TRAMOVELA", "[FILEINFO]\nMain=C\n[C]\n");
-    // Saved games whose "Chapter" is no chapter: a scene, a missing file, none at all.
-    const char* const noReanudables[] = {"/esc.TRAMOVELA", "aventura/c2.TRAMOVELA", ""};
-    for (int i = 0; i < 3; i++)
+    // Saved games whose "Chapter" is no chapter (a scene, a missing file), or that name no chapter
+    // and no scene, or a menu for the scene; without a chapter a scene is resumed.
+    const std::pair<const char*, const char*> noReanudables[] = {
+        {"/esc.TRAMOVELA", "esc.TRAMOVELA"}, {"aventura/c2.TRAMOVELA", "esc.TRAMOVELA"}, {"", ""}, {"", "partida1"}};
+    for (int i = 0; i < 4; i++)
         Write("saved/mala" + std::to_string(i), std::string("[FILEINFO]\nMain=S\n[S]\nCtrl=SAVEDMATCH\nChapter=") +
-                                                     noReanudables[i] + "\nScene=esc.TRAMOVELA\n");
+                                                     noReanudables[i].first + "\nScene=" + noReanudables[i].second + "\n");
+    Write("saved/escenas", "[FILEINFO]\nMain=S\n[S]\nCtrl=SAVEDMATCH\nScene=esc.TRAMOVELA\n");
     struct Caso {
         const char* Linea;
         const char* Hecho;  // null: nothing made
@@ -253,6 +257,8 @@ TEST_F(MgrScriptsVerbosTest, InsertarCtrlFromIniFileMakesTheActivityTheFileDescr
         {"this.InsertarCtrlFromIniFile(mala0,SavedFile)", nullptr},
         {"this.InsertarCtrlFromIniFile(mala1,SavedFile)", nullptr},
         {"this.InsertarCtrlFromIniFile(mala2,SavedFile)", nullptr},
+        {"this.InsertarCtrlFromIniFile(mala3,SavedFile)", nullptr},
+        {"this.InsertarCtrlFromIniFile(escenas,SavedFile)", "Capitulo   esc.TRAMOVELA escenas"},
     };
     for (const Caso& caso : casos) {
         hechos.clear();
@@ -319,11 +325,13 @@ TEST_F(MgrScriptsVerbosTest, MatchSaveWritesTheCheckpointToASavedGame) {
     EXPECT_EQ(Read("saved/previa"), guardada);  // the same file twice without a new checkpoint
 
     // A write that fails keeps the old file.
-    std::filesystem::create_directories(Dir / "saved" / "previa.tmp");
     Lst().LstVariables.Set("Puntos", 99);
     Mgr_->ExeScript(*autorun);
     L->Frame();
-    Corre({"Match.Save(previa)"});
+    {
+        DiscoLleno lleno;
+        Corre({"Match.Save(previa)"});
+    }
     EXPECT_EQ(Read("saved/previa"), guardada);
 }
 
@@ -356,6 +364,33 @@ TEST_F(MgrScriptsVerbosTest, SettingsFileRoundTrip) {
     for (const char* nombre : {"../fuera", "x/y", "..", ""}) Corre({std::string("Config.Save(") + nombre + ")"});
     EXPECT_FALSE(Existe("fuera"));
     EXPECT_FALSE(Existe("saved/x"));
+}
+
+// The names after the settings file's are variables kept with the settings: written with their
+// text or integer, and global from then on, so a clearing keeps them; read back global, also over
+// a local variable of the same name. A name no variable bears and an emptied text are left out.
+TEST_F(MgrScriptsVerbosTest, TheSettingsFileKeepsTheVariablesItNames) {
+    CLstVariables& v = Lst().LstVariables;
+    v.Set("PlayerName", "Ana");
+    v.Set("Stars", 3);
+    v.Set("Emptied", "");
+    v.Set("Other", 7);
+    Corre({"Config.Save(ajustes,PlayerName,Stars,Emptied,Nobody)"});
+    const std::string file = Read("saved/ajustes");
+    EXPECT_NE(file.find("\n[Variables]\nPlayerName=Ana\nStars=3\n"), std::string::npos) << file;
+    for (const char* outside : {"Emptied", "Other", "Nobody"}) EXPECT_EQ(file.find(outside), std::string::npos) << file;
+    v.Clear();
+    EXPECT_STREQ(v.GetString("PlayerName").c_str(), "Ana");
+    EXPECT_EQ(v.Get("Stars"), 3);
+    EXPECT_FALSE(v.Is("Other"));
+
+    v.Delete("PlayerName");
+    v.Delete("Stars");
+    v.Set("Stars", 9);
+    Corre({"Config.Load(ajustes,General)"});
+    v.Clear();
+    EXPECT_STREQ(v.GetString("PlayerName").c_str(), "Ana");
+    EXPECT_EQ(v.Get("Stars"), 3);
 }
 
 }  // namespace

@@ -14,6 +14,17 @@
 
 namespace fs = std::filesystem;
 
+#ifdef ENGINE_PROGRAM
+const char* EngineProgramPath = ENGINE_PROGRAM;
+#else
+const char* EngineProgramPath = nullptr;
+#endif
+
+::testing::AssertionResult EngineProgramBuilt() {
+    if (EngineProgramPath && *EngineProgramPath) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the engine program is not built";
+}
+
 FixtureGame::FixtureGame(const std::string& name) {
     Root = std::string(ENGINE_TEST_WORK_DIR) + "/" + name;
     fs::remove_all(Root);
@@ -42,24 +53,32 @@ std::string FixtureGame::Read(const std::string& relative) const {
 }
 
 EngineRun FixtureGame::Run(double timeoutSeconds, const char* extraEnv) const {
-    return Launch(timeoutSeconds, extraEnv, nullptr);
+    return Launch(timeoutSeconds, extraEnv, nullptr, 0);
 }
 
 EngineRun FixtureGame::RunThenQuit(const std::function<bool(int pid)>& quitNow, double timeoutSeconds,
-                                   const char* extraEnv) const {
-    return Launch(timeoutSeconds, extraEnv, &quitNow);
+                                   const char* extraEnv, int quitSignal) const {
+    return Launch(timeoutSeconds, extraEnv, &quitNow, quitSignal);
 }
 
 EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv,
-                              const std::function<bool(int pid)>* quitNow) const {
+                              const std::function<bool(int pid)>* quitNow, int quitSignal) const {
     EngineRun run;
-#ifdef ENGINE_PROGRAM
+    ::testing::AssertionResult built = EngineProgramBuilt();
+    if (!built) {
+        ADD_FAILURE() << built.message();
+        return run;
+    }
     std::string program = PathOf("engine");
     fs::remove(program);
-    fs::create_symlink(ENGINE_PROGRAM, program);
+    fs::create_symlink(EngineProgramPath, program);
     std::string errPath = PathOf("stderr.txt");
     pid_t child = fork();
     if (child == 0) {
+        // As a program started from a terminal: a test runner started in the background may
+        // have left SIGINT ignored.
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (extraEnv) putenv(const_cast<char*>(extraEnv));
@@ -75,7 +94,7 @@ EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv,
         pid_t done = waitpid(child, &status, WNOHANG);
         if (done == child) break;
         if (quitNow && !run.QuitSent && (*quitNow)(child)) {
-            kill(child, SIGTERM);
+            kill(child, quitSignal);
             run.QuitSent = true;
         }
         if (std::chrono::steady_clock::now() > deadline) {
@@ -88,12 +107,6 @@ EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv,
     }
     if (!run.TimedOut && WIFEXITED(status)) run.Status = WEXITSTATUS(status);
     run.Stderr = Read("stderr.txt");
-#else
-    (void)timeoutSeconds;
-    (void)extraEnv;
-    (void)quitNow;
-    ADD_FAILURE() << "the engine program is not built";
-#endif
     return run;
 }
 

@@ -1,8 +1,20 @@
 // End-to-end runs of the real engine program on small fixture game folders.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <signal.h>
+
 #include <functional>
 #include <string>
+
+// The engine program this build made (ENGINE_PROGRAM), or null when it made none; tests of the
+// helpers replace it.
+extern const char* EngineProgramPath;
+
+// Success only when there is an engine program to run. The program comes from the same build as
+// the tests, so its absence is a fault of the build: a test that needs it fails, under
+// `make test` and by hand alike, and never skips.
+::testing::AssertionResult EngineProgramBuilt();
 
 struct EngineRun {
     int Status = -1;        // exit status; -1 when killed or not run
@@ -29,15 +41,16 @@ public:
     // Runs the engine with the dummy video and audio drivers, killed after timeoutSeconds.
     EngineRun Run(double timeoutSeconds = 20.0, const char* extraEnv = nullptr) const;
     // The same, but once quitNow (asked every few milliseconds with the program's process id)
-    // says so, the program gets SIGTERM, which SDL turns into its quit event, as closing the
-    // window would.
+    // says so, the program gets the signal (SIGTERM unless told otherwise), which ends it as
+    // closing the window would.
     EngineRun RunThenQuit(const std::function<bool(int pid)>& quitNow, double timeoutSeconds = 20.0,
-                          const char* extraEnv = nullptr) const;
+                          const char* extraEnv = nullptr, int quitSignal = SIGTERM) const;
 
 private:
     std::string Root;
 
-    EngineRun Launch(double timeoutSeconds, const char* extraEnv, const std::function<bool(int pid)>* quitNow) const;
+    EngineRun Launch(double timeoutSeconds, const char* extraEnv, const std::function<bool(int pid)>* quitNow,
+                     int quitSignal) const;
 };
 
 // The "key=value" lines of one section of a saved game, in file order, joined by blanks; "" when

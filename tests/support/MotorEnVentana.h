@@ -35,9 +35,7 @@ protected:
     virtual const char* Carpeta() const = 0;
 
     void SetUp() override {
-#ifndef ENGINE_PROGRAM
-        GTEST_SKIP() << "the engine program is not built";
-#endif
+        ASSERT_TRUE(EngineProgramBuilt());
         if (MissingXTool()) GTEST_SKIP() << "Xvfb, xdotool or import missing";
         Preparar(Fixture(), Carpeta());
     }

@@ -1,5 +1,7 @@
 #include "XvfbSession.h"
 
+#include "EndToEnd.h"
+
 #include <gtest/gtest.h>
 
 #include <SDL/SDL_image.h>
@@ -199,17 +201,12 @@ SDL_Surface* XvfbSession::Screenshot(const std::string& pngPath) {
 
 ::testing::AssertionResult XvfbSession::StartEngine(ChildProcess& engine, const std::string& gameDir,
                                                      const std::string& logName) {
-#ifdef ENGINE_PROGRAM
+    ::testing::AssertionResult built = EngineProgramBuilt();
+    if (!built) return built;
     const std::filesystem::path program = std::filesystem::path(gameDir) / "engine";
     std::filesystem::remove(program);
-    std::filesystem::create_symlink(ENGINE_PROGRAM, program);
+    std::filesystem::create_symlink(EngineProgramPath, program);
     return StartProgram(engine, program.string(), gameDir + "/" + logName);
-#else
-    (void)engine;
-    (void)gameDir;
-    (void)logName;
-    return ::testing::AssertionFailure() << "the engine program is not built";
-#endif
 }
 
 ::testing::AssertionResult XvfbSession::Xdotool(const std::vector<std::string>& args) {
