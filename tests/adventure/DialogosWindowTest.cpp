@@ -93,11 +93,10 @@ TEST_F(DialogosWindowTest, ThreeLinesClickedThroughSaveTheChosenOptionsAssignmen
     ASSERT_TRUE(EsperarCambio(apertura, [](const STinta& t) { return t.Lineas == 2 && t.Gris > 20; }, opciones))
         << Game->Read("engine.log");
     // The second option is the last line: its lowest grey row lies within its glyphs.
-    ASSERT_TRUE(X.Click(AREA_X0 + 20, opciones.UltimaFilaGris - 4));
-
     STinta elegida;  // shown again alone, in the selection colour
-    ASSERT_TRUE(EsperarCambio(
-        opciones, [](const STinta& t) { return t.Lineas == 1 && t.Amarillo > 20 && t.Gris == 0; }, elegida))
+    ASSERT_TRUE(ClickHastaCambio(
+        AREA_X0 + 20, opciones.UltimaFilaGris - 4, opciones,
+        [](const STinta& t) { return t.Lineas == 1 && t.Amarillo > 20 && t.Gris == 0; }, elegida))
         << Game->Read("engine.log");
     STinta respuesta;  // PEP's answer to the second option, which ends the dialogue
     ASSERT_TRUE(ClickHastaCambio(400, 100, elegida, unaGris, respuesta)) << Game->Read("engine.log");  // chooses it

@@ -696,7 +696,11 @@ TEST_F(DemoAdventureXvfbTest, TheTestScreenIsForAuthorsAndSaysHowToLeave) {
         if (std::string(way) == "Escape") {
             pressed = X.Key("Escape");
         } else if (std::string(way) == "arrow") {
-            pressed = X.Click(766, 136);
+            // The first click may only take Pico's opening hint away, as it does for a child.
+            for (int i = 0; i < 3 && pressed; i++) {
+                pressed = X.Click(766, 136);
+                if (pressed && WaitFor([&](SDL_Surface* shot) { return InVillage(shot) && !hola(shot); }, 4)) break;
+            }
         } else {
             ASSERT_TRUE(X.Xdotool({"keydown", "ctrl+alt"}));
         }

@@ -176,7 +176,7 @@ TEST_F(DemoXvfbTest, TheNameTypedInOptionsIsKeptAndShownOnTheMainMenu) {
     ::testing::AssertionResult menu = ::testing::AssertionFailure();
     for (int i = 0; i < 10 && !menu; i++) menu = clickUntil(765, 560, inGameMenu);
     ASSERT_TRUE(menu) << "the in-game menu never showed";
-    ASSERT_TRUE(clickUntil(400, 492, plateNamed)) << "back on the main menu, the plate shows no name";
+    ASSERT_TRUE(clickUntil(170, 492, plateNamed)) << "back on the main menu, the plate shows no name";
     ASSERT_TRUE(clickUntil(400, 382, fieldNamed)) << "Options shows no name after the game";
     ASSERT_TRUE(clickUntil(400, 544, plateNamed));
 
