@@ -696,10 +696,12 @@ TEST_F(DemoAdventureXvfbTest, TheTestScreenIsForAuthorsAndSaysHowToLeave) {
         if (std::string(way) == "Escape") {
             pressed = X.Key("Escape");
         } else if (std::string(way) == "arrow") {
-            // The first click may only take Pico's opening hint away, as it does for a child.
+            // The first click may only take Pico's opening hint away, as it does for a child; the
+            // arrow is clicked again only while the test screen still shows, since in the village
+            // the same place is Pico, who would give his hint again.
             for (int i = 0; i < 3 && pressed; i++) {
                 pressed = X.Click(766, 136);
-                if (pressed && WaitFor([&](SDL_Surface* shot) { return InVillage(shot) && !hola(shot); }, 4)) break;
+                if (!pressed || WaitFor([&](SDL_Surface* shot) { return !hola(shot); }, 4)) break;
             }
         } else {
             ASSERT_TRUE(X.Xdotool({"keydown", "ctrl+alt"}));
