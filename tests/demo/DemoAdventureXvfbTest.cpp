@@ -765,11 +765,9 @@ TEST_P(DemoAdventureXvfbTestDejar, LeftBeforeItsEnd) {
     if (x < 0) {  // the net: the beach scrolls until it shows; Pico tells how to play first
         Box walked;
         ASSERT_TRUE(Walk(700, 440, still, walked));
-        SDL_Surface* beach = X.Screenshot();
-        ASSERT_NE(beach, nullptr);
-        const Box net = Find(beach, 0xBC6C26, 0, 440, 800, 540);
-        SDL_FreeSurface(beach);
-        ASSERT_GT(net.Count, 1500) << "the net is not on the screen";
+        Box net;  // the beach may still be scrolling when Lumo stands
+        ASSERT_TRUE(WaitFor([&net](SDL_Surface* s) { return (net = Find(s, 0xBC6C26, 0, 440, 800, 540)).Count > 1500; }, 10))
+            << "the net is not on the screen";
         ASSERT_TRUE(ClickUntil(net.CentreX(), (net.Top + net.Bottom) / 2, PicoSpeaks, 20)) << "Pico gave no instruction";
         ASSERT_TRUE(ClickUntil(a.LibreX, a.LibreY, shown, 10)) << "the activity never showed";
     } else {
