@@ -143,6 +143,11 @@ protected:
         return WaitFor(test, seconds);
     }
 
+    // The beach may still be scrolling when Lumo stands: waits until it shows the whole net.
+    ::testing::AssertionResult WaitForTheNet(Box& net) {
+        return WaitFor([&net](SDL_Surface* s) { return (net = Find(s, 0xBC6C26, 0, 440, 800, 540)).Count > 1500; }, 10);
+    }
+
     Box Lumo() {
         SDL_Surface* s = X.Screenshot();
         if (!s) return Box();
@@ -765,9 +770,8 @@ TEST_P(DemoAdventureXvfbTestDejar, LeftBeforeItsEnd) {
     if (x < 0) {  // the net: the beach scrolls until it shows; Pico tells how to play first
         Box walked;
         ASSERT_TRUE(Walk(700, 440, still, walked));
-        Box net;  // the beach may still be scrolling when Lumo stands
-        ASSERT_TRUE(WaitFor([&net](SDL_Surface* s) { return (net = Find(s, 0xBC6C26, 0, 440, 800, 540)).Count > 1500; }, 10))
-            << "the net is not on the screen";
+        Box net;
+        ASSERT_TRUE(WaitForTheNet(net)) << "the net is not on the screen";
         ASSERT_TRUE(ClickUntil(net.CentreX(), (net.Top + net.Bottom) / 2, PicoSpeaks, 20)) << "Pico gave no instruction";
         ASSERT_TRUE(ClickUntil(a.LibreX, a.LibreY, shown, 10)) << "the activity never showed";
     } else {
@@ -1056,11 +1060,8 @@ TEST_F(DemoAdventureXvfbTest, TheFishAreSteeredIntoTheirBasketsAndPicoPraisesIt)
     Box standing, walked;
     ASSERT_TRUE(StartOnTheBeach(standing));
     ASSERT_TRUE(Walk(700, 440, standing, walked));  // the beach scrolls until the net shows
-    SDL_Surface* beach = X.Screenshot();
-    ASSERT_NE(beach, nullptr);
-    const Box net = Find(beach, 0xBC6C26, 0, 440, 800, 540);
-    SDL_FreeSurface(beach);
-    ASSERT_GT(net.Count, 1500) << "the net is not on the screen";
+    Box net;
+    ASSERT_TRUE(WaitForTheNet(net)) << "the net is not on the screen";
     const auto lanesShown = [](SDL_Surface* s) { return Find(s, 0xFF6B6B, 60, 500, 200, 570).Count > 140 * 70 * 9 / 10; };
     const auto praised = [&](SDL_Surface* s) {
         return !lanesShown(s) && Find(s, SHIRT, 0, 300, 800, 470).Count > 100 && TextBoxShown(s);
