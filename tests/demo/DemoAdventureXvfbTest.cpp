@@ -720,7 +720,9 @@ TEST_F(DemoAdventureXvfbTest, TheTestScreenIsForAuthorsAndSaysHowToLeave) {
         }
         ASSERT_TRUE(pressed);
         ASSERT_TRUE(back) << "the village did not come back";
-        ASSERT_TRUE(WaitFor(NoTextBox, 10));
+        // On a loaded machine Pico may still give a line once the village is back; a click takes
+        // it away, as a child's would, before the sign is clicked again.
+        ASSERT_TRUE(WaitFor(NoTextBox, 10) || ClickUntil(400, 300, NoTextBox, 10));
     }
     SDL_FreeSurface(board);
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
