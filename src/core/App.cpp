@@ -1,6 +1,8 @@
 #include "App.h"
 
 #include <SDL/SDL_mixer.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "ActividadesMgr.h"
@@ -18,6 +20,26 @@ bool SdlAppIsActive() { return (SDL_GetAppState() & SDL_APPACTIVE) != 0; }
 bool (*CApp::IsAppActive)() = SdlAppIsActive;
 CApp* CApp::pCurrent = nullptr;
 volatile sig_atomic_t CApp::FinPedido = 0;
+volatile sig_atomic_t CApp::BucleEnMarcha = 0;
+
+void CApp::AlPedirFin(int) {
+    if (!BucleEnMarcha) _exit(0);
+    PedirFin();
+}
+
+void CApp::EncargarSenales() {
+    for (int senal : {SIGTERM, SIGINT}) {
+        struct sigaction actual {};
+        if (sigaction(senal, nullptr, &actual) != 0 || actual.sa_handler != SIG_DFL) continue;
+        struct sigaction propia {};
+        propia.sa_handler = AlPedirFin;
+        sigemptyset(&propia.sa_mask);
+        propia.sa_flags = SA_RESTART;
+        sigaction(senal, &propia, nullptr);
+    }
+    signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
+}
 
 CApp::CApp() : IndAudio(false), pActividadesMgr(nullptr), LogLevel(5), RunState(2), IndMixerOpen(false) {
     memset(&System, 0, sizeof(System));
@@ -116,19 +138,26 @@ void CApp::Release() {
 }
 
 bool CApp::LoadFromFile() {
-    return LoadGameCfg(*System.pGameCfg, LogLevel, LogFile, sizeof(LogFile), "game.cfg", &IndLogFile, &IndGameCfg);
+    return LoadGameCfg(*System.pGameCfg, LogLevel, LogFile, sizeof(LogFile), "game.cfg", &IndLogFile, &IndGameCfg,
+                       &IndLogFileLargo);
 }
 
 // A level of 0 (game.cfg without one) or out of range keeps every kind. The log file lies in the
-// game folder, like every other name confined to it.
+// game folder, named from its top like every other name confined to it.
 void CApp::AbrirLog() {
     SetLogLevel(LogLevel >= LOG_ERROR && LogLevel <= LOG_ALL ? (ELogType)LogLevel : LOG_ALL);
     SetLogFile(nullptr);
     if (!IndLogFile) return;
-    std::string path = MgrRecursos.RutaEnCarpetaJuego(LogFile);
-    const char* motivo = "it lies outside the game folder or in a folder that does not exist";
-    if (path.empty() || !SetLogFile(path.c_str(), &motivo))
-        Log(LOG_WARNING, "cannot write the log file \"%s\" named by LogFile in game.cfg: %s", LogFile, motivo);
+    std::string nombre, motivo;
+    const char* porQue = nullptr;
+    if (IndLogFileLargo) {
+        porQue = "the name is longer than 99 characters";
+    } else {
+        CDescriptor carpeta = MgrRecursos.CarpetaDeArchivoDelJuego(LogFile, nombre, motivo);
+        porQue = motivo.c_str();
+        if (carpeta.Valido() && SetLogFile(carpeta.Get(), nombre.c_str(), &porQue)) return;
+    }
+    Log(LOG_WARNING, "cannot write the log file \"%s\" named by LogFile in game.cfg: %s", LogFile, porQue);
 }
 
 bool CApp::ProcessSDLEvents() {
@@ -167,6 +196,7 @@ bool CApp::ProcessSDLEvents() {
 }
 
 bool CApp::IdleApplication() {
+    BucleEnMarcha = 1;
     if (FinPedido || !ProcessSDLEvents()) {
         Release();
         return false;

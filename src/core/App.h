@@ -22,6 +22,7 @@ public:
     bool IndMixerOpen;
     bool IndLogFile = false;  // game.cfg names a log file of its own
     bool IndGameCfg = false;  // game.cfg could be read
+    bool IndLogFileLargo = false;  // its LogFile does not fit in LogFile
 
     CApp();
     ~CApp();
@@ -41,6 +42,18 @@ public:
     // a signal handler may call it at any moment, even while SDL holds its event queue's lock.
     static void PedirFin() { FinPedido = 1; }
 
+    // How the program takes signals, set before SDL starts (SDL then keeps its own handler off,
+    // which pushes a quit event from inside the signal and so may take the event queue's lock
+    // while the interrupted loop holds it). SIGTERM (a logout, a process manager) and SIGINT
+    // (Ctrl+C) go to AlPedirFin, unless the program was started to ignore them. SIGPIPE (a
+    // closed stderr) and SIGXFSZ (a file-size limit) are ignored: the write fails like a full
+    // disk, and the game goes on.
+    static void EncargarSenales();
+    // Once the main loop runs, asks it to end; before, ends the program at once: the set-up may
+    // wait for good inside a library (a display that another program holds in full screen), and
+    // nothing is there to keep yet.
+    static void AlPedirFin(int);
+
     // The "window is active" test; tests replace it.
     static bool (*IsAppActive)();
 
@@ -56,4 +69,5 @@ private:
     void AbrirLog();
     static CApp* pCurrent;
     static volatile sig_atomic_t FinPedido;
+    static volatile sig_atomic_t BucleEnMarcha;
 };

@@ -18,9 +18,10 @@ SGameCfg::SGameCfg() : NumLanguajes(0), Languajes(true), Default(0), Music(0), V
 }
 
 bool LoadGameCfg(SGameCfg& cfg, int& logLevel, char* logFile, size_t logFileSize, const char* fileName,
-                 bool* logFileGiven, bool* fileFound) {
+                 bool* logFileGiven, bool* fileFound, bool* logFileTooLong) {
     CopyText(cfg.Fonts, sizeof(cfg.Fonts), "/fonts/");
     if (logFileGiven) *logFileGiven = false;
+    if (logFileTooLong) *logFileTooLong = false;
     CIniFile ini;
     bool found = ini.FileOpen(fileName, TIPO_RECURSO);
     if (fileFound) *fileFound = found;
@@ -61,6 +62,7 @@ bool LoadGameCfg(SGameCfg& cfg, int& logLevel, char* logFile, size_t logFileSize
     ini.ReadString("LOG", "LogFile", buffer);
     if (logFile) CopyText(logFile, logFileSize, buffer);
     if (logFileGiven) *logFileGiven = ini.HasKey("LOG", "LogFile");
+    if (logFileTooLong) *logFileTooLong = ini.GetString("LOG", "LogFile").size() >= logFileSize;
     ini.FileClose();
     return true;
 }

@@ -35,6 +35,8 @@ struct SGameCfg {
 // resource manager) into cfg and the log settings. A missing file leaves the record as it was but
 // for Fonts ("/fonts/"). Always true; CApp::LoadFromFile forwards to it. logFileGiven tells
 // whether the file holds a "LogFile" key of its own (absent, the field takes a path's value);
-// fileFound whether the file could be read at all.
+// fileFound whether the file could be read at all; logFileTooLong whether that key's value did not
+// fit in logFile.
 bool LoadGameCfg(SGameCfg& cfg, int& logLevel, char* logFile, size_t logFileSize,
-                 const char* fileName = "game.cfg", bool* logFileGiven = nullptr, bool* fileFound = nullptr);
+                 const char* fileName = "game.cfg", bool* logFileGiven = nullptr, bool* fileFound = nullptr,
+                 bool* logFileTooLong = nullptr);

@@ -464,38 +464,6 @@ std::string Sanitize(const char* text, const char* from, const char* to) {
     return result;
 }
 
-mode_t Umask() {
-    mode_t mask = umask(0);
-    umask(mask);
-    return mask;
-}
-
-// The temporary file of a save, made afresh beside the target under the target's name with
-// ".tmp". What a save killed midway left there goes first: written through, a leftover link would
-// send the save elsewhere and then take the saved file's place, and a leftover this process may
-// not write to would fail every save. What cannot be removed so (a folder) is passed by: the file
-// then takes a name no file has yet (mkstemp), with the mode a plain new file would get.
-FILE* CrearTemporal(const std::string& target, std::string& temp) {
-    temp = target + ".tmp";
-    unlink(temp.c_str());
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) {
-        std::string unico = temp + "XXXXXX";
-        fd = mkostemp(&unico[0], O_CLOEXEC);
-        if (fd >= 0) {
-            temp = unico;
-            fchmod(fd, 0666 & ~Umask());
-        }
-    }
-    if (fd < 0) return nullptr;
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        unlink(temp.c_str());
-    }
-    return file;
-}
-
 }  // namespace
 
 COutputIniFile::COutputIniFile(CMgrRecursos* mgr) {
@@ -582,42 +550,61 @@ void COutputIniFile::Clear() {
 
 // Every failure is logged with the file's name in the game folder.
 bool COutputIniFile::Save(const char* fileName, ETipoDeArchivo tipo) const {
-    if (!pMgrRecursos || !fileName) return false;
-    char* path = pMgrRecursos->GetFile(fileName, tipo);
-    if (!path) return false;
-    const std::string target = path;
-    free(path);
-    const std::string base = pMgrRecursos->DirBase ? pMgrRecursos->DirBase : "";
-    const char* nombre = target.c_str() + (target.compare(0, base.size(), base) == 0 ? base.size() : 0);
-    auto falla = [&](const char* motivo) {
-        Log(LOG_ERROR, "cannot save %s: %s; nothing is written", nombre, motivo);
-        return false;
-    };
-    if (tipo == TIPO_GUARDADO && !pMgrRecursos->CrearCarpetaGuardado())
-        return falla("the folder saved is missing and cannot be made");
-    if (!pMgrRecursos->CarpetaDentroDelJuego(target)) return falla("a link on the way leads out of the game folder");
+    std::string nombre, mostrado, motivo;
+    CDescriptor carpeta = Destino(fileName, tipo, nombre, mostrado, motivo);
+    if (carpeta.Valido() && EscribirSustituyendo(carpeta.Get(), nombre, Texto(), motivo)) return true;
+    return Fallo(mostrado, motivo);
+}
 
-    std::string temp;
-    FILE* file = CrearTemporal(target, temp);
-    if (!file) return falla(strerror(errno));
-    errno = 0;  // a failed write below leaves its reason here
+bool COutputIniFile::NombreAdmitido(const char* fileName, ETipoDeArchivo tipo) {
+    if (tipo != TIPO_GUARDADO || (fileName && IsBareFileName(fileName))) return true;
+    return Fallo(std::string("saved/") + (fileName ? fileName : ""), CMgrRecursos::MotivoNombreNoDesnudo());
+}
+
+bool COutputIniFile::Fallo(const std::string& mostrado, const std::string& motivo) {
+    Log(LOG_ERROR, "cannot save %s: %s; nothing is written", mostrado.c_str(), motivo.c_str());
+    return false;
+}
+
+// Saved files go to the saved folder; a resource is written only over one that is on disk.
+CDescriptor COutputIniFile::Destino(const char* fileName, ETipoDeArchivo tipo, std::string& nombre,
+                                    std::string& mostrado, std::string& motivo) const {
+    mostrado = fileName ? fileName : "";
+    if (!pMgrRecursos || !fileName) {
+        motivo = "no game folder is open";
+        return CDescriptor();
+    }
+    if (tipo == TIPO_GUARDADO) {
+        mostrado = std::string("saved/") + fileName;
+        return pMgrRecursos->CarpetaDeGuardado(fileName, nombre, motivo);
+    }
+    char* path = pMgrRecursos->GetFile(fileName, tipo);
+    if (!path) {
+        motivo = "there is no such file in the game's resources";
+        return CDescriptor();
+    }
+    const std::string base = pMgrRecursos->DirBase ? pMgrRecursos->DirBase : "";
+    mostrado = path;
+    free(path);
+    if (mostrado.compare(0, base.size(), base) == 0) mostrado.erase(0, base.size());
+    return pMgrRecursos->CarpetaDeArchivoDelJuego(mostrado.c_str(), nombre, motivo);
+}
+
+std::string COutputIniFile::Texto() const {
+    std::string texto;
     for (int s = 0; s < Secciones.Count; s++) {
         const SSeccion& section = Secciones[s];
-        fprintf(file, "[%s]\n", section.Nombre.c_str());
+        texto += "[" + section.Nombre.str() + "]\n";
         for (int k = 0; k < section.Idents.Count; k++) {
             const char* key = section.Idents[k].Nombre.c_str();
             // A blank keeps such a key from reading back as a comment or an include.
-            const char* lead = (key[0] == '#' || (key[0] == '/' && key[1] == '/')) ? " " : "";
-            fprintf(file, "%s%s=%s\n", lead, key, section.Idents[k].Valor.c_str());
+            if (key[0] == '#' || (key[0] == '/' && key[1] == '/')) texto += ' ';
+            texto += key;
+            texto += '=';
+            texto += section.Idents[k].Valor.c_str();
+            texto += '\n';
         }
-        fputs("\n", file);
+        texto += '\n';
     }
-    bool written = !ferror(file);
-    written = (fclose(file) == 0) && written;
-    if (!written || rename(temp.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        unlink(temp.c_str());
-        return falla(error ? strerror(error) : "the file cannot be written");
-    }
-    return true;
+    return texto;
 }

@@ -147,9 +147,13 @@ public:
     void WriteMem(const char* section, const char* key, const void* data, int size);
 
     // Writes the file through a temporary name in the same folder; true on success. The file
-    // lands only inside the game folder (a link on the way that leads out is refused). A failed
-    // write leaves the old file as it was and is logged with the file's name.
+    // lands only inside the game folder: every step is resolved beneath it, and a link on the way
+    // that leads out is refused. A failed write, or a name refused before it starts, leaves the
+    // old file as it was and is logged with the file's name.
     bool Save(const char* fileName, ETipoDeArchivo tipo) const;
+    // False, with the line a failed save gives, for a name that Save would refuse before writing
+    // (a saved file that is no bare file name), so a caller can stop before gathering the data.
+    static bool NombreAdmitido(const char* fileName, ETipoDeArchivo tipo);
     void Clear();
 
     // Lookup in what has been written so far; null when missing.
@@ -162,4 +166,12 @@ private:
 
     SSeccion* FindSection(const char* section) const;
     SSeccion* SeccionParaEscribir(const std::string& name);
+    // The folder the file goes in, resolved beneath the game folder; its name there and as a
+    // report shows it; the reason when there is none.
+    CDescriptor Destino(const char* fileName, ETipoDeArchivo tipo, std::string& nombre, std::string& mostrado,
+                        std::string& motivo) const;
+    // The whole file as it is written.
+    std::string Texto() const;
+    // Logs the failed save of the file shown so; false.
+    static bool Fallo(const std::string& mostrado, const std::string& motivo);
 };

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 const char LOG_PRIMERA_LINEA[] = "# engine log, rewritten at each start\n";
 
@@ -90,13 +91,15 @@ bool EmpiezaPorPrimeraLinea(int fd) {
     return pread(fd, head, size, 0) == (ssize_t)size && memcmp(head, LOG_PRIMERA_LINEA, size) == 0;
 }
 
-// The descriptor of the log file, emptied, or -1 with the reason. The lstat keeps a device or a
-// FIFO from being opened at all (opening some devices acts on them); O_NOFOLLOW and O_NONBLOCK
-// cover a file swapped in between, and fstat checks what was opened.
-int AbrirLog(const char* path, const char*& motivo) {
+// The descriptor of the log file `nombre` of the folder `carpeta`, emptied, or -1 with the reason.
+// The fstatat keeps a device or a FIFO from being opened at all (opening some devices acts on
+// them, a FIFO blocks); O_NOFOLLOW and O_NONBLOCK cover a file swapped in between, and fstat
+// checks what was opened. A file of more than one name may be another file's, outside the game.
+int AbrirLog(int carpeta, const char* nombre, const char*& motivo) {
     const char* const noRegular = "it is no regular file";
+    const char* const enlaces = "it has more than one name (a hard link), so it may be another file and is left alone";
     struct stat info;
-    if (lstat(path, &info) == 0) {
+    if (fstatat(carpeta, nombre, &info, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(info.st_mode)) {
             motivo = "it is a link";
             return -1;
@@ -106,13 +109,14 @@ int AbrirLog(const char* path, const char*& motivo) {
             return -1;
         }
     }
-    int fd = open(path, O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    int fd = openat(carpeta, nombre, O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
         motivo = errno == ELOOP ? "it is a link" : strerror(errno);
         return -1;
     }
     motivo = nullptr;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) motivo = noRegular;
+    else if (info.st_nlink > 1) motivo = enlaces;
     else if (info.st_size > 0 && !EmpiezaPorPrimeraLinea(fd))
         motivo = "it does not begin with the engine's log line, so it is no log of the engine's and is left alone";
     else if (ftruncate(fd, 0) != 0) motivo = strerror(errno);
@@ -144,12 +148,12 @@ void EndLog() {
 
 void SetLogLevel(ELogType level) { Estado().Nivel = level; }
 
-bool SetLogFile(const char* path, const char** motivo) {
+bool SetLogFile(int carpeta, const char* nombre, const char** motivo) {
     EndLog();
-    if (!path || !*path) return true;
+    if (!nombre || !*nombre) return true;
     const char* porQue = nullptr;
     SLog& log = Estado();
-    log.Fichero = AbrirLog(path, porQue);
+    log.Fichero = AbrirLog(carpeta, nombre, porQue);
     if (log.Fichero < 0) {
         if (motivo) *motivo = porQue;
         return false;
@@ -157,6 +161,17 @@ bool SetLogFile(const char* path, const char** motivo) {
     log.BytesFichero = 0;
     EscribirEnFichero(log, LOG_PRIMERA_LINEA, sizeof LOG_PRIMERA_LINEA - 1);
     return true;
+}
+
+bool SetLogFile(const char* path, const char** motivo) {
+    if (!path || !*path) return SetLogFile(AT_FDCWD, nullptr, motivo);
+    const char* barra = strrchr(path, '/');
+    if (!barra) return SetLogFile(AT_FDCWD, path, motivo);
+    const std::string carpeta(path, (size_t)(barra - path + 1));
+    int fd = open(carpeta.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    bool abierto = SetLogFile(fd, barra + 1, motivo);
+    if (fd >= 0) close(fd);
+    return abierto;
 }
 
 int LogV(ELogType type, const char* format, va_list args) {

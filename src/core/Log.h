@@ -28,10 +28,13 @@ bool StartLog();
 void EndLog();
 // Messages of a kind above the level are dropped; LOG_NONE drops them all.
 void SetLogLevel(ELogType level);
-// Opens the log file at that full path, closing any earlier one; null or empty closes it. The
-// file is opened without following a link, without blocking, only when it is a regular file
-// (or a new one) that is empty or an earlier log; it is then emptied and begins with
-// LOG_PRIMERA_LINEA. False when it is not opened; *motivo (when given) then says why.
+// Opens the log file `nombre` of the folder open as `carpeta`, closing any earlier one; a null or
+// empty name closes it. The file is opened without following a link, without blocking, only when
+// it is a regular file of one name (or a new one) that is empty or an earlier log; it is then
+// emptied and begins with LOG_PRIMERA_LINEA. False when it is not opened; *motivo (when given)
+// then says why.
+bool SetLogFile(int carpeta, const char* nombre, const char** motivo = nullptr);
+// The same for a file given by its path.
 bool SetLogFile(const char* path, const char** motivo = nullptr);
 
 // Writes the message once per run: a repeat formats it into a stack buffer, finds it among the

@@ -1,9 +1,12 @@
 #include "MgrRecursos.h"
 
+#include "Log.h"
 #include "Pak.h"
 
 #include <SDL/SDL.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cerrno>
@@ -41,25 +44,49 @@ bool CarpetaValida(const std::string& folder) {
            folder.find("..") == std::string::npos;
 }
 
-// Folders open for reading on some systems but are no resource.
-bool NoEsCarpeta(const std::string& path) {
+// The name of a file as a report shows it: from the top of the game folder.
+std::string NombreEnElJuego(const std::string& path, const char* dirBase) {
+    const size_t base = dirBase ? strlen(dirBase) : 0;
+    return path.compare(0, base, dirBase ? dirBase : "") == 0 ? path.substr(base) : path;
+}
+
+// A resource is a regular file. Anything else (a FIFO would block the game for good, a device
+// may act when opened, a folder opens on some systems) counts as missing; all but a folder are
+// reported once (a name that ends in a folder is how an empty file name looks here). The stat
+// keeps such a file from being opened at all; O_NONBLOCK and the fstat cover one swapped in
+// meanwhile.
+FILE* AbrirArchivo(const std::string& path, const char* dirBase) {
     struct stat info;
-    return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    if (stat(path.c_str(), &info) != 0) return nullptr;
+    int fd = S_ISREG(info.st_mode) ? open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        close(fd);
+        fd = -1;
+    }
+    if (fd < 0) {
+        if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+            Log(LOG_WARNING, "%s is no regular file (a FIFO, a socket or a device), so it counts as missing",
+                NombreEnElJuego(path, dirBase).c_str());
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* file = fdopen(fd, "rb");
+    if (!file) close(fd);
+    return file;
 }
 
-FILE* AbrirArchivo(const std::string& path) {
-    return NoEsCarpeta(path) ? ::fopen(path.c_str(), "rb") : nullptr;
-}
-
-bool EsArchivoLegible(const std::string& path) {
-    FILE* file = AbrirArchivo(path);
+bool EsArchivoLegible(const std::string& path, const char* dirBase) {
+    FILE* file = AbrirArchivo(path, dirBase);
     if (!file) return false;
     fclose(file);
     return true;
 }
 
-SDL_RWops* AbrirRW(const std::string& path) {
-    return NoEsCarpeta(path) ? SDL_RWFromFile(path.c_str(), "rb") : nullptr;
+SDL_RWops* AbrirRW(const std::string& path, const char* dirBase) {
+    FILE* file = AbrirArchivo(path, dirBase);
+    SDL_RWops* rw = file ? SDL_RWFromFP(file, 1) : nullptr;
+    if (file && !rw) fclose(file);
+    return rw;
 }
 
 char* CopiaMalloc(const std::string& text) {
@@ -85,6 +112,7 @@ bool CMgrRecursos::Init(const char* dirBase, const char* segundo) {
     if (dir.empty() || !EsSeparador(dir.back())) dir += '/';
     DirBase = CopiaMalloc(dir);
     Segundo = segundo ? segundo : "";
+    Juego.Abrir(dir);
     return true;
 }
 
@@ -92,6 +120,7 @@ void CMgrRecursos::Release() {
     free(DirBase);
     DirBase = nullptr;
     Segundo.clear();
+    Juego.Cerrar();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -163,16 +192,16 @@ FILE* CMgrRecursos::fopen(const char* name, int slot, ETipoDeArchivo kind) {
     if (!name) return nullptr;
     name = SinSeparador(name);
     std::string path;
-    if (kind == TIPO_GUARDADO) return RutaGuardado(name, path) ? AbrirArchivo(path) : nullptr;
+    if (kind == TIPO_GUARDADO) return RutaGuardado(name, path) ? AbrirArchivo(path, DirBase) : nullptr;
     if (kind != TIPO_RECURSO) return nullptr;
     const CLst<CString>& folders = Carpetas(slot);
     for (int i = 0; i < folders.Count; i++)
         if (RutaResource(folders[i].str(), name, path))
-            if (FILE* file = AbrirArchivo(path)) return file;
+            if (FILE* file = AbrirArchivo(path, DirBase)) return file;
     for (int i = 0; i < folders.Count; i++)
         if (FILE* file = PakFopen("/" + folders[i].str() + "/" + name)) return file;
     // Before any language folder is set (start-up), files come from the game directory itself.
-    if (folders.Count == 0 && RutaDirBase(name, path)) return AbrirArchivo(path);
+    if (folders.Count == 0 && RutaDirBase(name, path)) return AbrirArchivo(path, DirBase);
     return nullptr;
 }
 
@@ -182,12 +211,12 @@ SDL_RWops* CMgrRecursos::RWFromFile(const char* name, int slot, ETipoDeArchivo k
     if (!name) return nullptr;
     name = SinSeparador(name);
     std::string path;
-    if (kind == TIPO_GUARDADO) return RutaGuardado(name, path) ? AbrirRW(path) : nullptr;
+    if (kind == TIPO_GUARDADO) return RutaGuardado(name, path) ? AbrirRW(path, DirBase) : nullptr;
     if (kind != TIPO_RECURSO) return nullptr;
     const CLst<CString>& folders = Carpetas(slot);
     for (int i = 0; i < folders.Count; i++)
         if (RutaResource(folders[i].str(), name, path))
-            if (SDL_RWops* rw = AbrirRW(path)) return rw;
+            if (SDL_RWops* rw = AbrirRW(path, DirBase)) return rw;
     for (int i = 0; i < folders.Count; i++)
         if (SDL_RWops* rw = PakRWFromFile("/" + folders[i].str() + "/" + name)) return rw;
     return nullptr;
@@ -205,7 +234,7 @@ char* CMgrRecursos::GetFile(const char* name, int slot, ETipoDeArchivo kind) {
     if (kind != TIPO_RECURSO) return nullptr;
     const CLst<CString>& folders = Carpetas(slot);
     for (int i = 0; i < folders.Count; i++)
-        if (RutaResource(folders[i].str(), name, path) && EsArchivoLegible(path)) return CopiaMalloc(path);
+        if (RutaResource(folders[i].str(), name, path) && EsArchivoLegible(path, DirBase)) return CopiaMalloc(path);
     return nullptr;
 }
 
@@ -218,37 +247,53 @@ bool CMgrRecursos::Existe(const char* name) {
     return true;
 }
 
-std::string CMgrRecursos::RutaEnCarpetaJuego(const char* name) const {
-    if (!name || !DirBase) return std::string();
-    name = SinSeparador(name);
-    std::string path;
-    if (!*name || EsSeparador(name[strlen(name) - 1]) || !RutaDirBase(name, path) || !CarpetaDentroDelJuego(path))
-        return std::string();
-    return path;
+// ---------------------------------------------------------------------------------------------
+// Written files
+
+CDescriptor CMgrRecursos::CarpetaDeArchivoDelJuego(const char* name, std::string& nombre, std::string& motivo) const {
+    return Juego.CarpetaDe(name ? SinSeparador(name) : "", nombre, motivo);
 }
 
-bool CMgrRecursos::CarpetaDentroDelJuego(const std::string& path) const {
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    char* base = realpath(DirBase ? DirBase : ".", nullptr);
-    char* real = realpath(folder.c_str(), nullptr);
-    bool inside = false;
-    if (base && real) {
-        std::string top = base, found = real;
-        if (top.back() != '/') top += '/';
-        found += '/';
-        inside = found.compare(0, top.size(), top) == 0;
-    }
-    free(base);
-    free(real);
-    return inside;
-}
-
-bool CMgrRecursos::CrearCarpetaGuardado() {
-    std::string folder = Base() + "saved";
+bool CMgrRecursos::CrearCarpetaGuardado(std::string* motivo) {
+    std::string porque;
+    const int raiz = Juego.Descriptor();
     struct stat info;
-    if (stat(folder.c_str(), &info) != 0) mkdir(folder.c_str(), 0755);
-    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (raiz >= 0 && fstatat(raiz, "saved", &info, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+        mkdirat(raiz, "saved", 0755);
+    CDescriptor carpeta = Juego.Carpeta("saved", porque);
+    if (!carpeta.Valido() && errno == ENOENT && fstatat(raiz, "saved", &info, AT_SYMLINK_NOFOLLOW) == 0)
+        porque = "the folder saved is a link that leads nowhere";
+    else if (!carpeta.Valido() && errno == ENOTDIR)
+        porque = "saved is a file where the folder of saved games belongs";
+    if (motivo) *motivo = porque;
+    return carpeta.Valido();
+}
+
+const char* CMgrRecursos::MotivoNombreNoDesnudo() {
+    return "a saved file is named by a bare file name, without \"/\", \"\\\" or \"..\"";
+}
+
+CDescriptor CMgrRecursos::CarpetaDeGuardado(const char* name, std::string& nombre, std::string& motivo) {
+    nombre.clear();
+    if (!name || !IsBareFileName(name)) {
+        motivo = MotivoNombreNoDesnudo();
+        return CDescriptor();
+    }
+    if (!CrearCarpetaGuardado(&motivo)) return CDescriptor();
+    return Juego.CarpetaDe(std::string("saved/") + name, nombre, motivo);
+}
+
+bool CMgrRecursos::BorrarGuardado(const char* name, std::string& motivo) {
+    std::string nombre;
+    CDescriptor carpeta = name && IsBareFileName(name) ? Juego.CarpetaDe(std::string("saved/") + name, nombre, motivo)
+                                                       : CDescriptor();
+    if (!carpeta.Valido()) {
+        if (motivo.empty()) motivo = MotivoNombreNoDesnudo();
+        return false;
+    }
+    if (unlinkat(carpeta.Get(), nombre.c_str(), 0) == 0) return true;
+    motivo = strerror(errno);
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

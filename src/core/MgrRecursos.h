@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CarpetaJuego.h"
 #include "GeneralFuntions.h"
 
 struct SDL_RWops;
@@ -54,21 +55,29 @@ public:
     char* GetFile(const char* name, ETipoDeArchivo kind = TIPO_RECURSO);
     // True when the name opens as a resource of slot 0.
     bool Existe(const char* name);
-    // Full path of a file of the game directory itself (the log file), or empty for a name that
-    // climbs above it, names a folder, or lies in a folder that a link takes out of it.
-    std::string RutaEnCarpetaJuego(const char* name) const;
-    // True when the folder that holds the file at this full path exists and, with every link on
-    // the way resolved, is the game directory or lies below it. Every file the engine writes is
-    // checked so: a link inside the game that stays inside is followed, one that leads out is not.
-    bool CarpetaDentroDelJuego(const std::string& path) const;
+    // Written files are resolved beneath the game folder held open (see CCarpetaJuego): a link on
+    // the way that stays inside is followed, one that leads out is not, even while folders are
+    // swapped meanwhile. Each gives the folder the file goes in, its own name there and, when the
+    // folder is invalid, the reason.
+    // A file of the game folder itself named from its top (the log file): one leading "/" or "\"
+    // is dropped as in every look-up.
+    CDescriptor CarpetaDeArchivoDelJuego(const char* name, std::string& nombre, std::string& motivo) const;
+    // A saved file: a bare file name in the saved folder, which is made when missing.
+    CDescriptor CarpetaDeGuardado(const char* name, std::string& nombre, std::string& motivo);
+    // Why a saved file's name that is no bare file name is refused.
+    static const char* MotivoNombreNoDesnudo();
+    // Deletes a saved file so resolved; false with the reason.
+    bool BorrarGuardado(const char* name, std::string& motivo);
 
     bool RegistrarArchivoPak(const char* name);
 
     // Creates the saved-files folder when it does not exist yet; true when it exists afterwards.
-    bool CrearCarpetaGuardado();
+    // False with the reason when something else stands there or it resolves out of the game.
+    bool CrearCarpetaGuardado(std::string* motivo = nullptr);
 
 private:
     std::string Segundo;
+    CCarpetaJuego Juego;
 
     const CLst<CString>& Carpetas(int slot) const;
     std::string Base() const;

@@ -99,12 +99,9 @@ void CCtrlSelMatch::QuitarDisplay(SElemSelMatch& slot) {
 // leaves the file it reaches alone.
 void CCtrlSelMatch::BorrarFichero(SElemSelMatch& slot) {
     if (!slot.IndNombreValido || slot.FullPath.IsEmpty()) return;
-    const char* path = slot.FullPath;
-    if (!CIniFile::pMgrRecursos || !CIniFile::pMgrRecursos->CarpetaDentroDelJuego(path)) {
-        Log(LOG_ERROR, "cannot delete %s: a link on the way leads out of the game folder", path);
-        return;
-    }
-    if (std::remove(path) != 0) Log(LOG_ERROR, "cannot delete %s: %s", path, strerror(errno));
+    std::string motivo = "no game folder is open";
+    if (!CIniFile::pMgrRecursos || !CIniFile::pMgrRecursos->BorrarGuardado(slot.File, motivo))
+        Log(LOG_ERROR, "cannot delete saved/%s: %s", slot.File.c_str(), motivo.c_str());
 }
 
 EControladorResult CCtrlSelMatch::Init() {
@@ -192,10 +189,7 @@ intptr_t CCtrlSelMatch::Mensajes(int code, intptr_t param, CControlador*) {
 void CCtrlSelMatch::SaveMatch(int n) {
     SElemSelMatch* slot = SlotNumero(n);
     if (!slot || !pLstControladores) return;
-    const COutputIniFile& checkpoint = pLstControladores->MatchGuardado;
-    // A picture taken before any checkpoint is no saved game.
-    bool hayPuntoDeControl = checkpoint.FindValue("FILEINFO", "Main") != nullptr;
-    if (slot->IndNombreValido && hayPuntoDeControl) checkpoint.Save(slot->File, TIPO_GUARDADO);
+    if (slot->IndNombreValido) GuardarPuntoDeControl(*pLstControladores, slot->File);
     QuitarDisplay(*slot);
     if (CrearDisplay(*slot)) InsertarCtrl(slot->pMatch);
     if (!slot->IndReanudable) Index = IndexDefault;

@@ -80,14 +80,8 @@ void CCtrlMgrScripts::VerboInsertarCtrl(SLlamada& llamada) {
     pLstControladores->InsertarCtrl(actividad);
 }
 
-// Writes the checkpoint; before the first checkpoint, or when the write fails, the file on disk
-// stays as it was.
 void CCtrlMgrScripts::VerboMatchSave(SLlamada& llamada) {
-    const COutputIniFile& match = pLstControladores->MatchGuardado;
-    // A picture taken before any checkpoint is no saved game.
-    bool hayPuntoDeControl = match.FindValue("FILEINFO", "Main") != nullptr;
-    if (!IsBareFileName(llamada.Args.c_str()) || !hayPuntoDeControl) return;
-    match.Save(llamada.Args.c_str(), TIPO_GUARDADO);
+    GuardarPuntoDeControl(*pLstControladores, llamada.Args.c_str());
 }
 
 // The names after the file's are the variables the settings keep (section "Variables").
@@ -95,7 +89,7 @@ void CCtrlMgrScripts::VerboConfigSave(SLlamada& llamada) {
     std::vector<SScanField> campos = ScanPattern(llamada.Args, "%[^,] , %[^\n]");
     std::string fichero = ScanText(campos, 0);
     CMgrRecursos* recursos = Recursos();
-    if (!IsBareFileName(fichero.c_str()) || !recursos || !pSystem) return;
+    if (!recursos || !pSystem || !COutputIniFile::NombreAdmitido(fichero.c_str(), TIPO_GUARDADO)) return;
     const CAudio& musica = pLstControladores->Musica;
     COutputIniFile ajustes;
     ajustes.WriteInteger("Music", "Volume", musica.GetVolume());

@@ -4,6 +4,7 @@
 
 #include "CLstControladores.h"
 #include "IniFile.h"
+#include "Log.h"
 
 namespace {
 time_t RelojDelSistema() { return time(nullptr); }
@@ -46,6 +47,16 @@ SCabecera LeerCabecera(const std::string& nombre) {
     return c;
 }
 
+// A chapter with no saved scene starts from its own main scene.
+std::string EscenaNoReanudable(const char* escena) {
+    const std::string sitio = escena ? escena : "";
+    if (sitio.empty()) return std::string();
+    SCabecera c = LeerCabecera("/" + sitio);
+    if (!c.Existe) return "its scene file is missing: " + sitio;
+    if (!EqualsNoCase(c.Tipo, "ESCENA")) return "its \"Scene\" " + sitio + " is no scene";
+    return std::string();
+}
+
 }  // namespace
 
 std::string PartidaNoReanudable(const char* capitulo, const char* escena) {
@@ -56,7 +67,7 @@ std::string PartidaNoReanudable(const char* capitulo, const char* escena) {
         if (c.Main.empty()) return "its chapter file has no \"Main\": " + nombre;
         if (!c.Tipo.empty() && !EqualsNoCase(c.Tipo, "CAPITULO"))
             return "its \"Chapter\" " + nombre + " is a " + c.Tipo + " file, not a chapter";
-        return std::string();
+        return EscenaNoReanudable(escena);
     }
     const std::string sitio = escena ? escena : "";
     if (sitio.empty()) return "it names neither a \"Chapter\" nor a \"Scene\"";
@@ -70,4 +81,19 @@ std::string PartidaNoReanudable(const CIniFile& partida) {
     std::string main = partida.GetString("FILEINFO", "Main");
     return PartidaNoReanudable(partida.GetString(main.c_str(), "Chapter").c_str(),
                                partida.GetString(main.c_str(), "Scene").c_str());
+}
+
+bool GuardarPuntoDeControl(const CLstControladores& lst, const char* fichero) {
+    const COutputIniFile& match = lst.MatchGuardado;
+    const char* main = match.FindValue("FILEINFO", "Main");
+    std::string motivo = "no checkpoint has been taken yet";
+    if (main) {
+        const char* capitulo = match.FindValue(main, "Chapter");
+        const char* escena = match.FindValue(main, "Scene");
+        motivo = PartidaNoReanudable(capitulo ? capitulo : "", escena ? escena : "");
+        if (!motivo.empty()) motivo = "the checkpoint could not be resumed (" + motivo + ")";
+    }
+    if (motivo.empty()) return match.Save(fichero, TIPO_GUARDADO);
+    Log(LOG_ERROR, "cannot save saved/%s: %s; the file is left as it was", fichero ? fichero : "", motivo.c_str());
+    return false;
 }

@@ -223,8 +223,8 @@ TEST(LogEndToEnd, GameCfgChoosesTheLogFileAndTheKinds) {
         {"warnings_and_errors", "[LOG]\nLogLevel=2\nLogFile=engine.log\n", onStderr, "engine.log",
          LOG_PRIMERA_LINEA + ("warning: " + warning + "\n")},
         {"outside_the_game", "[LOG]\nLogFile=../outside.log\n",
-         "engine: warning: cannot write the log file \"../outside.log\" named by LogFile in game.cfg: it lies outside "
-         "the game folder or in a folder that does not exist\n" +
+         "engine: warning: cannot write the log file \"../outside.log\" named by LogFile in game.cfg: the name climbs "
+         "above the game folder\n" +
              onStderr,
          nullptr, ""},
     };
@@ -289,7 +289,7 @@ TEST(LogEndToEnd, ALogFileThatIsNoLogIsLeftAlone) {
          [](const FixtureGame& g, const std::string& out) { fs::create_symlink(out + "/keep.txt", g.PathOf("engine.log")); }},
         {"fifo", "engine.log", "it is no regular file",
          [](const FixtureGame& g, const std::string&) { ASSERT_EQ(mkfifo(g.PathOf("engine.log").c_str(), 0644), 0); }},
-        {"folder_link_out", "logs/engine.log", "it lies outside the game folder or in a folder that does not exist",
+        {"folder_link_out", "logs/engine.log", "the link logs leads out of the game folder",
          [](const FixtureGame& g, const std::string& out) { fs::create_symlink(out, g.PathOf("logs")); }},
         {"start_file", "Init.TRAMOVELA", notALog.c_str(), nullptr},
         {"game_cfg", "game.cfg", notALog.c_str(), nullptr},
@@ -326,8 +326,8 @@ TEST(LogEndToEnd, ALogFileThatIsNoLogIsLeftAlone) {
 // written, with a line that names it.
 TEST(LogEndToEnd, SavesLandOnlyInTheGameFolderAndAFailedOneIsLogged) {
     // The SCRIPT section named "autorun" takes the checkpoint before the saves.
-    const std::string start = Menu({"Armed=1", "Delay(1)", "Match.Save(x.sav)", "Config.Save(c.cfg)"},
-                                   "[autorun]\nCtrl=SCRIPT\nEnabled=Armed==1\nScript(1)=\"Armed=0\"\n");
+    const std::string start = Chapter("", {"Armed=1", "Delay(1)", "Match.Save(x.sav)", "Config.Save(c.cfg)"},
+                                      "[autorun]\nCtrl=SCRIPT\nEnabled=Armed==1\nScript(1)=\"Armed=0\"\n");
     auto failed = [](const char* reason) {
         return "engine: error: cannot save saved/x.sav: " + std::string(reason) +
                "; nothing is written\nengine: error: cannot save saved/c.cfg: " + reason + "; nothing is written\n";
@@ -340,7 +340,7 @@ TEST(LogEndToEnd, SavesLandOnlyInTheGameFolderAndAFailedOneIsLogged) {
     };
     const Case cases[] = {
         {"saved_links_out", [](const FixtureGame& g, const std::string& out) { fs::create_symlink(out, g.PathOf("saved")); },
-         nullptr, failed("a link on the way leads out of the game folder")},
+         nullptr, failed("the link saved leads out of the game folder")},
         {"saved_links_inside",
          [](const FixtureGame& g, const std::string&) {
              fs::create_directories(g.PathOf("store"));
@@ -354,7 +354,7 @@ TEST(LogEndToEnd, SavesLandOnlyInTheGameFolderAndAFailedOneIsLogged) {
          },
          "saved", ""},
         {"saved_is_a_file", [](const FixtureGame& g, const std::string&) { g.Write("saved", "a file\n"); }, nullptr,
-         failed("the folder saved is missing and cannot be made")},
+         failed("saved is a file where the folder of saved games belongs")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

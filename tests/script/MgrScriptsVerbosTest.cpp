@@ -24,6 +24,13 @@ public:
     void Save(COutputIniFile& file) override { file.WriteString(Nombre.c_str(), "POS", "(1,2,3)"); }
 };
 
+// Adds to a checkpoint what a chapter adds: its file, here cap.TRAMOVELA.
+class CapituloGuardable : public ProbeControlador {
+public:
+    using ProbeControlador::ProbeControlador;
+    void Save(COutputIniFile& file) override { file.WriteString("SAVED_MATCH", "Chapter", "cap.TRAMOVELA"); }
+};
+
 class MgrScriptsVerbosTest : public AudioFixture {
 protected:
     std::unique_ptr<ListaDePrueba> L;
@@ -233,11 +240,18 @@ TEST_F(MgrScriptsVerbosTest, InsertarCtrlFromIniFileMakesTheActivityTheFileDescr
                             "Scene=aventura/s1.TRAMOVELA\n");
     Write("resources/es/partida1", "[FILEINFO]\nMain=X\n[X]\nCtrl=MENU\n");
     Write("resources/es/aventura/c1.TRAMOVELA", "[FILEINFO]\nMain=C\n[C]\n");
-    // Saved games whose "Chapter" is no chapter (a scene, a missing file), or that name no chapter
-    // and no scene, or a menu for the scene; without a chapter a scene is resumed.
+    Write("resources/es/aventura/s1.TRAMOVELA", "[FILEINFO]\nMain=E\n[E]\nCtrl=ESCENA\n");
+    Write("resources/es/aventura/sinmain.TRAMOVELA", "[FILEINFO]\nOther=1\n[C]\nCtrl=CAPITULO\n");
+    // Saved games whose "Chapter" is no chapter (a scene, a missing file, a file without "Main"),
+    // or that name no chapter and no scene, or a menu for the scene; with a chapter, a scene that
+    // is missing, the chapter file itself or no scene. Without a chapter a scene is resumed.
     const std::pair<const char*, const char*> noReanudables[] = {
-        {"/esc.TRAMOVELA", "esc.TRAMOVELA"}, {"aventura/c2.TRAMOVELA", "esc.TRAMOVELA"}, {"", ""}, {"", "partida1"}};
-    for (int i = 0; i < 4; i++)
+        {"/esc.TRAMOVELA", "esc.TRAMOVELA"},   {"aventura/c2.TRAMOVELA", "esc.TRAMOVELA"},
+        {"", ""},                              {"", "partida1"},
+        {"aventura/sinmain.TRAMOVELA", ""},    {"aventura/c1.TRAMOVELA", "aventura/s9.TRAMOVELA"},
+        {"aventura/c1.TRAMOVELA", "aventura/c1.TRAMOVELA"}, {"aventura/c1.TRAMOVELA", "sub/menu.TRAMOVELA"}};
+    const int numMalas = (int)(sizeof noReanudables / sizeof noReanudables[0]);
+    for (int i = 0; i < numMalas; i++)
         Write("saved/mala" + std::to_string(i), std::string("[FILEINFO]\nMain=S\n[S]\nCtrl=SAVEDMATCH\nChapter=") +
                                                      noReanudables[i].first + "\nScene=" + noReanudables[i].second + "\n");
     Write("saved/escenas", "[FILEINFO]\nMain=S\n[S]\nCtrl=SAVEDMATCH\nScene=esc.TRAMOVELA\n");
@@ -254,13 +268,14 @@ TEST_F(MgrScriptsVerbosTest, InsertarCtrlFromIniFileMakesTheActivityTheFileDescr
         {"InsertCtrlFromIniFile(/sinctrl.TRAMOVELA)", nullptr},
         {"InsertCtrlFromIniFile(/nada.TRAMOVELA)", nullptr},
         {"this.InsertarCtrlFromIniFile(../saved/partida1,SavedFile)", nullptr},
-        {"this.InsertarCtrlFromIniFile(mala0,SavedFile)", nullptr},
-        {"this.InsertarCtrlFromIniFile(mala1,SavedFile)", nullptr},
-        {"this.InsertarCtrlFromIniFile(mala2,SavedFile)", nullptr},
-        {"this.InsertarCtrlFromIniFile(mala3,SavedFile)", nullptr},
         {"this.InsertarCtrlFromIniFile(escenas,SavedFile)", "Capitulo   esc.TRAMOVELA escenas"},
     };
-    for (const Caso& caso : casos) {
+    std::vector<std::string> lineasMalas;
+    for (int i = 0; i < numMalas; i++)
+        lineasMalas.push_back("this.InsertarCtrlFromIniFile(mala" + std::to_string(i) + ",SavedFile)");
+    std::vector<Caso> todos(std::begin(casos), std::end(casos));
+    for (const std::string& linea : lineasMalas) todos.push_back({linea.c_str(), nullptr});
+    for (const Caso& caso : todos) {
         hechos.clear();
         ::testing::internal::CaptureStderr();
         Corre({caso.Linea});
@@ -296,6 +311,8 @@ TEST_F(MgrScriptsVerbosTest, MatchSaveWritesTheCheckpointToASavedGame) {
     Corre({"Match.Save(previa)"});
     EXPECT_EQ(Read("saved/previa"), "[FILEINFO]\nMain=VIEJA\n");
 
+    Write("resources/es/cap.TRAMOVELA", "[FILEINFO]\nMain=C\n[C]\nCtrl=CAPITULO\n");
+    Lst().InsertarCtrl(new CapituloGuardable("Capitulo"));
     Lst().InsertarCtrl(new Guardable("Pepe"));
     Lst().LstVariables.Set("Puntos", 3);
     Corre({"Otro=1"}, "x.TRAMOVELA");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +74,8 @@ EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv,
     fs::remove(program);
     fs::create_symlink(EngineProgramPath, program);
     std::string errPath = PathOf("stderr.txt");
+    int closedPipe[2] = {-1, -1};
+    if (Start.StderrClosedPipe && pipe(closedPipe) == 0) close(closedPipe[0]);
     pid_t child = fork();
     if (child == 0) {
         // As a program started from a terminal: a test runner started in the background may
@@ -84,10 +87,17 @@ EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv,
         if (extraEnv) putenv(const_cast<char*>(extraEnv));
         FILE* err = freopen(errPath.c_str(), "w", stderr);
         (void)err;
+        if (Start.IgnoredSignal) signal(Start.IgnoredSignal, SIG_IGN);
+        if (closedPipe[1] >= 0) dup2(closedPipe[1], STDERR_FILENO);
+        if (Start.FileSizeLimit > 0) {
+            rlimit limit{(rlim_t)Start.FileSizeLimit, (rlim_t)Start.FileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         if (chdir("/") != 0) _exit(126);  // the game folder must come from the program path
         execl(program.c_str(), program.c_str(), (char*)nullptr);
         _exit(127);
     }
+    if (closedPipe[1] >= 0) close(closedPipe[1]);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     int status = 0;
     for (;;) {

@@ -23,11 +23,20 @@ struct EngineRun {
     std::string Stderr;
 };
 
+// How the program is started, beyond its environment.
+struct EngineStart {
+    int IgnoredSignal = 0;          // started to ignore this signal (0: none)
+    bool StderrClosedPipe = false;  // stderr a pipe that nobody reads any more
+    long FileSizeLimit = 0;         // the largest file it may write, in bytes (0: no limit)
+};
+
 // A game folder under the build tree, made afresh for each test. The engine program is linked
 // into it, so the folder is the program's own folder and so the game folder.
 class FixtureGame {
 public:
     explicit FixtureGame(const std::string& name);
+
+    EngineStart Start;
 
     const std::string& Dir() const { return Root; }
     std::string PathOf(const std::string& relative) const { return Root + "/" + relative; }

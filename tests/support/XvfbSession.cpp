@@ -115,6 +115,10 @@ int ChildProcess::Wait(double seconds) {
     return ::testing::AssertionFailure() << "the program ended with status " << status;
 }
 
+void ChildProcess::Signal(int signal) {
+    if (Id > 0) kill(Id, signal);
+}
+
 void ChildProcess::Stop() {
     if (Id <= 0) return;
     kill(Id, SIGKILL);

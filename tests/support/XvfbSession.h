@@ -41,6 +41,8 @@ public:
     int Wait(double seconds);
     // Success only for exit code 0 within `seconds`: a signal, a sanitizer's exit code or a hang fails.
     ::testing::AssertionResult EndsCleanly(double seconds);
+    // Sends the signal to the process while it has not been reaped.
+    void Signal(int signal);
     void Stop();
 
 private:

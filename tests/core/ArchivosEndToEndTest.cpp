@@ -1,0 +1,234 @@
+// The files the engine program reads and writes, against hostile game folders: special files
+// where it reads, folders swapped while it writes, a closed stderr, a file-size limit, and
+// checkpoints that would replace a saved game with one that cannot be resumed.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "EndToEnd.h"
+#include "JuegosDePrueba.h"
+#include "Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------------------------
+// FIFOs where the engine reads a file
+
+struct FifoCase {
+    const char* Name;
+    const char* Fifo;       // the file of the game that is a FIFO
+    std::string Start;      // the start file (when the FIFO is not the start file)
+    int Status;
+};
+
+std::ostream& operator<<(std::ostream& out, const FifoCase& c) { return out << c.Name; }
+
+class FifoEndToEnd : public ::testing::TestWithParam<FifoCase> {};
+
+// A writer blocked on the FIFO shows whether the engine ever opened it: it must not, and the
+// game must not wait on it, but go on as if the file were missing and say so once.
+TEST_P(FifoEndToEnd, IsNeverOpenedAndCountsAsMissing) {
+    const FifoCase& c = GetParam();
+    FixtureGame game(std::string("fifo_") + c.Name);
+    game.Write("Init.TRAMOVELA", c.Start);
+    fs::remove(game.PathOf(c.Fifo));
+    fs::create_directories(fs::path(game.PathOf(c.Fifo)).parent_path());
+    const std::string fifo = game.PathOf(c.Fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::atomic<bool> over{false}, openedByTheEngine{false};
+    std::thread writer([&] {
+        int fd = open(fifo.c_str(), O_WRONLY);
+        if (!over) openedByTheEngine = true;
+        if (fd >= 0) close(fd);
+    });
+    EngineRun run = game.Run(30.0);
+    over = true;
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // lets the writer go
+    writer.join();
+    close(reader);
+    EXPECT_FALSE(openedByTheEngine);
+    ASSERT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.Status, c.Status) << run.Stderr;
+    const std::string line =
+        std::string("engine: warning: ") + c.Fifo + " is no regular file (a FIFO, a socket or a device), so it counts as missing\n";
+    EXPECT_NE(run.Stderr.find(line), std::string::npos) << run.Stderr;
+    if (c.Status == 0) {
+        EXPECT_TRUE(game.Exists("saved/done.cfg"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FifoEndToEnd,
+    ::testing::Values(FifoCase{"game_cfg", "game.cfg", Menu({"Config.Save(done.cfg)"}), 0},
+                      FifoCase{"start_file", "Init.TRAMOVELA", "", 1},
+                      FifoCase{"settings", "saved/settings.cfg",
+                               Menu({"Config.Load(settings.cfg,General)", "Config.Save(done.cfg)"}), 0},
+                      FifoCase{"saved_game_slot", "saved/slot1.sav", Menu({"Config.Save(done.cfg)"}, SLOTS), 0}),
+    [](const ::testing::TestParamInfo<FifoCase>& info) { return std::string(info.param.Name); });
+
+// ---------------------------------------------------------------------------------------------
+// Saves
+
+const char* const QUIET_CFG = "[LOG]\nLogLevel=2\n";  // no note that game.cfg is missing
+const char* const RESUMABLE = "[FILEINFO]\nMain=SAVED_MATCH\n[SAVED_MATCH]\nCtrl=SavedMatch\nChapter=aventura/chap.TRAMOVELA\n";
+
+// A checkpoint taken where no chapter runs (a menu) names neither chapter nor scene: written over
+// a saved game, by the script or by a slot, it would leave a file that nothing can resume. The
+// saved games stay as they were, and one line says why.
+TEST(ArchivosEndToEnd, AnUnresumableCheckpointNeverReplacesASavedGame) {
+    FixtureGame game("unresumable_checkpoint");
+    game.Write("aventura/chap.TRAMOVELA", "[FILEINFO]\nMain=Chap\n[Chap]\nCtrl=CAPITULO\n");
+    game.Write("saved/s1.sav", RESUMABLE);
+    game.Write("saved/slot1.sav", RESUMABLE);
+    game.Write("Init.TRAMOVELA",
+               Menu({"Armed=1", "Delay(1)", "Match.Save(s1.sav)", "Slots.SaveMatch(1)"},
+                    std::string(CHECKPOINT_SECTION) + SLOTS));
+    EngineRun run = game.Run(30.0);
+    ASSERT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(game.Read("saved/s1.sav"), RESUMABLE);
+    EXPECT_EQ(game.Read("saved/slot1.sav"), RESUMABLE);
+    const std::string why = ": the checkpoint could not be resumed (it names neither a \"Chapter\" nor a \"Scene\"); "
+                            "the file is left as it was\n";
+    EXPECT_NE(run.Stderr.find("engine: error: cannot save saved/s1.sav" + why + "engine: error: cannot save saved/slot1.sav" + why),
+              std::string::npos)
+        << run.Stderr;
+}
+
+// Every save refused or failed says so in one line with the file's name: names that are no bare
+// file names, refused before anything is gathered, and a "saved" that is a plain file.
+TEST(ArchivosEndToEnd, EveryRefusedSaveIsOneLine) {
+    FixtureGame game("refused_saves");
+    game.Write("game.cfg", QUIET_CFG);
+    game.Write("Init.TRAMOVELA", Chapter("", {"Armed=1", "Delay(1)", "Match.Save(../x.sav)", "Config.Save(../x.cfg)"},
+                                         CHECKPOINT_SECTION));
+    EngineRun run = game.Run(30.0);
+    ASSERT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.Status, 0);
+    const std::string bare = "a saved file is named by a bare file name, without \"/\", \"\\\" or \"..\"; nothing is written\n";
+    EXPECT_EQ(run.Stderr, "engine: error: cannot save saved/../x.sav: " + bare + "engine: error: cannot save saved/../x.cfg: " + bare);
+    EXPECT_FALSE(game.Exists("../x.sav"));
+    EXPECT_FALSE(game.Exists("../x.cfg"));
+
+    game.Write("saved", "a file\n");
+    game.Write("Init.TRAMOVELA", Chapter("", {"Config.Save(x.cfg)"}));
+    run = game.Run(30.0);
+    EXPECT_EQ(run.Stderr, "engine: error: cannot save saved/x.cfg: saved is a file where the folder of saved games "
+                          "belongs; nothing is written\n");
+    EXPECT_EQ(game.Read("saved"), "a file\n");
+}
+
+// A file-size limit fails a save as a full disk does, instead of ending the program: the old
+// file stays, no temporary file is left, one line says why, and the game goes on.
+TEST(ArchivosEndToEnd, AFileSizeLimitFailsTheSaveLikeAFullDisk) {
+    FixtureGame game("file_size_limit");
+    game.Write("game.cfg", QUIET_CFG);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 200; i++) lines.push_back("Variable" + std::to_string(i) + "=" + std::to_string(i));
+    for (const char* line : {"Armed=1", "Delay(1)", "Match.Save(s1.sav)", "Config.Save(done.cfg)"}) lines.push_back(line);
+    game.Write("Init.TRAMOVELA", Chapter("", lines, CHECKPOINT_SECTION));
+    game.Write("saved/s1.sav", RESUMABLE);
+    game.Start.FileSizeLimit = 2048;
+    EngineRun run = game.Run(30.0);
+    ASSERT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.Status, 0) << run.Stderr;
+    EXPECT_EQ(run.Stderr, "engine: error: cannot save saved/s1.sav: File too large; nothing is written\n");
+    EXPECT_EQ(game.Read("saved/s1.sav"), RESUMABLE);
+    EXPECT_TRUE(game.Exists("saved/done.cfg"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(game.PathOf("saved")), {}), 2);
+}
+
+// A stderr that nobody reads any more (a closed pipe) loses the lines there, and nothing else:
+// they still go to the log file, and the game goes on to its end.
+TEST(ArchivosEndToEnd, AClosedStderrEndsNothing) {
+    FixtureGame game("closed_stderr");
+    game.Write("game.cfg", "[LOG]\nLogFile=engine.log\n");
+    game.Write("Init.TRAMOVELA", Menu({"Wave", "Config.Save(done.cfg)"}));
+    game.Start.StderrClosedPipe = true;
+    EngineRun run = game.Run(30.0);
+    ASSERT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_TRUE(game.Exists("saved/done.cfg"));
+    EXPECT_NE(game.Read("engine.log").find("warning: Init.TRAMOVELA, script Start.Start.AutoRun, line 1: \"Wave\""),
+              std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writes that a race could send out of the game folder
+
+// The game saves in every frame, its log in logs/, while "saved" and "logs" are swapped again and
+// again with links that lead out: nothing is ever written outside.
+TEST(ArchivosEndToEnd, WritesStayInTheGameWhileItsFoldersAreSwappedForLinks) {
+    FixtureGame game("swapped_folders");
+    const std::string outside = game.Dir() + ".outside";
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    game.Write("game.cfg", "[LOG]\nLogFile=logs/engine.log\n");
+    game.Write("Init.TRAMOVELA", Menu({"Delay(10)"}, "[Tick]\nCtrl=SCRIPT\nEnabled=1\nScript(1)=\"Config.Save(tick.cfg)\"\n"));
+    fs::create_directories(game.PathOf("saved"));
+    fs::create_directories(game.PathOf("logs"));
+    fs::create_symlink(outside, game.PathOf("saved_trap"));
+    fs::create_symlink(outside, game.PathOf("logs_trap"));
+    std::atomic<bool> over{false};
+    std::thread swapper([&] {
+        const std::string pairs[2][2] = {{game.PathOf("saved"), game.PathOf("saved_trap")},
+                                         {game.PathOf("logs"), game.PathOf("logs_trap")}};
+        while (!over)
+            for (const auto& pair : pairs)
+                renameat2(AT_FDCWD, pair[0].c_str(), AT_FDCWD, pair[1].c_str(), RENAME_EXCHANGE);
+    });
+    for (int i = 0; i < 5; i++) {
+        EngineRun run = game.Run(30.0);
+        EXPECT_FALSE(run.TimedOut);
+        EXPECT_EQ(run.Status, 0);
+    }
+    over = true;
+    swapper.join();
+    EXPECT_TRUE(fs::is_empty(outside));
+}
+
+// A log file with a second name (a hard link) may be a file outside the game folder, even one
+// that begins as a log of the engine's: it is left alone.
+TEST(ArchivosEndToEnd, ALogFileWithASecondNameIsLeftAlone) {
+    FixtureGame game("log_hard_link");
+    const std::string outside = game.Dir() + ".outside.log";
+    const std::string old = LOG_PRIMERA_LINEA + std::string("kept\n");
+    FILE* file = fopen(outside.c_str(), "w");
+    ASSERT_TRUE(file);
+    fputs(old.c_str(), file);
+    fclose(file);
+    fs::remove(game.PathOf("engine.log"));
+    fs::create_hard_link(outside, game.PathOf("engine.log"));
+    game.Write("game.cfg", "[LOG]\nLogFile=engine.log\n");
+    game.Write("Init.TRAMOVELA", Menu({}));
+    EngineRun run = game.Run(30.0);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Stderr, "engine: warning: cannot write the log file \"engine.log\" named by LogFile in game.cfg: it has "
+                          "more than one name (a hard link), so it may be another file and is left alone\n");
+    EXPECT_EQ(game.Read("engine.log"), old);
+}
+
+// A LogFile name too long for the engine to keep is refused whole, not cut to another name.
+TEST(ArchivosEndToEnd, ALogFileNameTooLongIsRefusedWhole) {
+    FixtureGame game("log_long_name");
+    const std::string name = std::string(120, 'l') + ".log";
+    game.Write("game.cfg", "[LOG]\nLogFile=" + name + "\n");
+    game.Write("Init.TRAMOVELA", Menu({}));
+    EngineRun run = game.Run(30.0);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_NE(run.Stderr.find("named by LogFile in game.cfg: the name is longer than 99 characters\n"), std::string::npos)
+        << run.Stderr;
+    for (const fs::directory_entry& entry : fs::directory_iterator(game.Dir()))
+        EXPECT_NE(entry.path().filename().string().rfind("llll", 0), 0u) << entry.path();
+}
+
+}  // namespace
