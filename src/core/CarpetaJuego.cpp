@@ -200,3 +200,24 @@ bool EscribirSustituyendo(int carpeta, const std::string& nombre, const std::str
     }
     return escrito;
 }
+
+FILE* AbrirArchivoRegular(const char* ruta, bool* otroTipo) {
+    if (otroTipo) *otroTipo = false;
+    struct stat info;
+    if (!ruta || stat(ruta, &info) != 0) return nullptr;
+    if (!S_ISREG(info.st_mode)) {
+        if (otroTipo) *otroTipo = !S_ISDIR(info.st_mode);
+        return nullptr;
+    }
+    int fd = open(ruta, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (otroTipo) *otroTipo = !S_ISDIR(info.st_mode);
+        close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* file = fdopen(fd, "rb");
+    if (!file) close(fd);
+    return file;
+}

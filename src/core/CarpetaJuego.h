@@ -4,6 +4,7 @@
 // the game folder. A folder swapped for a link meanwhile can then never send a write elsewhere.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 // An owned file descriptor, closed when it goes.
@@ -51,3 +52,10 @@ private:
 // it, then renamed over the old file, neither step following a link. When anything fails the old
 // file stays as it was, nothing is left at the temporary name, and `motivo` says why.
 bool EscribirSustituyendo(int carpeta, const std::string& nombre, const std::string& contenido, std::string& motivo);
+
+// Opens a file for reading ("rb") only when it is a regular file, without ever blocking: a FIFO
+// would wait for good for a writer, and a device may act when opened, so neither is opened at
+// all (a stat first; O_NONBLOCK and an fstat cover one swapped in meanwhile). Null otherwise;
+// `otroTipo` (when given) then says whether something other than a regular file or a folder
+// stands there.
+FILE* AbrirArchivoRegular(const char* ruta, bool* otroTipo = nullptr);

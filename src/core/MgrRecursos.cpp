@@ -50,28 +50,14 @@ std::string NombreEnElJuego(const std::string& path, const char* dirBase) {
     return path.compare(0, base, dirBase ? dirBase : "") == 0 ? path.substr(base) : path;
 }
 
-// A resource is a regular file. Anything else (a FIFO would block the game for good, a device
-// may act when opened, a folder opens on some systems) counts as missing; all but a folder are
-// reported once (a name that ends in a folder is how an empty file name looks here). The stat
-// keeps such a file from being opened at all; O_NONBLOCK and the fstat cover one swapped in
-// meanwhile.
+// A resource is a regular file; anything else counts as missing, and all but a folder (a name
+// that ends in a folder is how an empty file name looks here) are reported once.
 FILE* AbrirArchivo(const std::string& path, const char* dirBase) {
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) return nullptr;
-    int fd = S_ISREG(info.st_mode) ? open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
-    if (fd >= 0 && (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-        close(fd);
-        fd = -1;
-    }
-    if (fd < 0) {
-        if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
-            Log(LOG_WARNING, "%s is no regular file (a FIFO, a socket or a device), so it counts as missing",
-                NombreEnElJuego(path, dirBase).c_str());
-        return nullptr;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    FILE* file = fdopen(fd, "rb");
-    if (!file) close(fd);
+    bool otroTipo = false;
+    FILE* file = AbrirArchivoRegular(path.c_str(), &otroTipo);
+    if (otroTipo)
+        Log(LOG_WARNING, "%s is no regular file (a FIFO, a socket or a device), so it counts as missing",
+            NombreEnElJuego(path, dirBase).c_str());
     return file;
 }
 

@@ -1,5 +1,6 @@
 #include "Pak.h"
 
+#include "CarpetaJuego.h"
 #include "CdRom.h"
 #include "LineReader.h"
 
@@ -127,7 +128,7 @@ struct SMiembroAbierto {
     }
 
     static SMiembroAbierto* Abrir(const ElemBaseDatosPak& elem) {
-        FILE* archivo = ::fopen(elem.Archivo, "rb");
+        FILE* archivo = AbrirArchivoRegular(elem.Archivo);
         if (!archivo) return nullptr;
         SMiembroAbierto* miembro = new SMiembroAbierto{archivo, elem.Inicio(), elem.Tamano, 0};
         if (!miembro->MoverA(0)) {
@@ -308,12 +309,12 @@ bool PAK::RegistrarArchivo(const char* nombre) {
     if (!QuedaDentro((desdeJuego ? "" : "Paks/") + relativo)) return false;
 
     SRutasPak rutas(DirBase, relativo, desdeJuego);
-    FILE* listado = ::fopen(rutas.Listado, "r");
+    FILE* listado = AbrirArchivoRegular(rutas.Listado);
     if (!listado) {
         for (const std::string& unidad : CCdRom::DriveNames()) {
             CString juego = ComposeFileName(CCdRom::DriveRoot(unidad), "Game");
             rutas = SRutasPak(juego, relativo, desdeJuego);
-            if ((listado = ::fopen(rutas.Listado, "r"))) break;
+            if ((listado = AbrirArchivoRegular(rutas.Listado))) break;
         }
         if (!listado) return false;
     }

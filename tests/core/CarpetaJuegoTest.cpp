@@ -104,6 +104,21 @@ TEST_F(CarpetaJuegoTest, ReplacesALinkAtTheTargetInsteadOfFollowingIt) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
 }
 
+// A written file gets the mode of any new file of the process (its umask applied to 0666), also
+// when a folder left at the temporary name sends it through a name of its own.
+TEST_F(CarpetaJuegoTest, AWrittenFileHasTheModeOfANewFile) {
+    const mode_t mask = umask(022);
+    for (bool folderLeft : {false, true}) {
+        SCOPED_TRACE(folderLeft);
+        if (folderLeft) fs::create_directories(Dir / "saved/a.sav.tmp/inner");
+        EXPECT_EQ(Escribir("saved/a.sav"), "");
+        struct stat info;
+        ASSERT_EQ(stat((Dir / "saved/a.sav").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0644u);
+    }
+    umask(mask);
+}
+
 // A write that fails midway (a file-size limit, as a full disk) keeps the old file and leaves
 // nothing at a temporary name.
 TEST_F(CarpetaJuegoTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
