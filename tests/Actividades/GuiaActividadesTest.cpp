@@ -20,6 +20,7 @@
 #include "CtrlScumm.h"
 #include "EndToEnd.h"
 #include "Encasillar.h"
+#include "Log.h"
 #include "SDLTimer.h"
 #include "Topos.h"
 #include "Trivial.h"
@@ -145,6 +146,15 @@ struct Jugada {
     }
 };
 
+// The log without its lines about missing sound files, which the examples do without.
+std::string LineasSalvoSonidos(const std::string& log) {
+    std::istringstream in(log);
+    std::string linea, resto;
+    while (std::getline(in, linea))
+        if (linea.find(": sound file ") == std::string::npos) resto += linea + "\n";
+    return resto;
+}
+
 struct Caso {
     const char* Actividad;  // its RunAct name, the name of its main section
     const char* Hecho;      // the variable the hotspot sets once RunAct returns
@@ -256,6 +266,8 @@ TEST_P(GuiaActividadesJuego, PlayedToItsEndTheHotspotsScriptGoesOn) {
     EXPECT_TRUE(lst.LstVariables.Is(caso.Hecho) && lst.LstVariables.Get(caso.Hecho) == 1) << game.Read("engine.log");
     // The chapter set the activity's variable at the launch; the activity's end deleted it.
     EXPECT_FALSE(lst.LstVariables.Is(caso.Actividad));
+    // Every picture and font the example names is there: the log names only the sounds it lacks.
+    EXPECT_EQ(LineasSalvoSonidos(game.Read("engine.log")), LOG_PRIMERA_LINEA);
 }
 
 INSTANTIATE_TEST_SUITE_P(Guia, GuiaActividadesJuego, ::testing::ValuesIn(kCasos),
