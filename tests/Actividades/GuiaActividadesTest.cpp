@@ -164,7 +164,7 @@ struct Caso {
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.Actividad; }
 
-// The hand's places; a card lying there, face up, is clicked when it is no fish (cards 00 to 03).
+// A card of the hand (face up at y 320) that is no fish (cards 00 to 03) is sent round the table.
 void JugarCartas(const Jugada& j) {
     if (j.Frame % 4 != 0) return;
     for (CCtrlImagenCartas* carta : j.Piezas<CCtrlImagenCartas>())
@@ -208,10 +208,12 @@ void JugarTest(const Jugada& j) {
 }
 
 const Caso kCasos[] = {
+    // Objects are dealt in order: each object, then its basket.
     {"castle", "CastleDone", 0, [](const Jugada& j) { j.ClicsEnTurno({{180, 180}, {200, 375}, {480, 180}, {550, 375}}, 2); }},
     {"cards", "CardsDone", 1, JugarCartas},
     {"net", "NetDone", 2, JugarCarriles},
     {"quiz", "QuizDone", 3, JugarTrivial},
+    // Each option in turn, slower than the pause after a wrong one.
     {"fruit", "FruitDone", 4, [](const Jugada& j) { j.ClicsEnTurno({{260, 310}, {540, 310}}, 24); }},
     {"sums", "SumsDone", 5, [](const Jugada& j) { j.ClicsEnTurno({{170, 300}, {390, 300}, {610, 300}}, 24); }},
     {"crabs", "CrabsDone", 6, JugarTopos},
