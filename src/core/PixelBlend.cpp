@@ -76,14 +76,9 @@ void Pack24(const Uint32* s, Uint8* d, int n) {
     }
 }
 
-// SDL's 24-bit blend at alpha 255, channel by channel: the source, one level up where the target
-// was brighter.
-void SolidBytes24(const Uint8* s, Uint8* d, int n) {
-    for (int i = 0; i < n; i++) d[i] = (Uint8)(s[i] + (s[i] < d[i]));
-}
-
-// 24-bit target: each channel d + floor(((s - d) * a + 255) / 256), opaque pixels included, so
-// an opaque channel comes out one level above the source where the target was brighter.
+// 24-bit target: each channel d + floor(((s - d) * a + 255) / 256), opaque pixels copied. SDL
+// blends those too, which leaves a channel one level above the source wherever the target was
+// brighter: what the screen showed before would stay faintly visible under an opaque picture.
 struct SRgb24 {
     static const int Bytes = 3;
     static const Uint32 ClearMask = 0xFF000000, SolidMask = 0xFF000000;
@@ -94,23 +89,12 @@ struct SRgb24 {
             d[k] = (Uint8)(dc + (((sc - dc) * (int)a + 255) >> 8));
         }
     }
-    // Opaque runs go through a small buffer of packed colours so that the rounding runs over
-    // plain bytes, which the compiler vectorises.
     static void CopyRun(const Uint32* s, const Uint8* plane, Uint8* d, int n) {
         if (plane) {
-            SolidBytes24(plane, d, 3 * n);
+            memcpy(d, plane, (size_t)n * 3);
             return;
         }
-        const int chunk = 64;
-        Uint8 packed[3 * chunk];
-        while (n > 0) {
-            const int m = n < chunk ? n : chunk;
-            Pack24(s, packed, m);
-            SolidBytes24(packed, d, 3 * m);
-            s += m;
-            d += 3 * m;
-            n -= m;
-        }
+        Pack24(s, d, n);
     }
 };
 
@@ -305,12 +289,7 @@ void DrawOpaque(EFormat format, const SDL_Surface* source, const SColourPlane& p
             continue;
         }
         const Uint8* p = plane.Bytes.data() + (size_t)(r.SrcY + y) * plane.Pitch + (size_t)r.SrcX * bytes;
-        const int n = r.W * bytes;
-        if (format == EFormat::Rgb565) {
-            memcpy(d, p, (size_t)n);
-        } else {
-            SolidBytes24(p, d, n);
-        }
+        memcpy(d, p, (size_t)r.W * bytes);
     }
 }
 

@@ -2,7 +2,9 @@
 // the display-format-with-alpha conversion makes them) onto the screen formats the engine uses:
 // 32, 24 and 16 (5-6-5) bits. Each one draws, pixel for pixel and rounding included, what SDL
 // 1.2's own blitter draws for that pair of formats, but skips runs of fully transparent pixels
-// and copies runs of fully opaque ones. Any other pair is left to SDL.
+// and copies runs of fully opaque ones. A fully opaque pixel always comes out as its own colour,
+// also at 24 bits, where SDL's blend leaves a trace of what was there before. Any other pair is
+// left to SDL.
 #pragma once
 
 #include <SDL/SDL.h>

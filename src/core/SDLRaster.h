@@ -142,8 +142,9 @@ public:
     CMgrRecursos* pMgrRecursos;
     int FramesToClear;
     bool IndPausa;
-    // Our own blend loops and opaque copies where they draw what SDL would; off, every blit goes
-    // through SDL_BlitSurface (tests compare the two).
+    // Our own blend loops and opaque copies where they draw what SDL would, opaque pixels exactly
+    // (SDL's 24-bit blend does not); off, every blit goes through SDL_BlitSurface (tests compare
+    // the two).
     bool IndOwnBlits = true;
     // Scaled and darkened copies reused between frames; a bound of 0 bytes turns it off.
     CScaleCache ScaleCache;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -87,6 +89,36 @@ protected:
         return target;
     }
 
+    // SDL's drawing of the rectangle onto a noisy target, but with every fully opaque pixel of the
+    // source in its own colour: SDL's 24-bit blend leaves such a pixel one level above its colour
+    // where the target was brighter, and an opaque picture must leave nothing of what was there.
+    // The source is read first: SDL's run-length blitter takes an image's pixels away.
+    SDL_Surface* Reference(SDL_Surface* image, const PixelBlend::SRect& r) {
+        SDL_Surface* target = NoisyTarget();
+        const SDL_PixelFormat* f = target->format;
+        std::vector<std::pair<Uint8*, Uint32>> opaque;  // target pixel, source colour in its format
+        for (int y = 0; y < r.H; y++)
+            for (int x = 0; x < r.W; x++) {
+                Uint32 s = ((const Uint32*)((const Uint8*)image->pixels + (r.SrcY + y) * image->pitch))[r.SrcX + x];
+                Uint8 red, green, blue, alpha;
+                SDL_GetRGBA(s, image->format, &red, &green, &blue, &alpha);
+                if (alpha == 255)
+                    opaque.emplace_back((Uint8*)target->pixels + (r.DstY + y) * target->pitch + (r.DstX + x) * f->BytesPerPixel,
+                                        SDL_MapRGB(f, red, green, blue));
+            }
+        SDL_Rect src = {(Sint16)r.SrcX, (Sint16)r.SrcY, (Uint16)r.W, (Uint16)r.H};
+        SDL_Rect dst = {(Sint16)r.DstX, (Sint16)r.DstY, 0, 0};
+        EXPECT_EQ(SDL_BlitSurface(image, &src, target, &dst), 0);
+        const Uint32 colourBits = f->Rmask | f->Gmask | f->Bmask;
+        for (const auto& [p, colour] : opaque) {
+            Uint32 pixel = 0;
+            memcpy(&pixel, p, f->BytesPerPixel);
+            pixel = (pixel & ~colourBits) | colour;
+            memcpy(p, &pixel, f->BytesPerPixel);
+        }
+        return target;
+    }
+
     // The first pixel (as x, y) where the two targets differ, or "" when they are the same.
     static std::string FirstDifference(SDL_Surface* a, SDL_Surface* b) {
         const int rowBytes = a->w * a->format->BytesPerPixel;
@@ -104,7 +136,7 @@ protected:
 
 EFormat Expected(int bpp) { return bpp == 32 ? EFormat::Rgb32 : bpp == 24 ? EFormat::Rgb24 : EFormat::Rgb565; }
 
-TEST_P(PixelBlendTest, DrawsExactlyWhatSdlDraws) {
+TEST_P(PixelBlendTest, DrawsWhatSdlDrawsAndOpaquePixelsExactly) {
     // A source rectangle inside the image, drawn off the target's corner.
     const PixelBlend::SRect r = {3, 2, 5, 4, W - 5, H - 3};
     for (bool rle : {true, false}) {
@@ -129,10 +161,7 @@ TEST_P(PixelBlendTest, DrawsExactlyWhatSdlDraws) {
                 PixelBlend::DrawOpaque(format, image, plane, copied, r);
             }
 
-            SDL_Surface* sdls = NoisyTarget();
-            SDL_Rect src = {(Sint16)r.SrcX, (Sint16)r.SrcY, (Uint16)r.W, (Uint16)r.H};
-            SDL_Rect dst = {(Sint16)r.DstX, (Sint16)r.DstY, 0, 0};
-            ASSERT_EQ(SDL_BlitSurface(image, &src, sdls, &dst), 0);
+            SDL_Surface* sdls = Reference(image, r);
 
             EXPECT_EQ(FirstDifference(ours, sdls), "");
             EXPECT_EQ(FirstDifference(withPlane, sdls), "");

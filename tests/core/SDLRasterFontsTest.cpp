@@ -324,7 +324,7 @@ TEST_F(SDLRasterFonts, KeptLinesDrawWhatFreshLinesDraw) {
     }
     for (const char* round : {"first drawing", "drawn from the cache"}) {
         for (size_t i = 0; i < std::size(cases); i++)
-            EXPECT_TRUE(DrawOnNoise(cases[i].font, request(cases[i])) == fresh[i]) << round << ": " << cases[i].text;
+            EXPECT_TRUE(AsSdlDraws(DrawOnNoise(cases[i].font, request(cases[i])), fresh[i])) << round << ": " << cases[i].text;
     }
     EXPECT_GE(Raster->TextLines.CountFor(SerialOf(ttf)), 10u);
     EXPECT_GE(Raster->TextLayouts.CountFor(SerialOf(ttf)), 10u);

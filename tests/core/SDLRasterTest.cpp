@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL/SDL_image.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -361,7 +364,7 @@ protected:
     }
 };
 
-TEST_F(SDLRasterOwnBlits, DrawExactlyWhatSdlDrawsOnEveryScreenDepth) {
+TEST_F(SDLRasterOwnBlits, DrawWhatSdlDrawsOnEveryScreenDepth) {
     for (int bpp : {32, 24, 16}) {
         SCOPED_TRACE(testing::Message() << bpp << " bits");
         Raster->pScreen = SDL_SetVideoMode(800, 600, bpp, 0);
@@ -383,7 +386,7 @@ TEST_F(SDLRasterOwnBlits, DrawExactlyWhatSdlDrawsOnEveryScreenDepth) {
         EXPECT_FALSE(Raster->SurfaceVector[images.Title & CSDLRaster::INDEX_MASK].IndOpaque);
         for (int frame = 0; frame < 2; frame++) {  // the second one from the cache
             DrawFrame(images.Background, images.Title, images.Cursor);
-            EXPECT_TRUE(ScreenBytes() == bySdl) << "frame " << frame;
+            EXPECT_TRUE(AsSdlDraws(ScreenBytes(), bySdl)) << "frame " << frame;
             EXPECT_EQ(Raster->ScaleCache.Count(), 3u);
         }
         DeleteImages(images);
@@ -444,6 +447,60 @@ TEST_F(SDLRasterOwnBlits, NewPixelsAreDrawnFreshOnEveryPath) {
         Raster->Blit(handle, d);
         EXPECT_EQ(ScreenRGB(110, 110), White);
     }
+}
+
+// An opaque picture, drawn plainly or at full light, shows exactly its own pixels whatever the
+// screen held before (white, or a menu's title and cursor): nothing of the last screen stays.
+TEST_F(SDLRasterOwnBlits, AnOpaquePictureLeavesNothingOfTheScreenBefore) {
+    SDL_Surface* loaded = IMG_Load(ResourcePath("menu_bg.png").c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, loaded->w, loaded->h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    ASSERT_EQ(SDL_BlitSurface(loaded, nullptr, picture, nullptr), 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_EQ(picture->w, 800);
+    ASSERT_EQ(picture->h, 600);
+
+    for (int bpp : {32, 24, 16}) {
+        Raster->pScreen = SDL_SetVideoMode(800, 600, bpp, 0);
+        ASSERT_NE(Raster->pScreen, nullptr);
+        // The colour bits of every pixel: the spare top byte of a 32-bit screen is no colour.
+        const SDL_PixelFormat* f = Raster->pScreen->format;
+        const Uint32 colourBits = f->Rmask | f->Gmask | f->Bmask;
+        auto screenColours = [&] {
+            std::vector<Uint32> colours;
+            const std::vector<Uint8> bytes = ScreenBytes();
+            for (size_t i = 0; i < bytes.size(); i += f->BytesPerPixel) {
+                Uint32 pixel = 0;
+                memcpy(&pixel, &bytes[i], f->BytesPerPixel);
+                colours.push_back(pixel & colourBits);
+            }
+            return colours;
+        };
+        std::vector<Uint32> expected;  // the picture in the screen's format
+        for (int y = 0; y < 600; y++)
+            for (int x = 0; x < 800; x++) {
+                Uint32 rgb = ((const Uint32*)((const Uint8*)picture->pixels + y * picture->pitch))[x];
+                expected.push_back(SDL_MapRGB(f, rgb >> 16, rgb >> 8 & 0xFF, rgb & 0xFF));
+            }
+        SImages images = LoadImages();
+        for (bool menuBefore : {false, true})
+            for (float light : {-1.0f, 1.0f}) {
+                SCOPED_TRACE(testing::Message() << bpp << " bits, " << (menuBefore ? "over a menu" : "over white")
+                                                << (light < 0 ? ", plain" : ", full light"));
+                FillScreen(White);
+                if (menuBefore) {
+                    Raster->Blit(images.Title, At(90, 30, 620, 130));
+                    Raster->Blit(images.Cursor, At(400, 300, 32, 32));
+                }
+                if (light < 0)
+                    Raster->Blit(images.Background, At(0, 0, 800, 600));
+                else
+                    Raster->Blit(images.Background, At(0, 0, 800, 600), light);
+                EXPECT_TRUE(screenColours() == expected);
+            }
+        DeleteImages(images);
+    }
+    SDL_FreeSurface(picture);
 }
 
 TEST(SDLRasterInit, FailsWithoutAVideoMode) {

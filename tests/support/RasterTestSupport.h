@@ -71,6 +71,18 @@ protected:
         return bytes;
     }
 
+    // Screens (as ScreenBytes) drawn by our loops and by SDL's blit: byte for byte the same, but
+    // at 24 bits ours may be one level below: SDL's blend there leaves an opaque pixel a level
+    // above its colour where the screen was brighter, and what is blended over it later keeps at
+    // most that level.
+    bool AsSdlDraws(const std::vector<Uint8>& ours, const std::vector<Uint8>& sdls) {
+        const bool rounded = Raster->GetScreenSurface()->format->BytesPerPixel == 3;
+        if (ours.size() != sdls.size()) return false;
+        for (size_t i = 0; i < ours.size(); i++)
+            if (ours[i] != sdls[i] && !(rounded && ours[i] + 1 == sdls[i])) return false;
+        return true;
+    }
+
     // 0xRRGGBB of a screen pixel, whatever the screen's depth.
     Uint32 ScreenRGB(int x, int y) {
         SDL_Surface* s = Raster->GetScreenSurface();
