@@ -88,10 +88,13 @@ bool GuardarPuntoDeControl(const CLstControladores& lst, const char* fichero) {
     const char* main = match.FindValue("FILEINFO", "Main");
     std::string motivo = "no checkpoint has been taken yet";
     if (main) {
+        // Whether the files it names can be found depends on the language folders of the moment,
+        // which differ between a start-up and a game in progress: that is judged when it is
+        // resumed. A checkpoint that names no file at all can never be.
         const char* capitulo = match.FindValue(main, "Chapter");
         const char* escena = match.FindValue(main, "Scene");
-        motivo = PartidaNoReanudable(capitulo ? capitulo : "", escena ? escena : "");
-        if (!motivo.empty()) motivo = "the checkpoint could not be resumed (" + motivo + ")";
+        const bool nombraAlgo = (capitulo && *capitulo) || (escena && *escena);
+        motivo = nombraAlgo ? "" : "the checkpoint could not be resumed (it names neither a \"Chapter\" nor a \"Scene\")";
     }
     if (motivo.empty()) return match.Save(fichero, TIPO_GUARDADO);
     Log(LOG_ERROR, "cannot save saved/%s: %s; the file is left as it was", fichero ? fichero : "", motivo.c_str());

@@ -26,7 +26,8 @@ std::string PartidaNoReanudable(const char* capitulo, const char* escena);
 std::string PartidaNoReanudable(const CIniFile& partida);
 
 // Writes the list's checkpoint as the saved game `fichero` (a bare name in the saved folder). A
-// checkpoint that does not exist yet, or that could not be resumed (taken where no chapter runs,
-// such as a menu), is not written: the file on disk stays as it was, and one line says why, as
-// for every save that fails. True when the file was written.
+// checkpoint that does not exist yet, or that names neither chapter nor scene (taken where no
+// chapter runs, such as a menu) and so could never be resumed, is not written: the file on disk
+// stays as it was, and one line says why, as for every save that fails. True when the file was
+// written.
 bool GuardarPuntoDeControl(const CLstControladores& lst, const char* fichero);

@@ -70,8 +70,8 @@ TEST_F(ActividadesMgrTest, EachKindMakesItsFirstActivityAfterTheScriptManager) {
         {"Ctrl=ESCENA\nChapter=c.TRAMOVELA",
          {"Capitulo(aventura/(F)/c.TRAMOVELA,aventura/(F)/c.TRAMOVELA,Init.TRAMOVELA,-)"}},
         // A saved game's names are used as written.
-        {"Ctrl=SavedMatch\nScene=s.TRAMOVELA\nChapter=c.TRAMOVELA",
-         {"Capitulo(c.TRAMOVELA,c.TRAMOVELA,s.TRAMOVELA,Init.TRAMOVELA)"}},
+        {"Ctrl=SavedMatch\nScene=scene.TRAMOVELA\nChapter=c.TRAMOVELA",
+         {"Capitulo(c.TRAMOVELA,c.TRAMOVELA,scene.TRAMOVELA,Init.TRAMOVELA)"}},
         {"Ctrl=SAVEDMATCH\nScene=scene.TRAMOVELA", {"Escena(scene.TRAMOVELA,Room,1)"}},
         {"Ctrl=D&D\nChapter=c.TRAMOVELA", {"Capitulo(aventura/(F)/c.TRAMOVELA,aventura/(F)/c.TRAMOVELA,Init.TRAMOVELA,-)"}},
     };

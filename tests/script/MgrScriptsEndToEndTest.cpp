@@ -59,7 +59,16 @@ protected:
         After = time(nullptr);
         ASSERT_FALSE(Run.TimedOut);
         ASSERT_EQ(Run.Status, 0) << Run.Stderr;
-        EXPECT_EQ(Run.Stderr, "");
+        // Each save asked for before the checkpoint, and each refused name, is one line.
+        std::string lines;
+        for (const char* early : {"early.sav", "old.sav"})
+            lines += "engine: error: cannot save saved/" + std::string(early) +
+                     ": no checkpoint has been taken yet; the file is left as it was\n";
+        for (const char* refused : {"../outside.sav", "sub/inside.sav", "back\\slash.sav", "..", "dots..sav",
+                                    "../outside.cfg", "sub/inside.cfg", "back\\slash.cfg"})
+            lines += "engine: error: cannot save saved/" + std::string(refused) +
+                     ": a saved file is named by a bare file name, without \"/\", \"\\\" or \"..\"; nothing is written\n";
+        EXPECT_EQ(Run.Stderr, lines);
     }
 };
 
@@ -83,11 +92,12 @@ TEST_F(SavesEndToEnd, TheCheckpointHoldsTheStateWhenTheAutorunScriptStarted) {
     EXPECT_LE(minutes, (long long)After / 60 + 1) << m[1];
     std::string rest = std::regex_replace(saved, std::regex("\nDate=[^\n]*\n"), "\nDate=*\n");
     rest = std::regex_replace(rest, std::regex("\nCopyright=[^\n]*\n"), "\nCopyright=*\n");
-    // No level picture yet, no chapter, scene or character in a menu; the variables as they were
+    // No level picture yet, the chapter and no scene or character; the variables as they were
     // when the "autorun" section started, before its own lines and the later Points=99 ran.
     EXPECT_EQ(rest,
               "[FILEINFO]\nCopyright=*\nMain=SAVED_MATCH\n\n"
-              "[SAVED_MATCH]\nCtrl=SavedMatch\nLevelText=4\nImg(default)=INFILE(IMAGES,Image1)\nDate=*\n\n"
+              "[SAVED_MATCH]\nCtrl=SavedMatch\nLevelText=4\nImg(default)=INFILE(IMAGES,Image1)\nDate=*\n"
+              "Chapter=Init.TRAMOVELA\n\n"
               "[VARIABLES]\nzzzIndModExeCount=0\nExeCount=0\nLevelText=4\nPoints=12\nArmed=1\n\n");
 }
 
