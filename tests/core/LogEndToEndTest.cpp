@@ -47,7 +47,7 @@ struct Case {
 // A menu section of saved-game slots whose one slot is slot1.sav.
 const char* const SLOTS = "[Slots]\nCtrl=SELMATCH\nBox(1)=(10,20,100,80,slot1.sav )\n";
 
-TEST(LogEndToEnd, EachMistakeOfAGameIsOneLineOnStderrAndInTheLogFile) {
+std::vector<Case> Mistakes() {
     const std::vector<Case> cases = {
         {"misspelt_definition_file", Menu({"InsertCtrlFromIniFile(/aventura/capitlo.TRAMOVELA)"}),
          "script Start.Start.AutoRun: the file aventura/capitlo.TRAMOVELA cannot be read or has no Main and Ctrl; "
@@ -146,20 +146,27 @@ TEST(LogEndToEnd, EachMistakeOfAGameIsOneLineOnStderrAndInTheLogFile) {
          "section, so it is no saved game; slot 1 shows as empty",
          true, {{"saved/slot1.sav", "\x7f\x01garbage\n"}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        FixtureGame game(std::string("log_") + c.Name);
-        game.Write("game.cfg", LOG_CFG);
-        game.Write("Init.TRAMOVELA", c.Start);
-        for (const auto& file : c.Files) game.Write(file.first, file.second);
-        EngineRun run = game.Run(30.0);
-        ASSERT_FALSE(run.TimedOut);
-        EXPECT_EQ(run.Status, 0);
-        const std::string kind = c.Note ? "note: " : "warning: ";
-        EXPECT_EQ(run.Stderr, c.Note ? "" : "engine: " + kind + c.Line + "\n");
-        EXPECT_EQ(game.Read("engine.log"), LOG_PRIMERA_LINEA + kind + c.Line + "\n");
-    }
+    return cases;
 }
+
+// Each mistake of a game is one line on stderr (a note is not) and in the log file.
+class LogEndToEndMistake : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LogEndToEndMistake, IsOneLineOnStderrAndInTheLogFile) {
+    const Case& c = GetParam();
+    FixtureGame game(std::string("log_") + c.Name);
+    game.Write("game.cfg", LOG_CFG);
+    game.Write("Init.TRAMOVELA", c.Start);
+    for (const auto& file : c.Files) game.Write(file.first, file.second);
+    EngineRun run = game.Run(30.0);
+    ASSERT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.Status, 0);
+    const std::string kind = c.Note ? "note: " : "warning: ";
+    EXPECT_EQ(run.Stderr, c.Note ? "" : "engine: " + kind + c.Line + "\n");
+    EXPECT_EQ(game.Read("engine.log"), LOG_PRIMERA_LINEA + kind + c.Line + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMistake, LogEndToEndMistake, ::testing::ValuesIn(Mistakes()), RowName());
 
 // A catalogue line said through a real text box: an empty voice field is a line without a voice;
 // a voice file that is named and missing is reported with the catalogue and the line's code.
