@@ -96,8 +96,9 @@ protected:
 
     // Types `texto` (letters only) into the entry that has the focus, a key at a time. A frame
     // keeps only its last key record, so a press and its release read in one frame type nothing:
-    // each key is held a moment, and pressed again when its letter does not show; held for
-    // half a second it would repeat.
+    // each key is held a moment, and pressed again when its letter does not show (after long
+    // enough for a busy machine to draw it, so a letter is not typed twice); held for half a
+    // second it would repeat.
     ::testing::AssertionResult Teclear(ChildProcess& motor, SDL_Surface* vacia, const std::string& texto) {
         // The caret's rows: the lowest rows with ink once it blinks on. Letters are counted above them.
         int filaCaret = -1;
@@ -136,7 +137,7 @@ protected:
                         if (s) SDL_FreeSurface(s);
                         return ahora > antes;
                     },
-                    3, &motor);
+                    10, &motor);
                 if (visto) antes = ahora;
                 if (!motor.Running()) return ::testing::AssertionFailure() << "the program ended";
             }
