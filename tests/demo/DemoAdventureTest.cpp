@@ -134,6 +134,7 @@ struct NiloCase {
     std::vector<std::pair<std::string, std::string>> Story;  // the chapter's variables changed
     std::string Line;
 };
+void PrintTo(const NiloCase& c, std::ostream* out) { *out << c.Name; }
 
 std::vector<NiloCase> NiloCases() {
     const std::pair<std::string, std::string> talked = {"TalkedNilo=0", "TalkedNilo=1\nDlg_N1_1=N1_NIL_0150"},
