@@ -67,7 +67,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(EngineProgramBuilt());
         if (MissingXTool()) GTEST_SKIP() << "Xvfb, xdotool or import missing";
-        Game = std::make_unique<FixtureGame>("save_slot_window");
+        Game = std::make_unique<FixtureGame>(std::string("save_slot_window_") +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         const std::string demo = std::string(ENGINE_SOURCE_DIR) + "/demo";
         for (const char* part : {"game.cfg", "Init.TRAMOVELA", "resources"}) Game->Copy(demo + "/" + part, part);
         ASSERT_TRUE(X.Start(Game->PathOf("xvfb.log"))) << "the X server did not start: " << Game->Read("xvfb.log");
