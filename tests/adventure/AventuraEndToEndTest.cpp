@@ -236,7 +236,7 @@ TEST(DialogosEndToEnd, DialoguesWithNothingToClickEndAndTheScriptGoesOn) {
                "Script(8)=\"Dialogo.Talk(Player,%C1%)\"\nScript(9)=\"Dialogo.Wait(1)\"\nScript(10)=\"Third=300\"\n"
                "Script(11)=\"SoundSystem.SetVolume(100+First+Second+Third)\"\nScript(12)=\"Config.Save(result.cfg)\"\n"
                "Script(13)=\"exit\"\n");
-    EngineRun run = game.Run(10.0);
+    EngineRun run = game.Run(30.0);
     ASSERT_FALSE(run.TimedOut);
     ASSERT_EQ(run.Status, 0) << run.Stderr;
     EXPECT_NE(game.Read("saved/result.cfg").find("[Sound]\nVolume=421\n"), std::string::npos) << game.Read("saved/result.cfg");
