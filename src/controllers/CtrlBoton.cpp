@@ -15,7 +15,6 @@ CCtrlBoton::CCtrlBoton(CIniFile* file, const char* section)
     ScriptUnSel.Init(*file, section, "UnSel", true);
     ScriptClick.Init(*file, section, "Click", true);
     file->ReadString(section, "Enabled", Enabled);
-    CExpresion::LogBracketFault(file->NombreArchivo.c_str(), section, "Enabled", Enabled.c_str());
     file->ReadString(section, "Cursor", Cursor);
 }
 

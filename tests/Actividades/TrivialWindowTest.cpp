@@ -3,6 +3,7 @@
 // the question; the race is won, the chapter's script goes on and saves the game.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -26,7 +27,9 @@ TEST(TrivialWindowTest, AQuizAnsweredByClicks) {
     // moves the pointer, so the window hears of it.
     auto guardado = [&] { return game.Exists("saved/ventana.sav"); };
     bool hecho = false;
-    for (int i = 0; i < 60 && !hecho; i++) {
+    int i = 0;
+    for (auto plazo = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+         !hecho && std::chrono::steady_clock::now() < plazo; i++) {
         ASSERT_TRUE(x.Click(400 + i % 2, 404));
         hecho = WaitUntil(guardado, 1, &motor);
         ASSERT_TRUE(hecho || motor.Running()) << game.Read("engine.log");

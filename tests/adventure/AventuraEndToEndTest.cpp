@@ -44,19 +44,21 @@ protected:
 const char* const ESCENA_QUE_GUARDA =
     "[autorun]\nCtrl=SCRIPT\nScript(1)=\"Match.Save(game.sav)\"\nScript(2)=\"exit\"\n";
 
-TEST_F(AventuraEndToEnd, EachStartKindStartsItsChapterAndScene) {
-    struct Case {
-        const char* nombre;
-        std::string inicio;
-        std::string guardadoPrevio;  // saved/Init.TRAMOVELA, when the case has one
-        std::string partida;         // SAVED_MATCH after the header
-        std::string variables;
-        std::string avisos = "";  // lines on stderr
-    };
+struct StartKindCase {
+    const char* nombre;
+    std::string inicio;
+    std::string guardadoPrevio;  // saved/Init.TRAMOVELA, when the case has one
+    std::string partida;         // SAVED_MATCH after the header
+    std::string variables;
+    std::string avisos = "";  // lines on stderr
+};
+void PrintTo(const StartKindCase& c, std::ostream* out) { *out << c.nombre; }
+
+std::vector<StartKindCase> StartKindCases() {
     const std::string savedMatch =
         "[FILEINFO]\nMain=SAVED_MATCH\n[SAVED_MATCH]\nCtrl=SavedMatch\nChapter=aventura/chap.TRAMOVELA\n"
         "Scene=aventura/room.TRAMOVELA\n[VARIABLES]\nPoints=4\n";
-    const Case cases[] = {
+    const std::vector<StartKindCase> cases = {
         // The chapter's AutoRun runs before the scene's "autorun" takes the checkpoint.
         {"CAPITULO",
          "[FILEINFO]\nMain=Start\n[Start]\nCtrl=CAPITULO\nMainScene=/aventura/room.TRAMOVELA\n"
@@ -85,17 +87,24 @@ TEST_F(AventuraEndToEnd, EachStartKindStartsItsChapterAndScene) {
          "", "Chapter=aventura/chap.TRAMOVELA Scene=aventura/room.TRAMOVELA",
          "zzzIndModExeCount=0 ExeCount=0 Before=1 SceneBrightness=100 Trace=1"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.nombre);
-        Game.Write("saved/game.sav", "");
-        std::remove(Game.PathOf("saved/Init.TRAMOVELA").c_str());
-        if (!c.guardadoPrevio.empty()) Game.Write("saved/Init.TRAMOVELA", c.guardadoPrevio);
-        Arranca(c.inicio, 0, c.avisos);
-        std::string saved = Game.Read("saved/game.sav");
-        EXPECT_EQ(Seccion(saved, "SAVED_MATCH"), CABECERA + c.partida) << saved;
-        EXPECT_EQ(Seccion(saved, "VARIABLES"), c.variables) << saved;
-    }
+    return cases;
 }
+
+class AventuraStartKind : public AventuraEndToEnd, public ::testing::WithParamInterface<StartKindCase> {};
+
+TEST_P(AventuraStartKind, StartsItsChapterAndScene) {
+    const StartKindCase& c = GetParam();
+    Game.Write("saved/game.sav", "");
+    std::remove(Game.PathOf("saved/Init.TRAMOVELA").c_str());
+    if (!c.guardadoPrevio.empty()) Game.Write("saved/Init.TRAMOVELA", c.guardadoPrevio);
+    Arranca(c.inicio, 0, c.avisos);
+    std::string saved = Game.Read("saved/game.sav");
+    EXPECT_EQ(Seccion(saved, "SAVED_MATCH"), CABECERA + c.partida) << saved;
+    EXPECT_EQ(Seccion(saved, "VARIABLES"), c.variables) << saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStartKind, AventuraStartKind, ::testing::ValuesIn(StartKindCases()),
+                         [](const ::testing::TestParamInfo<StartKindCase>& info) { return AsTestName(info.param.nombre); });
 
 // A saved game written by a chapter's scene and inserted again by a script resumes the same
 // chapter and scene with the saved variables.
@@ -236,7 +245,7 @@ TEST(DialogosEndToEnd, DialoguesWithNothingToClickEndAndTheScriptGoesOn) {
                "Script(8)=\"Dialogo.Talk(Player,%C1%)\"\nScript(9)=\"Dialogo.Wait(1)\"\nScript(10)=\"Third=300\"\n"
                "Script(11)=\"SoundSystem.SetVolume(100+First+Second+Third)\"\nScript(12)=\"Config.Save(result.cfg)\"\n"
                "Script(13)=\"exit\"\n");
-    EngineRun run = game.Run(10.0);
+    EngineRun run = game.Run(30.0);
     ASSERT_FALSE(run.TimedOut);
     ASSERT_EQ(run.Status, 0) << run.Stderr;
     EXPECT_NE(game.Read("saved/result.cfg").find("[Sound]\nVolume=421\n"), std::string::npos) << game.Read("saved/result.cfg");

@@ -226,8 +226,8 @@ TEST_F(CtrlScummTest, OneSelectableLineIsChosenByAnyClick) {
 }
 
 // A dialogue's next line comes with the click that took the last one; the second click of a
-// double click, an eighth of a second later, leaves it there; a click half a second after the
-// first takes it.
+// double click, an eighth of a second later, leaves it there, and so does a click three eighths
+// of a second after the first; a click half a second after the first takes it.
 TEST_F(CtrlScummTest, TheSecondClickOfADoubleClickLeavesTheNextLine) {
     Caja->SetText("asked", 255, 255, 255, 0, 0, 0);
     Caja->SetSeleccionable(255, 228, 0);
@@ -244,7 +244,9 @@ TEST_F(CtrlScummTest, TheSecondClickOfADoubleClickLeavesTheNextLine) {
     Paso(true, SDLK_UNKNOWN, 400, 300);
     EXPECT_EQ(Espera->Informes, Textos({"asked"}));
     EXPECT_EQ(Fuentes(*Caja), Textos({"answer"}));
-    for (int i = 0; i < 2; i++) Paso(false, SDLK_UNKNOWN, 400, 300);
+    Paso(false, SDLK_UNKNOWN, 400, 300);
+    Paso(true, SDLK_UNKNOWN, 400, 300);
+    EXPECT_EQ(Espera->Informes, Textos({"asked"}));
     Paso(true, SDLK_UNKNOWN, 400, 300);
     EXPECT_EQ(Espera->Informes, Textos({"asked", "answer"}));
 }

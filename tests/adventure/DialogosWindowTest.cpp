@@ -69,12 +69,14 @@ protected:
     }
     // A click at (x, y) until the text area changes so: the box takes a click only half a second
     // after the last one it took, which a click that follows the screen may come sooner than.
+    // Each click waits long enough for a busy machine to draw its effect, so a click taken late
+    // is not followed by another.
     ::testing::AssertionResult ClickHastaCambio(int x, int y, const STinta& antes,
                                                 const std::function<bool(const STinta&)>& listo, STinta& ahora) {
         ::testing::AssertionResult cambio = ::testing::AssertionFailure() << "no click";
         for (int i = 0; i < 4 && !cambio; i++) {
             if (::testing::AssertionResult click = X.Click(x, y); !click) return click;
-            cambio = EsperarCambio(antes, listo, ahora, 3);
+            cambio = EsperarCambio(antes, listo, ahora, 10);
         }
         return cambio;
     }
@@ -104,7 +106,7 @@ TEST_F(DialogosWindowTest, ThreeLinesClickedThroughSaveTheChosenOptionsAssignmen
     ::testing::AssertionResult guardada = ::testing::AssertionFailure();
     for (int i = 0; i < 4 && !guardada; i++) {
         ASSERT_TRUE(X.Click(400, 100));
-        guardada = WaitUntil([&] { return Game->Exists("saved/partida.sav"); }, 3, &Motor);
+        guardada = WaitUntil([&] { return Game->Exists("saved/partida.sav"); }, 10, &Motor);
     }
     ASSERT_TRUE(guardada) << Game->Read("engine.log");
     EXPECT_TRUE(Motor.EndsCleanly(20)) << "the script ends the program after saving\n" << Game->Read("engine.log");

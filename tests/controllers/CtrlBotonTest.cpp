@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ImagenTestSupport.h"
+#include "Log.h"
 #include "MgrScripts.h"
 #include "ProbeControlador.h"
 
@@ -137,6 +138,25 @@ TEST_F(CtrlBotonTest, ADisabledButtonIgnoresTheMouse) {
     EXPECT_EQ(Boton->NombreImagen, "default");
     EXPECT_EQ(FrameAt(250, 125), Scripts{"B.Sel"});
     EXPECT_EQ(Cursor->CursoresPedidos, std::vector<std::string>{"pointing"});
+}
+
+// An Enabled with a "(" left open always gives false: reading the button says so, once.
+TEST_F(CtrlBotonTest, AnEnabledWithAnUnclosedBracketIsReported) {
+    const struct {
+        const char* Enabled;
+        std::string Stderr;
+    } cases[] = {
+        {"(On==1", "engine: warning: defs/test.TRAMOVELA, section [B]: Enabled=(On==1 has a \"(\" without its \")\", "
+                   "so it always gives 0 (false)\n"},
+        {"(On==1)", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Enabled);
+        StartLog();
+        ::testing::internal::CaptureStderr();
+        MakeBoton(std::string("Enabled=") + c.Enabled + "\n");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.Stderr);
+    }
 }
 
 // The button's images are drawn where its definition puts them.

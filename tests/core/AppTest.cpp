@@ -7,8 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
-#include <vector>
+#include <tuple>
 
 #include "Audio.h"
 #include "EndToEnd.h"
@@ -113,31 +112,34 @@ TEST(AppEndToEnd, StartUpFailuresNameTheirCause) {
 
 // Asked to end by SIGTERM (a logout, a process manager) or SIGINT (Ctrl+C), an idle menu ends
 // cleanly every time: status 0, nothing on stderr, within a deadline. The signal comes at a
-// random point of the running main loop, once the menu's AutoRun has written its mark. Four
-// games run side by side to keep the test short.
-TEST(AppEndToEnd, EndsCleanlyWhenTerminatedOrInterrupted) {
-    const int kJuegos = 4, kVecesPorJuego = 5;
-    std::vector<std::thread> juegos;
-    for (int j = 0; j < kJuegos; j++)
-        juegos.emplace_back([j] {
-            FixtureGame game("idle_menu_signals_" + std::to_string(j));
-            game.Write("Init.TRAMOVELA",
-                       "[FILEINFO]\nMain=Start\n[Start]\nCtrl=MENU\nScript.AutoRun(1)=\"Config.Save(ready.cfg)\"\n");
-            game.Write("game.cfg", "[LOG]\nLogLevel=2\n");
-            for (int signal : {SIGTERM, SIGINT})
-                for (int i = 0; i < kVecesPorJuego; i++) {
-                    std::filesystem::remove(game.PathOf("saved/ready.cfg"));
-                    EngineRun run = game.RunThenQuit([&](int) { return game.Exists("saved/ready.cfg"); }, 15.0, nullptr,
-                                                     signal);
-                    const std::string what = std::string(strsignal(signal)) + ", game " + std::to_string(j) + " run " +
-                                             std::to_string(i) + ": ";
-                    EXPECT_TRUE(run.QuitSent) << what << "ended by itself: " << run.Stderr;
-                    EXPECT_FALSE(run.TimedOut) << what << "still running";
-                    EXPECT_EQ(run.Status, 0) << what << run.Stderr;
-                    EXPECT_EQ(run.Stderr, "") << what;
-                }
-        });
-    for (std::thread& juego : juegos) juego.join();
+// random point of the running main loop, once the menu's AutoRun has written its mark. Each
+// signal is tried by four games, one ctest case each, so they run side by side.
+class AppEndToEndSignal : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(AppEndToEndSignal, EndsCleanlyWhenTerminatedOrInterrupted) {
+    const int kVeces = 5;
+    const auto [signal, juego] = GetParam();
+    FixtureGame game(std::string("idle_menu_signals_") + sigabbrev_np(signal) + "_" + std::to_string(juego));
+    game.Write("Init.TRAMOVELA",
+               "[FILEINFO]\nMain=Start\n[Start]\nCtrl=MENU\nScript.AutoRun(1)=\"Config.Save(ready.cfg)\"\n");
+    game.Write("game.cfg", "[LOG]\nLogLevel=2\n");
+    for (int i = 0; i < kVeces; i++) {
+        SCOPED_TRACE("run " + std::to_string(i));
+        std::filesystem::remove(game.PathOf("saved/ready.cfg"));
+        EngineRun run =
+            game.RunThenQuit([&](int) { return game.Exists("saved/ready.cfg"); }, 15.0, nullptr, signal);
+        EXPECT_TRUE(run.QuitSent) << "ended by itself: " << run.Stderr;
+        EXPECT_FALSE(run.TimedOut) << "still running";
+        EXPECT_EQ(run.Status, 0) << run.Stderr;
+        EXPECT_EQ(run.Stderr, "");
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(EachSignal, AppEndToEndSignal,
+                         ::testing::Combine(::testing::Values(SIGTERM, SIGINT), ::testing::Range(0, 4)),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return std::string(sigabbrev_np(std::get<0>(info.param))) + "_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace

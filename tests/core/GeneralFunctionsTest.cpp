@@ -155,7 +155,9 @@ TEST(NumberCutShort, FindsTheNumberWithALetterInIt) {
     for (const Case& c : cases) {
         SScanField number = NumberCutShort(c.text);
         EXPECT_EQ(number.Text, c.word) << c.text;
-        if (*c.word) EXPECT_EQ(number.Value, c.value) << c.text;
+        if (*c.word) {
+            EXPECT_EQ(number.Value, c.value) << c.text;
+        }
     }
 }
 

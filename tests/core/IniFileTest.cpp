@@ -101,6 +101,24 @@ TEST_F(IniFileTest, RedefinitionsAcrossIncludesBlocksAndMergedFiles) {
     EXPECT_STREQ(ini.FindValue("T", "BYHAND"), "1");
 }
 
+// A key or section written again is noted only when one file writes it twice: an include, or a
+// second file read into the same reader, may join a section and redefine its keys on purpose.
+TEST_F(IniFileTest, OnlyAFileThatWritesAKeyOrSectionTwiceGetsANote) {
+    StartLog();
+    ASSERT_TRUE(SetLogFile((Root / "engine.log").string().c_str()));
+    Write("main", "[S]\nx=1\n#include \"inc\"\n[T]\nt=1\n");
+    Write("inc", "[S]\nx=9\ny=1\ny=2\n[T]\nt=2\n");
+    Write("more", "[S]\nx=3\n");
+    CIniFile ini("main", TIPO_RECURSO);
+    EXPECT_TRUE(ini.AddFile("more", TIPO_RECURSO));
+    EXPECT_EQ(Dump(ini), "[S]y=2;x=3|[T]t=1");
+    std::ifstream log(Root / "engine.log");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}),
+              LOG_PRIMERA_LINEA + std::string("note: inc, section [S], line 4: y is written again in the section "
+                                              "(earlier at line 3); the later value counts\n"));
+    StartLog();
+}
+
 TEST_F(IniFileTest, IncludeDepthIsLimited) {
     // A chain of 20 files: only the first 16 levels of includes are read.
     for (int i = 0; i < 20; i++)

@@ -43,11 +43,12 @@ struct Case {
     bool Note = false;
     std::vector<std::pair<std::string, std::string>> Files = {};  // more files of the game: name, content
 };
+void PrintTo(const Case& c, std::ostream* out) { *out << c.Name; }
 
 // A menu section of saved-game slots whose one slot is slot1.sav.
 const char* const SLOTS = "[Slots]\nCtrl=SELMATCH\nBox(1)=(10,20,100,80,slot1.sav )\n";
 
-TEST(LogEndToEnd, EachMistakeOfAGameIsOneLineOnStderrAndInTheLogFile) {
+std::vector<Case> Mistakes() {
     const std::vector<Case> cases = {
         {"misspelt_definition_file", Menu({"InsertCtrlFromIniFile(/aventura/capitlo.TRAMOVELA)"}),
          "script Start.Start.AutoRun: the file aventura/capitlo.TRAMOVELA cannot be read or has no Main and Ctrl; "
@@ -146,20 +147,27 @@ TEST(LogEndToEnd, EachMistakeOfAGameIsOneLineOnStderrAndInTheLogFile) {
          "section, so it is no saved game; slot 1 shows as empty",
          true, {{"saved/slot1.sav", "\x7f\x01garbage\n"}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        FixtureGame game(std::string("log_") + c.Name);
-        game.Write("game.cfg", LOG_CFG);
-        game.Write("Init.TRAMOVELA", c.Start);
-        for (const auto& file : c.Files) game.Write(file.first, file.second);
-        EngineRun run = game.Run(30.0);
-        ASSERT_FALSE(run.TimedOut);
-        EXPECT_EQ(run.Status, 0);
-        const std::string kind = c.Note ? "note: " : "warning: ";
-        EXPECT_EQ(run.Stderr, c.Note ? "" : "engine: " + kind + c.Line + "\n");
-        EXPECT_EQ(game.Read("engine.log"), LOG_PRIMERA_LINEA + kind + c.Line + "\n");
-    }
+    return cases;
 }
+
+// Each mistake of a game is one line on stderr (a note is not) and in the log file.
+class LogEndToEndMistake : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LogEndToEndMistake, IsOneLineOnStderrAndInTheLogFile) {
+    const Case& c = GetParam();
+    FixtureGame game(std::string("log_") + c.Name);
+    game.Write("game.cfg", LOG_CFG);
+    game.Write("Init.TRAMOVELA", c.Start);
+    for (const auto& file : c.Files) game.Write(file.first, file.second);
+    EngineRun run = game.Run(30.0);
+    ASSERT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.Status, 0);
+    const std::string kind = c.Note ? "note: " : "warning: ";
+    EXPECT_EQ(run.Stderr, c.Note ? "" : "engine: " + kind + c.Line + "\n");
+    EXPECT_EQ(game.Read("engine.log"), LOG_PRIMERA_LINEA + kind + c.Line + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMistake, LogEndToEndMistake, ::testing::ValuesIn(Mistakes()), RowName());
 
 // A catalogue line said through a real text box: an empty voice field is a line without a voice;
 // a voice file that is named and missing is reported with the catalogue and the line's code.
@@ -196,22 +204,24 @@ TEST(LogEndToEnd, AVoiceFileIsReportedOnlyWhenTheLineNamesOne) {
 
 // Where the lines go and which kinds, by game.cfg: a mistake (a warning) and a possible one (a
 // note) in each run; an old log is emptied.
-TEST(LogEndToEnd, GameCfgChoosesTheLogFileAndTheKinds) {
+struct CfgCase {
+    const char* Name;
+    const char* Cfg;  // null: no game.cfg
+    std::string Stderr;
+    const char* LogFile;  // the file expected to hold every line; null: no log file anywhere
+    std::string Log;
+};
+void PrintTo(const CfgCase& c, std::ostream* out) { *out << c.Name; }
+
+std::vector<CfgCase> GameCfgCases() {
     const std::string warning = "Init.TRAMOVELA, script Start.Start.AutoRun, line 2: \"Wave\" is no keyword, label, "
                                 "assignment or call; it is skipped";
     const std::string note = "Init.TRAMOVELA, script Start.Start.AutoRun, line 1: \"Bell1=1\" sets nothing, because "
                              "\"Bell1\" is a controller's name (no variable of that name is made while the controller "
                              "exists)";
-    struct Case {
-        const char* Name;
-        const char* Cfg;  // null: no game.cfg
-        std::string Stderr;
-        const char* LogFile;  // the file expected to hold every line; null: no log file anywhere
-        std::string Log;
-    };
     const std::string onStderr = "engine: warning: " + warning + "\n";
     const std::string both = LOG_PRIMERA_LINEA + ("warning: " + warning + "\nnote: " + note + "\n");
-    const Case cases[] = {
+    const std::vector<CfgCase> cases = {
         {"no_cfg", nullptr,
          onStderr + "engine: warning: no game.cfg in the game folder: the game runs on default settings and writes "
          "no log file\n",
@@ -228,24 +238,30 @@ TEST(LogEndToEnd, GameCfgChoosesTheLogFileAndTheKinds) {
              onStderr,
          nullptr, ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        FixtureGame game(std::string("log_cfg_") + c.Name);
-        if (c.Cfg) game.Write("game.cfg", c.Cfg);
-        const std::string oldRun = LOG_PRIMERA_LINEA + std::string("an old run\n");
-        game.Write("logs/engine.log", oldRun);
-        game.Write("engine.log", oldRun);
-        game.Write("Init.TRAMOVELA", Menu({"Bell1=1", "Wave"}, "[Bell1]\nCtrl=BOTON\n"));
-        EngineRun run = game.Run(30.0);
-        ASSERT_FALSE(run.TimedOut);
-        EXPECT_EQ(run.Status, 0);
-        EXPECT_EQ(run.Stderr, c.Stderr);
-        for (const char* file : {"engine.log", "logs/engine.log"})
-            EXPECT_EQ(game.Read(file), c.LogFile && std::string(file) == c.LogFile ? c.Log : oldRun) << file;
-        EXPECT_FALSE(game.Exists("images.log"));
-        EXPECT_FALSE(game.Exists("../outside.log"));
-    }
+    return cases;
 }
+
+class LogEndToEndCfg : public ::testing::TestWithParam<CfgCase> {};
+
+TEST_P(LogEndToEndCfg, ChoosesTheLogFileAndTheKinds) {
+    const CfgCase& c = GetParam();
+    FixtureGame game(std::string("log_cfg_") + c.Name);
+    if (c.Cfg) game.Write("game.cfg", c.Cfg);
+    const std::string oldRun = LOG_PRIMERA_LINEA + std::string("an old run\n");
+    game.Write("logs/engine.log", oldRun);
+    game.Write("engine.log", oldRun);
+    game.Write("Init.TRAMOVELA", Menu({"Bell1=1", "Wave"}, "[Bell1]\nCtrl=BOTON\n"));
+    EngineRun run = game.Run(30.0);
+    ASSERT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Stderr, c.Stderr);
+    for (const char* file : {"engine.log", "logs/engine.log"})
+        EXPECT_EQ(game.Read(file), c.LogFile && std::string(file) == c.LogFile ? c.Log : oldRun) << file;
+    EXPECT_FALSE(game.Exists("images.log"));
+    EXPECT_FALSE(game.Exists("../outside.log"));
+}
+
+INSTANTIATE_TEST_SUITE_P(GameCfg, LogEndToEndCfg, ::testing::ValuesIn(GameCfgCases()), RowName());
 
 namespace fs = std::filesystem;
 
@@ -273,72 +289,80 @@ void ExpectOutsideUntouched(const std::string& outside) {
 
 // LogFile naming what is no log of the engine's: the game runs as ever, stderr says why there is
 // no log, and what was named is left as it was.
-TEST(LogEndToEnd, ALogFileThatIsNoLogIsLeftAlone) {
-    const std::string start = Menu({"Wave"});
-    const std::string saved = "[FILEINFO]\nMain=SAVED_MATCH\n";
+struct HostileLogCase {
+    const char* Name;
+    const char* LogFile;
+    std::string Reason;
+    std::function<void(const FixtureGame&, const std::string& outside)> Make;
+};
+void PrintTo(const HostileLogCase& c, std::ostream* out) { *out << c.Name; }
+
+std::vector<HostileLogCase> HostileLogCases() {
     const std::string notALog =
         "it does not begin with the engine's log line, so it is no log of the engine's and is left alone";
-    struct Case {
-        const char* Name;
-        const char* LogFile;
-        const char* Reason;
-        std::function<void(const FixtureGame&, const std::string& outside)> Make;
-    };
-    const Case cases[] = {
+    const std::vector<HostileLogCase> cases = {
         {"link_out", "engine.log", "it is a link",
          [](const FixtureGame& g, const std::string& out) { fs::create_symlink(out + "/keep.txt", g.PathOf("engine.log")); }},
         {"fifo", "engine.log", "it is no regular file",
          [](const FixtureGame& g, const std::string&) { ASSERT_EQ(mkfifo(g.PathOf("engine.log").c_str(), 0644), 0); }},
         {"folder_link_out", "logs/engine.log", "the link logs leads out of the game folder",
          [](const FixtureGame& g, const std::string& out) { fs::create_symlink(out, g.PathOf("logs")); }},
-        {"start_file", "Init.TRAMOVELA", notALog.c_str(), nullptr},
-        {"game_cfg", "game.cfg", notALog.c_str(), nullptr},
-        {"saved_game", "saved/slot1.sav", notALog.c_str(), nullptr},
+        {"start_file", "Init.TRAMOVELA", notALog, nullptr},
+        {"game_cfg", "game.cfg", notALog, nullptr},
+        {"saved_game", "saved/slot1.sav", notALog, nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        FixtureGame game(std::string("log_hostile_") + c.Name);
-        const std::string outside = Outside(game);
-        const std::string cfg = std::string("[LOG]\nLogFile=") + c.LogFile + "\n";
-        game.Write("game.cfg", cfg);
-        game.Write("Init.TRAMOVELA", start);
-        game.Write("saved/slot1.sav", saved);
-        if (c.Make) c.Make(game, outside);
-        EngineRun run = game.Run(20.0);
-        ASSERT_FALSE(run.TimedOut);
-        EXPECT_EQ(run.Status, 0);
-        EXPECT_EQ(run.Stderr, "engine: warning: cannot write the log file \"" + std::string(c.LogFile) +
-                                  "\" named by LogFile in game.cfg: " + c.Reason +
-                                  "\nengine: warning: Init.TRAMOVELA, script Start.Start.AutoRun, line 1: \"Wave\" is "
-                                  "no keyword, label, assignment or call; it is skipped\n");
-        EXPECT_EQ(game.Read("game.cfg"), cfg);
-        EXPECT_EQ(game.Read("Init.TRAMOVELA"), start);
-        EXPECT_EQ(game.Read("saved/slot1.sav"), saved);
-        if (std::string(c.Name) == "fifo") {
-            EXPECT_TRUE(fs::is_fifo(game.PathOf("engine.log")));
-        }
-        ExpectOutsideUntouched(outside);
-    }
+    return cases;
 }
+
+class LogEndToEndHostileLog : public ::testing::TestWithParam<HostileLogCase> {};
+
+TEST_P(LogEndToEndHostileLog, IsLeftAlone) {
+    const HostileLogCase& c = GetParam();
+    const std::string start = Menu({"Wave"});
+    const std::string saved = "[FILEINFO]\nMain=SAVED_MATCH\n";
+    FixtureGame game(std::string("log_hostile_") + c.Name);
+    const std::string outside = Outside(game);
+    const std::string cfg = std::string("[LOG]\nLogFile=") + c.LogFile + "\n";
+    game.Write("game.cfg", cfg);
+    game.Write("Init.TRAMOVELA", start);
+    game.Write("saved/slot1.sav", saved);
+    if (c.Make) c.Make(game, outside);
+    EngineRun run = game.Run(20.0);
+    ASSERT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Stderr, "engine: warning: cannot write the log file \"" + std::string(c.LogFile) +
+                              "\" named by LogFile in game.cfg: " + c.Reason +
+                              "\nengine: warning: Init.TRAMOVELA, script Start.Start.AutoRun, line 1: \"Wave\" is "
+                              "no keyword, label, assignment or call; it is skipped\n");
+    EXPECT_EQ(game.Read("game.cfg"), cfg);
+    EXPECT_EQ(game.Read("Init.TRAMOVELA"), start);
+    EXPECT_EQ(game.Read("saved/slot1.sav"), saved);
+    if (std::string(c.Name) == "fifo") {
+        EXPECT_TRUE(fs::is_fifo(game.PathOf("engine.log")));
+    }
+    ExpectOutsideUntouched(outside);
+}
+
+INSTANTIATE_TEST_SUITE_P(ALogFileThatIsNoLog, LogEndToEndHostileLog, ::testing::ValuesIn(HostileLogCases()),
+                         RowName());
 
 // Match.Save and Config.Save against a hostile saved folder: each file lands inside the game
 // folder (through a link that stays inside, past a folder at the temporary name) or is not
 // written, with a line that names it.
-TEST(LogEndToEnd, SavesLandOnlyInTheGameFolderAndAFailedOneIsLogged) {
-    // The SCRIPT section named "autorun" takes the checkpoint before the saves.
-    const std::string start = Chapter("", {"Armed=1", "Delay(1)", "Match.Save(x.sav)", "Config.Save(c.cfg)"},
-                                      "[autorun]\nCtrl=SCRIPT\nEnabled=Armed==1\nScript(1)=\"Armed=0\"\n");
+struct SavesCase {
+    const char* Name;
+    std::function<void(const FixtureGame&, const std::string& outside)> Make;
+    const char* SavedIn;  // the folder that receives both files; null: none
+    std::string Stderr;
+};
+void PrintTo(const SavesCase& c, std::ostream* out) { *out << c.Name; }
+
+std::vector<SavesCase> HostileSavedFolderCases() {
     auto failed = [](const char* reason) {
         return "engine: error: cannot save saved/x.sav: " + std::string(reason) +
                "; nothing is written\nengine: error: cannot save saved/c.cfg: " + reason + "; nothing is written\n";
     };
-    struct Case {
-        const char* Name;
-        std::function<void(const FixtureGame&, const std::string& outside)> Make;
-        const char* SavedIn;  // the folder that receives both files; null: none
-        std::string Stderr;
-    };
-    const Case cases[] = {
+    const std::vector<SavesCase> cases = {
         {"saved_links_out", [](const FixtureGame& g, const std::string& out) { fs::create_symlink(out, g.PathOf("saved")); },
          nullptr, failed("the link saved leads out of the game folder")},
         {"saved_links_inside",
@@ -356,24 +380,34 @@ TEST(LogEndToEnd, SavesLandOnlyInTheGameFolderAndAFailedOneIsLogged) {
         {"saved_is_a_file", [](const FixtureGame& g, const std::string&) { g.Write("saved", "a file\n"); }, nullptr,
          failed("saved is a file where the folder of saved games belongs")},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        FixtureGame game(std::string("saves_hostile_") + c.Name);
-        const std::string outside = Outside(game);
-        game.Write("Init.TRAMOVELA", start);
-        game.Write("game.cfg", "[LOG]\nLogLevel=2\n");
-        c.Make(game, outside);
-        EngineRun run = game.Run(20.0);
-        ASSERT_FALSE(run.TimedOut);
-        EXPECT_EQ(run.Status, 0);
-        EXPECT_EQ(run.Stderr, c.Stderr);
-        if (c.SavedIn) {
-            EXPECT_NE(game.Read(std::string(c.SavedIn) + "/x.sav").find("[SAVED_MATCH]\nCtrl=SavedMatch\n"), std::string::npos);
-            EXPECT_NE(game.Read(std::string(c.SavedIn) + "/c.cfg").find("[Music]\n"), std::string::npos);
-        }
-        ExpectOutsideUntouched(outside);
-    }
+    return cases;
 }
+
+class LogEndToEndSaves : public ::testing::TestWithParam<SavesCase> {};
+
+TEST_P(LogEndToEndSaves, LandOnlyInTheGameFolderOrAreLogged) {
+    const SavesCase& c = GetParam();
+    // The SCRIPT section named "autorun" takes the checkpoint before the saves.
+    const std::string start = Chapter("", {"Armed=1", "Delay(1)", "Match.Save(x.sav)", "Config.Save(c.cfg)"},
+                                      "[autorun]\nCtrl=SCRIPT\nEnabled=Armed==1\nScript(1)=\"Armed=0\"\n");
+    FixtureGame game(std::string("saves_hostile_") + c.Name);
+    const std::string outside = Outside(game);
+    game.Write("Init.TRAMOVELA", start);
+    game.Write("game.cfg", "[LOG]\nLogLevel=2\n");
+    c.Make(game, outside);
+    EngineRun run = game.Run(20.0);
+    ASSERT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Stderr, c.Stderr);
+    if (c.SavedIn) {
+        EXPECT_NE(game.Read(std::string(c.SavedIn) + "/x.sav").find("[SAVED_MATCH]\nCtrl=SavedMatch\n"), std::string::npos);
+        EXPECT_NE(game.Read(std::string(c.SavedIn) + "/c.cfg").find("[Music]\n"), std::string::npos);
+    }
+    ExpectOutsideUntouched(outside);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostileSavedFolder, LogEndToEndSaves, ::testing::ValuesIn(HostileSavedFolderCases()),
+                         RowName());
 
 // A chapter that brings a new message in each turn of a loop (variables cleared, RunAct of another
 // course): the log file and stderr stay under 1 MiB, and their last line says that nothing more

@@ -13,7 +13,10 @@ namespace {
 
 class LogTest : public ::testing::Test {
 protected:
-    std::filesystem::path Dir = std::filesystem::path(ENGINE_TEST_WORK_DIR) / "LogTest";
+    // A folder of the test's own: tests run side by side, and SetUp empties it.
+    std::filesystem::path Dir = std::filesystem::path(ENGINE_TEST_WORK_DIR) /
+                                (std::string("LogTest.") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string File = (Dir / "game.log").string();
 
     void SetUp() override {
@@ -117,8 +120,11 @@ TEST_F(LogTest, OnlyANewFileOrAnEarlierLogBecomesTheLog) {
         EXPECT_EQ(SetLogFile(File.c_str(), &motivo), c.Taken);
         EXPECT_EQ(motivo == nullptr, c.Taken);
         Log(LOG_INFO, "new");
-        if (c.Taken) EXPECT_EQ(FileText(), LOG_PRIMERA_LINEA + std::string("note: new\n"));
-        else EXPECT_EQ(Text(c.Link ? outside : fs::path(File)), *c.Content);
+        if (c.Taken) {
+            EXPECT_EQ(FileText(), LOG_PRIMERA_LINEA + std::string("note: new\n"));
+        } else {
+            EXPECT_EQ(Text(c.Link ? outside : fs::path(File)), *c.Content);
+        }
         EXPECT_EQ(fs::is_symlink(File), c.Link);
     }
 }
@@ -138,7 +144,9 @@ TEST_F(LogTest, AFloodOfMessagesStopsAtTheBounds) {
         EXPECT_EQ(Log(LOG_ERROR, "after the flood"), 0);
         const std::string err = ::testing::internal::GetCapturedStderr();
         const std::string file = FileText();
-        if (length < 100) EXPECT_EQ(written, LOG_MAX_MENSAJES);
+        if (length < 100) {
+            EXPECT_EQ(written, LOG_MAX_MENSAJES);
+        }
         EXPECT_GT(written, 500);
         for (const std::string* out : {&err, &file}) {
             EXPECT_LT(out->size(), 1u << 20);

@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -94,29 +95,33 @@ TEST_F(DemoAdventure, TheChapterStartsOnTheBeachAndGoesToTheVillage) {
 // activity's controller, which bears the same name, deletes it as it goes), then ends the
 // program. (No activity of the demo can finish sooner: card cycling pauses 2 s even when the
 // deal solves its question.)
-class DemoActivities : public DemoAdventure, public ::testing::WithParamInterface<const char*> {};
+// The activities as RunAct names them, each its controller's name too (its file's "Main").
+const char* const ACTIVITIES[] = {"castle", "cards", "net", "crabs", "quiz", "fruit", "bells", "test"};
+
+class DemoActivities : public DemoAdventure,
+                       public ::testing::WithParamInterface<std::tuple<const char*, const char*>> {};
 
 TEST_P(DemoActivities, EveryActivityStarts) {
-    // The activities as RunAct names them, each its controller's name too (its file's "Main").
-    const char* activities[] = {"castle", "cards", "net", "crabs", "quiz", "fruit", "bells", "test"};
-    const char* language = GetParam();
-    for (const std::string activity : activities) {
-        SCOPED_TRACE(std::string(language) + " " + activity);
-        Prepare(std::string("demo_activity_") + language + "_" + activity, language,
-                "[zzLaunch]\nCtrl=SCRIPT\nEnabled=ProbeGo==1\nScript(1)=\"ProbeGo=0\"\nScript(2)=\"Delay(5)\"\n"
-                "Script(3)=\"Match.Save(launched.sav)\"\nScript(4)=\"ProbeClock=1\"\n"
-                "Script(5)=\"Chapter.RunAct(" + activity + ")\"\nScript(6)=\"Match.Save(returned.sav)\"\n"
-                "[zzClock]\nCtrl=SCRIPT\nEnabled=ProbeClock==1\nScript(1)=\"ProbeClock=0\"\nScript(2)=\"Delay(18)\"\n"
-                "Script(3)=\"IF(" + activity + ")\"\nScript(4)=\"Config.Save(running.cfg)\"\nScript(5)=\"}\"\n"
-                "Script(6)=\"exit\"\n");
-        RunToTheEnd();
-        EXPECT_TRUE(Game->Exists("saved/launched.sav"));
-        EXPECT_FALSE(Game->Exists("saved/returned.sav")) << "the activity was not made, or ended at once";
-        EXPECT_TRUE(Game->Exists("saved/running.cfg")) << "the activity ended within 1.8 s of game time";
-    }
+    const auto [language, activityName] = GetParam();
+    const std::string activity = activityName;
+    Prepare(std::string("demo_activity_") + language + "_" + activity, language,
+            "[zzLaunch]\nCtrl=SCRIPT\nEnabled=ProbeGo==1\nScript(1)=\"ProbeGo=0\"\nScript(2)=\"Delay(5)\"\n"
+            "Script(3)=\"Match.Save(launched.sav)\"\nScript(4)=\"ProbeClock=1\"\n"
+            "Script(5)=\"Chapter.RunAct(" + activity + ")\"\nScript(6)=\"Match.Save(returned.sav)\"\n"
+            "[zzClock]\nCtrl=SCRIPT\nEnabled=ProbeClock==1\nScript(1)=\"ProbeClock=0\"\nScript(2)=\"Delay(18)\"\n"
+            "Script(3)=\"IF(" + activity + ")\"\nScript(4)=\"Config.Save(running.cfg)\"\nScript(5)=\"}\"\n"
+            "Script(6)=\"exit\"\n");
+    RunToTheEnd();
+    EXPECT_TRUE(Game->Exists("saved/launched.sav"));
+    EXPECT_FALSE(Game->Exists("saved/returned.sav")) << "the activity was not made, or ended at once";
+    EXPECT_TRUE(Game->Exists("saved/running.cfg")) << "the activity ended within 1.8 s of game time";
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguages, DemoActivities, ::testing::Values("es", "en"));
+INSTANTIATE_TEST_SUITE_P(BothLanguages, DemoActivities,
+                         ::testing::Combine(::testing::Values("es", "en"), ::testing::ValuesIn(ACTIVITIES)),
+                         [](const ::testing::TestParamInfo<std::tuple<const char*, const char*>>& info) {
+                             return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
+                         });
 
 // Nilo speaks as the story stands when he is clicked (the probe's call HablarNilo.Exec(1)
 // reaches the scene, which starts that hotspot's script as a click does): the greeting of the dialogue at first, his line for next time once it was had,
@@ -124,48 +129,55 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, DemoActivities, ::testing::Values("es", 
 // open. The copy's chapter starts in the village with the story so far; its voice files are
 // removed, so the log names the voice of the first line Nilo is given to say. That line waits
 // for a click, so the program is told to quit once the log names it.
-TEST_F(DemoAdventure, NiloSpeaksAsTheStoryStands) {
-    struct Case {
-        const char* Name;
-        std::vector<std::pair<std::string, std::string>> Story;  // the chapter's variables changed
-        std::string Line;
-    };
+struct NiloCase {
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Story;  // the chapter's variables changed
+    std::string Line;
+};
+void PrintTo(const NiloCase& c, std::ostream* out) { *out << c.Name; }
+
+std::vector<NiloCase> NiloCases() {
     const std::pair<std::string, std::string> talked = {"TalkedNilo=0", "TalkedNilo=1\nDlg_N1_1=N1_NIL_0150"},
                                               found = {"KeyFound=0", "KeyFound=1"}, held = {"HasKey=0", "HasKey=1"};
-    const Case cases[] = {
+    return {
         {"at the start", {}, "n1_nil_0100"},
         {"after the talk", {talked}, "n1_nil_0150"},
         {"the key held before the talk", {found, held}, "n1_nil_0200"},
         {"the key held after the talk", {talked, found, held}, "n1_nil_0200"},
         {"the shed open", {talked, found, {"DoorOpen=0", "DoorOpen=1"}, {"HasSail=0", "HasSail=1"}}, "n1_nil_0300"},
     };
-    const std::regex niloVoice("voices/(n1_nil_\\d+)\\.ogg");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        Prepare("demo_nilo", "es",
-                "[zzNilo]\nCtrl=SCRIPT\nEnabled=ProbeGo==1\nScript(1)=\"ProbeGo=0\"\nScript(2)=\"Delay(5)\"\n"
-                "Script(3)=\"HablarNilo.Exec(1)\"\n");
-        const std::string chapter = "resources/common/aventura/lumo.TRAMOVELA";
-        std::string text = Game->Read(chapter);
-        std::vector<std::pair<std::string, std::string>> changes = c.Story;
-        changes.push_back({"MainScene=beach.TRAMOVELA", "MainScene=village.TRAMOVELA"});
-        for (const auto& [from, to] : changes) {
-            size_t at = text.find(from);
-            ASSERT_NE(at, std::string::npos) << from;
-            text.replace(at, from.size(), to);
-        }
-        Game->Write(chapter, text);
-        for (const char* language : {"es", "en"}) fs::remove_all(Game->PathOf(std::string("resources/") + language + "/dialogs/voices"));
-
-        EngineRun run = Game->RunThenQuit([&](int) { return std::regex_search(Game->Read("engine.log"), niloVoice); }, 30.0);
-        EXPECT_TRUE(run.QuitSent) << "Nilo said nothing: " << Game->Read("engine.log");
-        const std::string log = Game->Read("engine.log");
-        std::set<std::string> said;
-        for (auto it = std::sregex_iterator(log.begin(), log.end(), niloVoice); it != std::sregex_iterator(); ++it)
-            said.insert((*it)[1]);
-        EXPECT_EQ(said, std::set<std::string>{c.Line}) << log;
-    }
 }
+
+class DemoNilo : public DemoAdventure, public ::testing::WithParamInterface<NiloCase> {};
+
+TEST_P(DemoNilo, SpeaksAsTheStoryStands) {
+    const NiloCase& c = GetParam();
+    const std::regex niloVoice("voices/(n1_nil_\\d+)\\.ogg");
+    Prepare("demo_nilo_" + AsTestName(c.Name), "es",
+            "[zzNilo]\nCtrl=SCRIPT\nEnabled=ProbeGo==1\nScript(1)=\"ProbeGo=0\"\nScript(2)=\"Delay(5)\"\n"
+            "Script(3)=\"HablarNilo.Exec(1)\"\n");
+    const std::string chapter = "resources/common/aventura/lumo.TRAMOVELA";
+    std::string text = Game->Read(chapter);
+    std::vector<std::pair<std::string, std::string>> changes = c.Story;
+    changes.push_back({"MainScene=beach.TRAMOVELA", "MainScene=village.TRAMOVELA"});
+    for (const auto& [from, to] : changes) {
+        size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    Game->Write(chapter, text);
+    for (const char* language : {"es", "en"}) fs::remove_all(Game->PathOf(std::string("resources/") + language + "/dialogs/voices"));
+
+    EngineRun run = Game->RunThenQuit([&](int) { return std::regex_search(Game->Read("engine.log"), niloVoice); }, 30.0);
+    EXPECT_TRUE(run.QuitSent) << "Nilo said nothing: " << Game->Read("engine.log");
+    const std::string log = Game->Read("engine.log");
+    std::set<std::string> said;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), niloVoice); it != std::sregex_iterator(); ++it)
+        said.insert((*it)[1]);
+    EXPECT_EQ(said, std::set<std::string>{c.Line}) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStory, DemoNilo, ::testing::ValuesIn(NiloCases()), RowName());
 
 // ---------------------------------------------------------------------------------------------
 // The game folder is closed: names used by definition files and catalogues exist, and every

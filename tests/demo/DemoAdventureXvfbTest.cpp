@@ -24,7 +24,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -156,11 +155,22 @@ protected:
         return b;
     }
 
-    // Waits until Lumo's shirt shows and he has stood still while the scene's own animations
-    // (the beach's waves and gulls, the village's flag) went on by two steps: game time, which a starved
-    // engine counts as slowly as it draws, so a walking Lumo cannot pass for a still one. Still:
-    // the same shirt box and the same pixels where his legs are. `still` is where.
-    ::testing::AssertionResult WaitStill(Box& still, double seconds) {
+    // Whether the scene's own animations (the beach's waves and gulls, the village's flag) went on
+    // between two screens: a step of game time, which a starved engine counts as slowly as it draws.
+    static bool SceneStepped(SDL_Surface* last, SDL_Surface* now) {
+        // Waves, gulls and flag step at different rates, so screenshots taken at the pace of one
+        // of them still see another move.
+        return ChangedIn(last, now, 0, 318, 800, 342) + ChangedIn(last, now, 0, 66, 800, 102) +
+                   ChangedIn(last, now, 636, 106, 720, 160) >
+               40;
+    }
+
+    // Waits until Lumo's shirt shows and he has stood still while the scene's animations went on
+    // by two steps, so a walking Lumo cannot pass for a still one; or until a screen passes
+    // `orElse` (when given). Still: the same shirt box and the same pixels where his legs are.
+    // `still` is where.
+    ::testing::AssertionResult WaitStill(Box& still, double seconds,
+                                         const std::function<bool(SDL_Surface*)>& orElse = nullptr) {
         SDL_Surface* last = X.Screenshot();
         int steps = 0;  // animation steps seen while Lumo stayed as he was
         ::testing::AssertionResult stood = WaitUntil(
@@ -171,15 +181,16 @@ protected:
                     if (now) SDL_FreeSurface(now);
                     return false;
                 }
+                if (orElse && orElse(now)) {
+                    SDL_FreeSurface(last);
+                    last = now;
+                    return true;
+                }
                 const Box a = Find(last, SHIRT, 0, 300, 800, 470), b = Find(now, SHIRT, 0, 300, 800, 470);
                 // His legs, below the shirt (and below the waves, which move by themselves).
                 const bool same = b.Count && a.Count && a.Left == b.Left && a.Top == b.Top && a.Height() == b.Height() &&
                                   ChangedIn(last, now, b.Left, std::max(b.Bottom + 1, 343), b.Right + 1, b.Bottom + 30) == 0;
-                // Waves, gulls and flag step at different rates, so screenshots taken at the pace of
-                // one of them still see another move.
-                const int animated = ChangedIn(last, now, 0, 318, 800, 342) + ChangedIn(last, now, 0, 66, 800, 102) +
-                                     ChangedIn(last, now, 636, 106, 720, 160);
-                steps = !same ? 0 : steps + (animated > 40 ? 1 : 0);
+                steps = !same ? 0 : steps + (SceneStepped(last, now) ? 1 : 0);
                 still = b;
                 SDL_FreeSurface(last);
                 last = now;
@@ -189,6 +200,28 @@ protected:
         if (last) SDL_FreeSurface(last);
         if (!stood) return stood << ": Lumo did not stand still";
         return stood;
+    }
+
+    // Whether every screen passes `test` while the scene's animations go on by `steps` steps.
+    ::testing::AssertionResult HoldsWhileTheSceneSteps(const std::function<bool(SDL_Surface*)>& test, int steps,
+                                                        double seconds) {
+        SDL_Surface* last = nullptr;
+        bool broken = false;
+        int seen = 0;
+        ::testing::AssertionResult held = WaitUntil(
+            [&] {
+                SDL_Surface* now = X.Screenshot();
+                if (!now) return false;
+                broken = !test(now);
+                if (last && SceneStepped(last, now)) seen++;
+                if (last) SDL_FreeSurface(last);
+                last = now;
+                return broken || seen >= steps;
+            },
+            seconds, Engine.get());
+        if (last) SDL_FreeSurface(last);
+        if (broken) return ::testing::AssertionFailure() << "it stopped holding";
+        return held;
     }
 
     // A click on the floor: Lumo leaves `from` and stops at `to`.
@@ -325,17 +358,9 @@ TEST_F(DemoAdventureXvfbTest, LumoWalksSmallerTowardTheWaterAndTakesTheKey) {
     bool taken = false;
     for (auto [x, y] : {std::pair<int, int>{700, 450}, {700, 455}, {622, 460}}) {
         ASSERT_TRUE(X.Click(x, y));
-        Box last;  // so the first screenshot only starts the second of stillness
-        ::testing::AssertionResult settled = WaitFor(
-            [&](SDL_Surface* s) {
-                std::this_thread::sleep_for(std::chrono::seconds(1));
-                Box now = Find(s, SHIRT, 0, 300, 800, 470);
-                bool still = now.Count && now.Left == last.Left && now.Top == last.Top && now.Height() == last.Height();
-                last = now;
-                return (taken = keyTaken(s)) || still;
-            },
-            30);
-        ASSERT_TRUE(settled) << "Lumo neither stood still nor took the key";
+        Box stood;
+        ASSERT_TRUE(WaitStill(stood, 30, [&](SDL_Surface* s) { return taken = keyTaken(s); }))
+            << "Lumo neither stood still nor took the key";
         if (taken) break;
     }
     ASSERT_TRUE(taken || WaitFor(keyTaken, 30)) << "the key never reached the inventory";
@@ -379,7 +404,7 @@ TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
             10);
         SDL_FreeSurface(shown);
         ASSERT_TRUE(changed);
-        ended = WaitFor(NoTextBox, 1) && !WaitFor(TextBoxShown, 2);
+        ended = WaitFor(NoTextBox, 0) && HoldsWhileTheSceneSteps(NoTextBox, 3, 20);
     }
     ASSERT_TRUE(ended) << "the dialogue did not end";
 
@@ -449,7 +474,7 @@ TEST_F(DemoAdventureXvfbTest, ASavedGameLoadedOverOnePlayedDrawsTheDoorAsItsStor
     EXPECT_TRUE(WaitFor(asSaved, 20)) << "the door or the inventory shows the game played before the load";
     Box resumed;
     ASSERT_TRUE(WaitStill(resumed, 10));
-    EXPECT_TRUE(WaitFor(asSaved, 1));
+    EXPECT_TRUE(WaitFor(asSaved, 10));
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
 
@@ -783,9 +808,9 @@ TEST_P(DemoAdventureXvfbTestDejar, LeftBeforeItsEnd) {
     }
     // Pico gives the hint again; he takes a click once he is back on his perch.
     ::testing::AssertionResult again = ::testing::AssertionFailure();
-    for (int i = 0; i < 4 && !again; i++) again = ClickUntil(46, 156, PicoSpeaks, 3);
+    for (int i = 0; i < 4 && !again; i++) again = ClickUntil(46, 156, PicoSpeaks, 10);
     ASSERT_TRUE(again) << "four clicks on Pico brought no hint: " << again.message();
-    ASSERT_TRUE(WaitFor(shown, 1)) << "the activity went";
+    ASSERT_TRUE(WaitFor(shown, 20)) << "the activity went";
 
     if (a.ConEscape) {
         ASSERT_TRUE(X.Key("Escape"));

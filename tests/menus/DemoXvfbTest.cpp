@@ -120,9 +120,6 @@ TEST_F(DemoXvfbTest, EscapeSkipsTheIntro) {
 // menu's plate and in Options again after a game was played, and after the program starts
 // again. A name shows as black letters inside the white of the plate or of the field.
 TEST_F(DemoXvfbTest, TheNameTypedInOptionsIsKeptAndShownOnTheMainMenu) {
-#ifndef ENGINE_PROGRAM
-    GTEST_SKIP() << "the engine program is not built";
-#else
     const std::string demo = std::string(ENGINE_SOURCE_DIR) + "/demo";
     FixtureGame game("demo_xvfb_name");
     for (const char* part : {"game.cfg", "Init.TRAMOVELA", "resources"}) game.Copy(demo + "/" + part, part);
@@ -186,7 +183,6 @@ TEST_F(DemoXvfbTest, TheNameTypedInOptionsIsKeptAndShownOnTheMainMenu) {
     ASSERT_TRUE(start()) << "the main menu never showed again\n" << game.Read("stderr.txt");
     EXPECT_TRUE(X.WaitForScreen(plateNamed, 10, &Engine)) << "the name was not kept from one start to the next";
     EXPECT_TRUE(clickUntil(400, 382, fieldNamed)) << "Options shows no name after a new start";
-#endif
 }
 
 }  // namespace

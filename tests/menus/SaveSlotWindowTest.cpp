@@ -67,7 +67,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(EngineProgramBuilt());
         if (MissingXTool()) GTEST_SKIP() << "Xvfb, xdotool or import missing";
-        Game = std::make_unique<FixtureGame>("save_slot_window");
+        Game = std::make_unique<FixtureGame>(std::string("save_slot_window_") +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         const std::string demo = std::string(ENGINE_SOURCE_DIR) + "/demo";
         for (const char* part : {"game.cfg", "Init.TRAMOVELA", "resources"}) Game->Copy(demo + "/" + part, part);
         ASSERT_TRUE(X.Start(Game->PathOf("xvfb.log"))) << "the X server did not start: " << Game->Read("xvfb.log");
@@ -96,8 +97,9 @@ protected:
 
     // Types `texto` (letters only) into the entry that has the focus, a key at a time. A frame
     // keeps only its last key record, so a press and its release read in one frame type nothing:
-    // each key is held a moment, and pressed again when its letter does not show; held for
-    // half a second it would repeat.
+    // each key is held a moment, and pressed again when its letter does not show (after long
+    // enough for a busy machine to draw it, so a letter is not typed twice); held for half a
+    // second it would repeat.
     ::testing::AssertionResult Teclear(ChildProcess& motor, SDL_Surface* vacia, const std::string& texto) {
         // The caret's rows: the lowest rows with ink once it blinks on. Letters are counted above them.
         int filaCaret = -1;
@@ -136,7 +138,7 @@ protected:
                         if (s) SDL_FreeSurface(s);
                         return ahora > antes;
                     },
-                    3, &motor);
+                    10, &motor);
                 if (visto) antes = ahora;
                 if (!motor.Running()) return ::testing::AssertionFailure() << "the program ended";
             }

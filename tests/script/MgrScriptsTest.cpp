@@ -9,6 +9,7 @@
 #include "CtrlDelay.h"
 #include "CtrlFade.h"
 #include "ListaDePrueba.h"
+#include "Log.h"
 #include "PuntoDeControl.h"
 #include "ReceptorCambioVariable.h"
 #include "ScriptCompiler.h"
@@ -274,6 +275,28 @@ TEST_F(MgrScriptsTest, CallsOnNamesWithoutControllerSetAndAddVariables) {
               (std::vector<std::string>{"CheckScript/Puntos/Set(3+4)", "CheckScript/Puntos/Add(1)",
                                         "CheckScript/Puntos/Add(10)", "CheckScript/Puntos/Mira(2)",
                                         "CheckScript/Luz/Set(5)"}));
+}
+
+// An assignment to an attribute of a name no controller bears only sets a variable, which is
+// worth a warning; a script's attributes are not, as a scene hands them to its hotspot script.
+TEST_F(MgrScriptsTest, AnAssignmentToNoControllerIsWarnedUnlessItSetsAScriptAttribute) {
+    const struct {
+        const char* Line;
+        bool Warned;
+    } cases[] = {
+        {"Door.Enabled=false", false}, {"Door.cursor=Take", false},   {"Door.acceptobjects=Key", false},
+        {"Door.DefaultObject=Key", false}, {"Door.visible=false", true}, {"Door.enabledx=1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        StartLog();
+        ::testing::internal::CaptureStderr();
+        Ejecuta("S", {c.Line});
+        L.Frame();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find(std::string("\"") + c.Line + "\" names no controller") != std::string::npos, c.Warned)
+            << err;
+    }
 }
 
 TEST_F(MgrScriptsTest, AliasesNameTheCurrentPlayerSceneHelperAndChapter) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -134,4 +135,11 @@ std::string SavedSection(const std::string& saved, const std::string& name, cons
         out += (out.empty() ? "" : " ") + line;
     }
     return out;
+}
+
+std::string AsTestName(const std::string& text) {
+    std::string name = text;
+    for (char& c : name)
+        if (!isalnum((unsigned char)c)) c = '_';
+    return name;
 }

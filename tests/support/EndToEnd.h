@@ -62,6 +62,18 @@ private:
                      int quitSignal) const;
 };
 
+// A test name made of the text: each character other than a letter or digit becomes "_".
+std::string AsTestName(const std::string& text);
+
+// Names each ctest case of a table of engine runs (one case per row, so rows run side by side
+// and each has its own time limit) after the row's Name.
+struct RowName {
+    template <class Row>
+    std::string operator()(const ::testing::TestParamInfo<Row>& info) const {
+        return AsTestName(info.param.Name);
+    }
+};
+
 // The "key=value" lines of one section of a saved game, in file order, joined by blanks; "" when
 // the section is missing or empty. Lines starting with skipPrefix (when given) are left out.
 std::string SavedSection(const std::string& saved, const std::string& name, const char* skipPrefix = nullptr);

@@ -44,9 +44,11 @@ protected:
     std::unique_ptr<FixtureGame> Game;
     ChildProcess Motor;
 
-    // A fresh copy of tests/games/<fixture> in the folder <carpeta>, and an X server to play it on.
+    // A fresh copy of tests/games/<fixture> in the folder <carpeta>.<test>, and an X server to
+    // play it on.
     void Preparar(const std::string& fixture, const std::string& carpeta) {
-        Game = std::make_unique<FixtureGame>(carpeta);
+        Game = std::make_unique<FixtureGame>(carpeta + "." +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         Game->Copy(std::string(ENGINE_TEST_GAMES_DIR) + "/" + fixture, ".");
         Game->Copy(std::string(ENGINE_SOURCE_DIR) + "/demo/resources/common/fonts/comic.ttf",
                    "resources/xx/fonts/comic.ttf");
