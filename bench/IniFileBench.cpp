@@ -5,6 +5,7 @@
 
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -70,5 +71,35 @@ void BM_IniFileSections(benchmark::State& state) {
     LoadLoop(state, "sections", n, content, "layer0", "x");
 }
 BENCHMARK(BM_IniFileSections)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Files of one-key sections, 20,000 and 200,000 of them, loaded in turn in each iteration:
+// "ratio" is the time per section of the large file over that of the small one, which stays
+// near 1 while noting a section written twice costs each header one look-up.
+void BM_IniFileOneKeySectionsRatio(benchmark::State& state) {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    BenchGame game("ini_one_key_sections");
+    const int sizes[2] = {20000, 200000};
+    for (int n : sizes) {
+        std::string content;
+        for (int i = 0; i < n; i++) content += "[S" + std::to_string(i) + "]\nK=" + std::to_string(i) + "\n";
+        std::ofstream(game.Defs / ("s" + std::to_string(n) + ".TRAMOVELA")) << content;
+    }
+    double seconds[2] = {0, 0};
+    for (auto _ : state) {
+        for (int i = 0; i < 2; i++) {
+            const std::string name = "defs/s" + std::to_string(sizes[i]) + ".TRAMOVELA";
+            auto start = std::chrono::steady_clock::now();
+            CIniFile ini(name.c_str(), TIPO_RECURSO);
+            benchmark::DoNotOptimize(ini.FindValue("s0", "k"));
+            seconds[i] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    const double small = seconds[0] / sizes[0], large = seconds[1] / sizes[1];
+    state.counters["us_per_section_20k"] = small * 1e6 / (double)state.iterations();
+    state.counters["us_per_section_200k"] = large * 1e6 / (double)state.iterations();
+    state.counters["ratio"] = large / small;
+}
+BENCHMARK(BM_IniFileOneKeySectionsRatio)->Unit(benchmark::kMillisecond);
 
 }  // namespace
