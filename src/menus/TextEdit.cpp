@@ -171,14 +171,16 @@ char CCtrlTextEdit::MarcaCaret() const {
 int CCtrlTextEdit::Render(int render) {
     CCtrlImagen::Render(render);
     if (render != 0 || !pSystem || !pSystem->pRaster || Ancho <= 8 || Alto <= 8) return 0;
-    Dibujo.X = X + 4;
-    Dibujo.Y = Y + 4;
-    Dibujo.Width = Ancho - 8;
-    Dibujo.Height = Alto - 8;
-    Dibujo.AlingH = BLITTEXT_ALING::LEFT;
-    Dibujo.AlingV = BLITTEXT_ALING::BOTTOM;
-    ComponerLinea(MarcaCaret(), Mostrada);
-    if (Mostrada != Dibujo.Texto.c_str()) Dibujo.Texto = Mostrada.c_str();
-    pSystem->pRaster->BlitText(EditFontId, Dibujo, true);
+    const char marca = MarcaCaret();
+    RASTER_SBlitTextData& dibujo = Dibujos[marca == 0 ? 0 : marca == ' ' ? 1 : 2];
+    dibujo.X = X + 4;
+    dibujo.Y = Y + 4;
+    dibujo.Width = Ancho - 8;
+    dibujo.Height = Alto - 8;
+    dibujo.AlingH = BLITTEXT_ALING::LEFT;
+    dibujo.AlingV = BLITTEXT_ALING::BOTTOM;
+    ComponerLinea(marca, Mostrada);
+    if (Mostrada != dibujo.Texto.c_str()) dibujo.Texto = Mostrada.c_str();
+    pSystem->pRaster->BlitText(EditFontId, dibujo, true);
     return 0;
 }

@@ -51,8 +51,9 @@ public:
     static int NumEntradas;
 
 private:
-    // What Render draws, kept between frames so that an unchanged line costs no copy.
-    RASTER_SBlitTextData Dibujo;
+    // What Render draws, one per caret mark (none, blank, "_"), kept between frames so that
+    // neither an unchanged line nor the blinking caret costs a copy.
+    RASTER_SBlitTextData Dibujos[3];
     std::string Mostrada;
 
     void CargarFuente();
