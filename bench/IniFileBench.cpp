@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,12 @@
 #include "IniFile.h"
 
 namespace {
+
+double ThreadSeconds() {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
+}
 
 // Writes the file once per size; the load (and a look-up, which needs the key index) is what is
 // timed. Freed memory is kept by the allocator, so a large load, like a small one, reuses the
@@ -70,5 +77,39 @@ void BM_IniFileSections(benchmark::State& state) {
     LoadLoop(state, "sections", n, content, "layer0", "x");
 }
 BENCHMARK(BM_IniFileSections)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Files of one-key sections, 20,000 and 200,000 of them, loaded in turn in each iteration:
+// "ratio" is the time per section of the large file over that of the small one, which stays
+// near 1 while noting a section written twice costs each header one look-up. Timed in the
+// thread's CPU time, after one untimed load of each, so that neither a loaded machine nor the
+// first touch of fresh pages weighs on one size more than on the other.
+void BM_IniFileOneKeySectionsRatio(benchmark::State& state) {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    BenchGame game("ini_one_key_sections");
+    const int sizes[2] = {20000, 200000};
+    std::string names[2];
+    for (int i = 0; i < 2; i++) {
+        std::string content;
+        for (int s = 0; s < sizes[i]; s++) content += "[S" + std::to_string(s) + "]\nK=" + std::to_string(s) + "\n";
+        names[i] = "defs/s" + std::to_string(sizes[i]) + ".TRAMOVELA";
+        std::ofstream(game.Dir / "resources" / "es" / names[i]) << content;
+        CIniFile warm(names[i].c_str(), TIPO_RECURSO);
+    }
+    double seconds[2] = {0, 0};
+    for (auto _ : state) {
+        for (int i = 0; i < 2; i++) {
+            const double start = ThreadSeconds();
+            CIniFile ini(names[i].c_str(), TIPO_RECURSO);
+            benchmark::DoNotOptimize(ini.FindValue("s0", "k"));
+            seconds[i] += ThreadSeconds() - start;
+        }
+    }
+    const double small = seconds[0] / sizes[0], large = seconds[1] / sizes[1];
+    state.counters["us_per_section_20k"] = small * 1e6 / (double)state.iterations();
+    state.counters["us_per_section_200k"] = large * 1e6 / (double)state.iterations();
+    state.counters["ratio"] = large / small;
+}
+BENCHMARK(BM_IniFileOneKeySectionsRatio)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BenchGame.h"
+#include "ContadorAsignaciones.h"
 #include "OpaqueCopies.h"
 #include "CLstControladores.h"
 #include "CtrlImagen.h"
@@ -60,7 +61,10 @@ MenuBench& Bench() {
 void BM_MainMenuFrame(benchmark::State& state) {
     MenuBench& b = Bench();
     b.UseSdl(false);
+    b.Frame();
+    const long long before = AsignacionesHechas();
     for (auto _ : state) b.Frame();
+    state.counters["allocs/frame"] = (double)(AsignacionesHechas() - before) / (double)state.iterations();
 }
 
 void BM_MainMenuFrameSdl(benchmark::State& state) {

@@ -84,7 +84,7 @@ void CCtrlActividad::AbrirDefinicion(CIniFile& file) {
 
 void CCtrlActividad::CargarSonido(CAudio& audio, const CIniFile& file, std::initializer_list<const char*> claves,
                                   const char* defecto) {
-    audio.Init(pSystem, NombreSonido(file, Nombre, claves, defecto), -1, OrigenEnLog().c_str());
+    audio.Init(pSystem, NombreSonido(file, Nombre, claves, defecto), -1, OrigenEnLog());
 }
 
 bool CCtrlActividad::PasoComun() {

@@ -284,7 +284,7 @@ CCtrlImagenArrastrar::CCtrlImagenArrastrar(CIniFile* file, const char* section, 
 CCtrlImagenArrastrar::~CCtrlImagenArrastrar() { CCtrlImagen::Release(); }
 
 EControladorResult CCtrlImagenArrastrar::Init() {
-    SonidoSel.Init(pSystem, "/actividades/fx/Sel.ogg", -1, OrigenEnLog().c_str());
+    SonidoSel.Init(pSystem, "/actividades/fx/Sel.ogg", -1, OrigenEnLog());
     return CCtrlImagenMov::Init();
 }
 

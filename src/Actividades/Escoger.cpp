@@ -300,7 +300,7 @@ CCtrlImagenEscoger::~CCtrlImagenEscoger() {
 }
 
 EControladorResult CCtrlImagenEscoger::Init() {
-    SonidoSel.Init(pSystem, "/actividades/fx/Sel.ogg", -1, OrigenEnLog().c_str());
+    SonidoSel.Init(pSystem, "/actividades/fx/Sel.ogg", -1, OrigenEnLog());
     return CCtrlImagenMov::Init();
 }
 

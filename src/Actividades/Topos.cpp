@@ -185,7 +185,7 @@ CCtrlCursorTopo::CCtrlCursorTopo(CIniFile* file, const char* section, CControlad
 }
 
 EControladorResult CCtrlCursorTopo::Init() {
-    SonidoGolpe.Init(pSystem, "actividades/fx/golpe.ogg", -1, OrigenEnLog().c_str());
+    SonidoGolpe.Init(pSystem, "actividades/fx/golpe.ogg", -1, OrigenEnLog());
     return CCtrlImagen::Init();
 }
 
@@ -269,13 +269,13 @@ EControladorResult CCtrlImagenTopos::Init() {
         data.Size = TamanoEtiqueta;
         data.FontName = "comic";
         if (!pSystem->pRaster->CreateFontFromFile(RutaFuente(pSystem, "comic.ttf").c_str(), FontEtiqueta, data,
-                                                  FicheroDefinicion.c_str(), Nombre.c_str(),
+                                                  OrigenEnLog(),
                                                   "the moles ask for this name in the fonts folder of game.cfg and "
                                                   "show no labels without it"))
             FontEtiqueta = 0;
     }
-    SonidoNace.Init(pSystem, "actividades/fx/nace.ogg", -1, OrigenEnLog().c_str());
-    SonidoMuere.Init(pSystem, "actividades/fx/muere.ogg", -1, OrigenEnLog().c_str());
+    SonidoNace.Init(pSystem, "actividades/fx/nace.ogg", -1, OrigenEnLog());
+    SonidoMuere.Init(pSystem, "actividades/fx/muere.ogg", -1, OrigenEnLog());
     return CCtrlImagen::Init();
 }
 

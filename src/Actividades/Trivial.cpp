@@ -34,7 +34,7 @@ CCtrlFicha::CCtrlFicha(CIniFile* file, const char* section, int x, int y)
 }
 
 EControladorResult CCtrlFicha::Init() {
-    SonidoFicha.Init(pSystem, "/actividades/fx/Ficha.ogg", -1, OrigenEnLog().c_str());
+    SonidoFicha.Init(pSystem, "/actividades/fx/Ficha.ogg", -1, OrigenEnLog());
     return CCtrlImagenMov::Init();
 }
 
@@ -93,7 +93,7 @@ EControladorResult CCtrlTrivial::Init() {
     AbrirDefinicion(file);
     CargarSonido(SonidoAcierto, file, {"AudioAcierto"}, "/actividades/fx/acierto.ogg");
     CargarSonido(SonidoFallo, file, {"AudioFallo"}, "/actividades/fx/fallo.ogg");
-    SonidoDado.Init(pSystem, "/actividades/fx/Dado.ogg", -1, OrigenEnLog().c_str());
+    SonidoDado.Init(pSystem, "/actividades/fx/Dado.ogg", -1, OrigenEnLog());
     LeerClaves(file);
     CrearPiezas(file);
     if (Completa()) {

@@ -2,7 +2,6 @@
 
 #include "CLstControladores.h"
 #include "CajaTexto.h"
-#include "Capitulos.h"
 #include "CtrlVivo.h"
 #include "Expresion.h"
 #include "IniFile.h"
@@ -265,6 +264,10 @@ void CCtrlAyudante::Decir(const CString& texto) { EjecutarDialogo(pLstControlado
 
 intptr_t CCtrlAyudante::Mensajes(int code, intptr_t param, CControlador* sender) {
     if (code == MSG_COMANDO) return Comando(SplitCommand(ParamATexto(param)), param, sender);
+    if (code == MSG_PISTA_DE_ACTIVIDAD) {
+        IndForzado = IndForzadoEspera = true;
+        return 1;
+    }
     return IndPausa ? CCtrlIdle::Mensajes(code, param, sender) : 0;
 }
 
@@ -320,7 +323,6 @@ intptr_t CCtrlAyudante::Comando(const SCommand& cmd, intptr_t param, CControlado
         Pausar(CExpresion::Evaluate(cmd.Args.c_str()) != 0);
     } else if (cmd.Is("ForzarAyuda")) {
         IndForzado = true;
-        if (dynamic_cast<CCtrlCapitulo*>(sender)) IndForzadoEspera = true;
     } else if (cmd.Is("LeeFrasesDeAyuda")) {
         // The sender holds the file open while this message is handled.
         std::vector<SScanField> handle = ScanPattern(cmd.Args, "%i");

@@ -282,7 +282,7 @@ CControlador* CCtrlCapitulo::CtrlActividad(const CString& fichero) {
     if (CControlador* ayudante = lst.BuscarCtrl(lst.NombreAyudante)) {
         std::string texto = "LeeFrasesDeAyuda/" + std::to_string(file.Handle());
         EnviarComando(ayudante, texto.c_str());
-        EnviarComando(ayudante, "ForzarAyuda");
+        ayudante->Mensajes(MSG_PISTA_DE_ACTIVIDAD, 0, this);
     }
     return actividad;
 }

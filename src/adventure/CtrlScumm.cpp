@@ -127,9 +127,9 @@ void CCtrlScumm::CrearFuentes() {
     RASTER_SFontData data;
     data.Size = SizeFont > 0 ? SizeFont : SizeFontDef;
     const CString& nombre = NombreFont.IsEmpty() ? NombreFontDef : NombreFont;
-    if (!raster->CreateFontFromFile(nombre, FontNormal, data, FicheroDefinicion.c_str(), Nombre.c_str()))
+    if (!raster->CreateFontFromFile(nombre, FontNormal, data, OrigenEnLog()))
         FontNormal = 0;
-    if (!raster->CreateFontFromFile(NombreFontSel, FontSel, data, FicheroDefinicion.c_str(), Nombre.c_str(),
+    if (!raster->CreateFontFromFile(NombreFontSel, FontSel, data, OrigenEnLog(),
                                     "it is the font of the line under the mouse, which shows no text without it"))
         FontSel = 0;
 }
@@ -278,8 +278,9 @@ void CCtrlScumm::Hablar(const ElemLocucion* voz, CControlador* actor, int idioma
     if (!voz || voz->Audio.IsEmpty()) return;
     Avisar(actor, "Talk");
     // A line whose voice field is empty is meant to be silent: only a named voice file is reported.
-    const std::string origen = "voice-line catalogue " + voz->Catalogo.str() + ", line " + voz->Codigo.str();
-    pAudio = new CAudio(pSystem, voz->Audio, idiomaVoz, voz->IndVozNombrada ? origen.c_str() : nullptr);
+    pAudio = new CAudio(pSystem, voz->Audio, idiomaVoz,
+                        voz->IndVozNombrada ? SOrigenLog::Catalogo(voz->Catalogo.c_str(), voz->Codigo.c_str())
+                                            : SOrigenLog::Silencio());
     pAudio->Init(&pLstControladores->MgrAudio);
     pAudio->Play(false);
 }
@@ -337,7 +338,7 @@ int CCtrlScumm::SetFont(const char* nombre, int size) {
     RASTER_SFontData data;
     data.Size = size > 0 ? size : SizeFontDef;
     const char* fichero = nombre && *nombre ? nombre : NombreFontDef.c_str();
-    if (raster && !raster->CreateFontFromFile(fichero, FontNormal, data, FicheroDefinicion.c_str(), Nombre.c_str()))
+    if (raster && !raster->CreateFontFromFile(fichero, FontNormal, data, OrigenEnLog()))
         FontNormal = 0;
     NombreFont = nombre ? nombre : "";
     SizeFont = size;

@@ -55,8 +55,9 @@ int ColaDeCodigo(const std::string& texto) {
 // ---------------------------------------------------------------------------------------------
 // Construction
 
-CCtrlDialogo::CCtrlDialogo(const CString& verbo, const CString& argumento, const std::string& origen)
-    : CControlador("Dialogo", nullptr), Historia(true), Origen(origen) {
+CCtrlDialogo::CCtrlDialogo(const CString& verbo, const CString& argumento, const SOrigenLog& origen)
+    : CControlador("Dialogo", nullptr), Historia(true) {
+    origen.Escribir(Origen, (int)sizeof Origen);
     if (EqualsNoCase(verbo.str(), "SetTbl"))
         CargarTabla(argumento);
     else
@@ -190,8 +191,8 @@ void CCtrlDialogo::DecirLinea() {
     const std::string linea = Linea.str();
     if (linea.size() >= 2 && linea.front() == '%' && linea.back() == '%' && pLstControladores &&
         !pLstControladores->MgrLocuciones.BuscarCodigo(linea.substr(1, linea.size() - 2), 0))
-        Log(LOG_WARNING, "%s%sdialogue line %s: no voice-line catalogue of the chapter holds that code", Origen.c_str(),
-            Origen.empty() ? "" : ": ", linea.c_str());
+        Log(LOG_WARNING, "%sdialogue line %s: no voice-line catalogue of the chapter holds that code", Origen,
+            linea.c_str());
     // Without a box, or with nothing to say, nothing would ever report: the dialogue ends.
     Estado = lineas.Count > 0 && Ofrecer(lineas, 255, 228, 0) ? ESPERA_LINEA : FIN;
 }
@@ -215,8 +216,8 @@ void CCtrlDialogo::IniciarGrupo() {
     if (Grupo.IsEmpty()) Grupo = pLstControladores->NombreEscena;
     BuscarHablantes();
     if (Hablante1.IsEmpty() && Hablante2.IsEmpty())
-        Log(LOG_WARNING, "%s%sdialogue %s number %d: no voice-line catalogue of the chapter holds a line of it",
-            Origen.c_str(), Origen.empty() ? "" : ": ", Grupo.c_str(), NumDialogo);
+        Log(LOG_WARNING, "%sdialogue %s number %d: no voice-line catalogue of the chapter holds a line of it", Origen,
+            Grupo.c_str(), NumDialogo);
     HablanteAct = 2;
     Nivel = 0;
     Estado = SIGUIENTE_TURNO;

@@ -9,6 +9,7 @@
 
 #include "Controlador.h"
 #include "GeneralFuntions.h"
+#include "Log.h"
 
 class CCajaTexto;
 
@@ -48,12 +49,14 @@ public:
     int Nivel = 0;
     int Elegidos[3] = {};
     CLst<CString> Historia;
-    std::string Origen;
+    // "origin: " of the script line that asked for the dialogue, empty when none did. Written
+    // out here, in place, because that script may be gone before the dialogue logs.
+    char Origen[256] = {};
 
     // verb "SetTbl": reloads LstDlg from the definition file named by the argument. Any other verb:
     // the argument is "Talk(actor,line)", "Speak(number)" or "group,number".
     // `origen` names the script line that asked for the dialogue, for the log ("" when none did).
-    CCtrlDialogo(const CString& verbo, const CString& argumento, const std::string& origen = "");
+    CCtrlDialogo(const CString& verbo, const CString& argumento, const SOrigenLog& origen = SIN_ORIGEN);
 
     int Release() override;
     EControladorResult Update() override;

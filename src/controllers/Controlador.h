@@ -30,6 +30,9 @@ enum ETipoMensaje {
     MSG_COMANDO = 1,     // param carries a "verb/arguments" text
     MSG_FINALIZADO = 2,  // the receiver of an earlier command reports it finished
     MSG_CANCELADO = 3,   // ... or cancelled / superseded
+    // The chapter, launching an activity, asks the helper for the activity's hint: unlike a
+    // "ForzarAyuda" command it holds until a frame runs the hint test. No param.
+    MSG_PISTA_DE_ACTIVIDAD = 6,
 };
 
 class CControlador {

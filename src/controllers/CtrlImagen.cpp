@@ -295,8 +295,8 @@ bool CCtrlImagen::AddFile(const char* fichero, void* data, int size, const char*
     return true;
 }
 
-std::string CCtrlImagen::OrigenEnLog() const {
-    return NombreDeRecurso(FicheroDefinicion.c_str()) + ", section [" + Nombre.str() + "]";
+SOrigenLog CCtrlImagen::OrigenEnLog() const {
+    return SOrigenLog::Seccion(NombreDeRecursoEn(FicheroDefinicion.c_str()), Nombre.c_str());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -316,7 +316,7 @@ EControladorResult CCtrlImagen::Init() {
         if (!raster || font.FontId) continue;
         // The built-in default file matters only to a font with a text box.
         if (font.IndFicheroDado || font.W > 0)
-            raster->CreateFontFromFile(font.Fichero, font.FontId, data, FicheroDefinicion.c_str(), Nombre.c_str(),
+            raster->CreateFontFromFile(font.Fichero, font.FontId, data, OrigenEnLog(),
                                        font.IndFicheroDado ? nullptr : "it is the default font of the text box "
                                                                        "(PosText), which shows no text without it");
         else

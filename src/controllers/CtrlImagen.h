@@ -8,6 +8,7 @@
 
 #include "Controlador.h"
 #include "GeneralFuntions.h"
+#include "Log.h"
 #include "MgrRecursos.h"
 #include "SDLRaster.h"
 
@@ -136,7 +137,7 @@ public:
     std::string Id;            // FileInfo/Main, ".", section name
     std::string FicheroDefinicion;  // the definition file it was defined from, for the log
     // "file, section [name]": where a log line says this controller's request came from.
-    std::string OrigenEnLog() const;
+    SOrigenLog OrigenEnLog() const;
     int TiempoInicio;
     bool IndLoop;
     int Random;

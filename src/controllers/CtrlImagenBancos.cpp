@@ -183,7 +183,8 @@ void CCtrlImagen::LlenarBanco(SElemBanco& bank, bool cargar) {
         if (!hecho && k != spec.Primero) break;
         if (!numerado) break;
     }
-    if (bank.LstImagenes.Count == 0)
+    // Once per file, naming the first section that asked for it.
+    if (bank.LstImagenes.Count == 0 && PrimerAvisoDeRecurso(bank.Fichero.c_str()))
         Log(LOG_WARNING, "%s, section [%s]: image file %s of bank %s not found or not an image", FicheroDefinicion.c_str(),
             Nombre.c_str(), bank.Fichero.c_str(), bank.Nombre.c_str());
     MarcarAusencia(bank);

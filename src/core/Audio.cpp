@@ -31,7 +31,7 @@ CAudio::CAudio()
     : pChunk(nullptr), Canal(-1), MySystem(nullptr), Idioma(-1), Volumen(90), VolumenRelativo(100),
       IndMute(false), IndLoop(false), IndPausa(false), pMgrAudio(nullptr) {}
 
-CAudio::CAudio(SSystem* system, CString file, int slot, const char* origen) : CAudio() {
+CAudio::CAudio(SSystem* system, CString file, int slot, const SOrigenLog& origen) : CAudio() {
     Init(system, file, slot, origen);
 }
 
@@ -47,7 +47,7 @@ void CAudio::Init(SSystem* system) {
     Volumen = MySystem->MasterVolume;
 }
 
-void CAudio::Init(CString file, int slot, const char* origen) {
+void CAudio::Init(CString file, int slot, const SOrigenLog& origen) {
     if (!AudioDisponible()) return;
     if (pChunk) {
         if (FileName == file && Idioma == slot) return;
@@ -64,14 +64,13 @@ void CAudio::Init(CString file, int slot, const char* origen) {
         pChunk = Mix_LoadWAV_RW(rw, 0);
         SDL_RWclose(rw);
     }
-    if (pChunk || !origen || !PrimerAvisoDeRecurso(FileName.c_str())) return;
+    if (pChunk || origen.EsSilencio() || !PrimerAvisoDeRecurso(FileName.c_str())) return;
     const std::string nombre = NombreDeRecurso(FileName.c_str());
-    const char* separador = *origen ? ": " : "";
-    if (!rw) Log(LOG_WARNING, "%s%ssound file %s not found in the language folders", origen, separador, nombre.c_str());
-    else Log(LOG_WARNING, "%s%ssound file %s cannot be read as a sound", origen, separador, nombre.c_str());
+    if (!rw) LogDesde(LOG_WARNING, origen, "sound file %s not found in the language folders", nombre.c_str());
+    else LogDesde(LOG_WARNING, origen, "sound file %s cannot be read as a sound", nombre.c_str());
 }
 
-void CAudio::Init(SSystem* system, CString file, int slot, const char* origen) {
+void CAudio::Init(SSystem* system, CString file, int slot, const SOrigenLog& origen) {
     Init(system);
     Init(file, slot, origen);
 }

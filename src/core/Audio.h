@@ -3,6 +3,7 @@
 #pragma once
 
 #include "GeneralFuntions.h"
+#include "Log.h"
 
 #include <SDL/SDL_mixer.h>
 
@@ -25,17 +26,17 @@ public:
     CMgrAudio* pMgrAudio;
 
     CAudio();
-    CAudio(SSystem* system, CString file, int slot, const char* origen = "");
+    CAudio(SSystem* system, CString file, int slot, const SOrigenLog& origen = SIN_ORIGEN);
     virtual ~CAudio();
     CAudio(const CAudio&) = delete;
     CAudio& operator=(const CAudio&) = delete;
 
     void Init(SSystem* system);
     // (Re)loads the file; the same file in the same slot keeps the loaded sound. A file that is
-    // missing or no sound is logged once per run, after `origen` (who asked for it) when that is
-    // not empty; a null `origen` logs nothing.
-    void Init(CString file, int slot, const char* origen = "");
-    void Init(SSystem* system, CString file, int slot, const char* origen = "");
+    // missing or no sound is logged once per run, after `origen` (who asked for it) when there is
+    // one; SOrigenLog::Silencio() logs nothing.
+    void Init(CString file, int slot, const SOrigenLog& origen = SIN_ORIGEN);
+    void Init(SSystem* system, CString file, int slot, const SOrigenLog& origen = SIN_ORIGEN);
     // Joins a group; a sound belongs to at most one group at a time.
     void Init(CMgrAudio* mgr);
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <unordered_map>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +25,6 @@ std::map<int, CIniFile*>& Registro() {
     return registry;
 }
 int g_NextHandle = 1;
-unsigned g_LastReading = 0;  // numbers the readings of single files
 
 std::string Trim(const std::string& text) {
     size_t begin = 0, end = text.size();
@@ -111,8 +111,7 @@ class CIniFileParser {
 public:
     CIniFileParser(CIniFile& ini, FILE* file, const char* fileName, ETipoDeArchivo tipo, int depth,
                    int& filesLeft)
-        : Ini(ini), File(file), FileName(fileName), Tipo(tipo), Depth(depth), FilesLeft(filesLeft),
-          Lectura(++g_LastReading) {}
+        : Ini(ini), File(file), FileName(fileName), Tipo(tipo), Depth(depth), FilesLeft(filesLeft) {}
 
     void Run() {
         std::string header;
@@ -133,22 +132,21 @@ private:
     ETipoDeArchivo Tipo;
     int Depth;
     int& FilesLeft;
-    unsigned Lectura;
     int Linea = 0;              // of the text last read
     bool LineaAcabada = true;   // the last read ended its line
     // Sections headed in this file, with the line of their first header.
-    std::vector<std::pair<const CIniFile::CSeccion*, int>> Cabeceras;
+    std::unordered_map<const CIniFile::CSeccion*, int> Cabeceras;
+    // Keys defined by this file (includes apart), with their line: a key written twice in one
+    // file is worth a note, one an include redefines is not.
+    std::unordered_map<const CIniFile::SIdent*, int> Claves;
 
     // An include may join a section on purpose; the same file writing it twice is worth a note.
     void NoteSectionAgain(const CIniFile::CSeccion& section) {
-        for (const auto& seen : Cabeceras) {
-            if (seen.first != &section) continue;
-            Log(LOG_INFO, "%s, line %d: section [%s] is written again (first at line %d); both are read as one "
-                "section, and a key written in both keeps the later value", FileName, Linea, section.Nombre.c_str(),
-                seen.second);
-            return;
-        }
-        Cabeceras.emplace_back(&section, Linea);
+        auto seen = Cabeceras.emplace(&section, Linea);
+        if (seen.second) return;
+        Log(LOG_INFO, "%s, line %d: section [%s] is written again (first at line %d); both are read as one "
+            "section, and a key written in both keeps the later value", FileName, Linea, section.Nombre.c_str(),
+            seen.first->second);
     }
 
     // One read of at most MAX_LINE bytes. 'unterminated' tells a last line without a line end.
@@ -221,10 +219,13 @@ private:
     }
 
     void Define(CIniFile::CSeccion& section, const std::string& key, const std::string& value) {
-        const CIniFile::SIdent* earlier = section.Define(key, value, Lectura, Linea);
-        if (earlier && earlier->Lectura == Lectura)
+        const CIniFile::SIdent* earlier = nullptr;
+        const CIniFile::SIdent& ident = section.Define(key, value, earlier);
+        Claves.emplace(&ident, Linea);
+        auto mine = earlier ? Claves.find(earlier) : Claves.end();
+        if (mine != Claves.end())
             Log(LOG_INFO, "%s, section [%s], line %d: %s is written again in the section (earlier at line %d); "
-                "the later value counts", FileName, section.Nombre.c_str(), Linea, key.c_str(), earlier->Linea);
+                "the later value counts", FileName, section.Nombre.c_str(), Linea, key.c_str(), mine->second);
     }
 };
 
@@ -245,18 +246,19 @@ int CIniFile::CSeccion::Find(const char* key) const {
 
 // The redefinition rule: the old key goes, the new one comes last. The old one is only marked
 // here and dropped by QuitarRedefinidas when the read ends.
-const CIniFile::SIdent* CIniFile::CSeccion::Define(const std::string& key, const std::string& value, unsigned lectura,
-                                                  int linea) {
+const CIniFile::SIdent& CIniFile::CSeccion::Define(const std::string& key, const std::string& value,
+                                                  const SIdent*& earlier) {
     ActualizarIndice();
     SIdent* ident = new SIdent();
     ident->Nombre = key;
     ident->Valor = value;
-    ident->Lectura = lectura;
-    ident->Linea = linea;
     int existing = Indice.Append(Idents, Idents.Add(ident));
-    if (existing < 0) return nullptr;
-    Redefinidas.push_back(existing);
-    return &Idents[existing];
+    earlier = nullptr;
+    if (existing >= 0) {
+        Redefinidas.push_back(existing);
+        earlier = &Idents[existing];
+    }
+    return *ident;
 }
 
 void CIniFile::CSeccion::QuitarRedefinidas() {

@@ -21,8 +21,6 @@ public:
     struct SIdent {
         CString Nombre;
         CString Valor;
-        unsigned Lectura = 0;  // the reading of one file (includes apart) that defined it
-        int Linea = 0;         // its line in that file
     };
     class CSeccion {
     public:
@@ -39,8 +37,8 @@ public:
         std::vector<int> Redefinidas;
 
         void ActualizarIndice() const;
-        // The key defined earlier under the same name, or null.
-        const SIdent* Define(const std::string& key, const std::string& value, unsigned lectura, int linea);
+        // The key added; `earlier` is the one defined before under the same name, or null.
+        const SIdent& Define(const std::string& key, const std::string& value, const SIdent*& earlier);
         void QuitarRedefinidas();
     };
 

@@ -174,11 +174,14 @@ bool SetLogFile(const char* path, const char** motivo) {
     return abierto;
 }
 
-int LogV(ELogType type, const char* format, va_list args) {
-    SLog& log = Estado();
-    if (type <= LOG_NONE || type > log.Nivel || !format || log.Lleno) return 0;
-    char linea[MAX_LINEA];
-    vsnprintf(linea, sizeof linea, format, args);
+namespace {
+
+bool Descartado(const SLog& log, ELogType type, const char* format) {
+    return type <= LOG_NONE || type > log.Nivel || !format || log.Lleno;
+}
+
+// The line formatted in `linea`: written when it is new and within the bounds.
+int Registrar(SLog& log, ELogType type, char* linea) {
     UnaLinea(linea);
     uint64_t h = Hash(linea) ^ (uint64_t)type;
     if (h == 0) h = 1;
@@ -200,6 +203,40 @@ int LogV(ELogType type, const char* format, va_list args) {
     if (aStderr) EscribirEnStderr(log, salida);
     EscribirEnFichero(log, salida, (size_t)size);
     return 1;
+}
+
+}  // namespace
+
+int LogV(ELogType type, const char* format, va_list args) {
+    SLog& log = Estado();
+    if (Descartado(log, type, format)) return 0;
+    char linea[MAX_LINEA];
+    vsnprintf(linea, sizeof linea, format, args);
+    return Registrar(log, type, linea);
+}
+
+int SOrigenLog::Escribir(char* buffer, int size) const {
+    if (!Formato || size <= 0) return 0;
+    // The format is one of the class's own literals.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    int n = snprintf(buffer, (size_t)size, Formato, Texto1, Texto2, Numero);
+#pragma GCC diagnostic pop
+    if (n < 0) return 0;
+    if (n < size) n += snprintf(buffer + n, (size_t)(size - n), ": ");
+    return n < size ? n : size - 1;
+}
+
+int LogDesde(ELogType type, const SOrigenLog& origen, const char* format, ...) {
+    SLog& log = Estado();
+    if (Descartado(log, type, format)) return 0;
+    char linea[MAX_LINEA];
+    const int n = origen.Escribir(linea, (int)sizeof linea);
+    va_list args;
+    va_start(args, format);
+    vsnprintf(linea + n, sizeof linea - (size_t)n, format, args);
+    va_end(args);
+    return Registrar(log, type, linea);
 }
 
 int Log(ELogType type, const char* format, ...) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdio>
 
 enum ELogType {
     LOG_NONE = 0,
@@ -43,3 +44,45 @@ bool SetLogFile(const char* path, const char** motivo = nullptr);
 // Returns 1 when the line was written, 0 otherwise.
 int Log(ELogType type, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int LogV(ELogType type, const char* format, va_list args);
+
+// Where a line comes from ("FILE, script S, line N"), kept as pointers to the caller's own
+// texts and joined only into the line's stack buffer: naming an origin allocates nothing, and a
+// line that is dropped or repeated builds no text on the heap. The pieces must outlive the call.
+class SOrigenLog {
+public:
+    SOrigenLog() = default;  // no origin: the message alone
+    static SOrigenLog Script(const char* fichero, const char* script, int linea) {
+        return SOrigenLog("%s, script %s, line %d", fichero, script, linea);
+    }
+    static SOrigenLog Seccion(const char* fichero, const char* seccion) {
+        return SOrigenLog("%s, section [%s]", fichero, seccion, 0);
+    }
+    static SOrigenLog Catalogo(const char* catalogo, const char* codigo) {
+        return SOrigenLog("voice-line catalogue %s, line %s", catalogo, codigo, 0);
+    }
+    // For a caller that reports through an origin: nothing is to be reported.
+    static SOrigenLog Silencio() {
+        SOrigenLog origen;
+        origen.Mudo = true;
+        return origen;
+    }
+    bool EsSilencio() const { return Mudo; }
+    // Writes "origin: " (nothing without one) at the start of the buffer; the characters written.
+    int Escribir(char* buffer, int size) const;
+
+private:
+    // Every format takes two texts and may take the number: the forms above, never data.
+    const char* Formato = nullptr;
+    const char* Texto1 = "";
+    const char* Texto2 = "";
+    int Numero = 0;
+    bool Mudo = false;
+
+    SOrigenLog(const char* formato, const char* texto1, const char* texto2, int numero)
+        : Formato(formato), Texto1(texto1 ? texto1 : ""), Texto2(texto2 ? texto2 : ""), Numero(numero) {}
+};
+
+inline const SOrigenLog SIN_ORIGEN;
+
+// Log with the origin written before the message, "origin: message".
+int LogDesde(ELogType type, const SOrigenLog& origen, const char* format, ...) __attribute__((format(printf, 3, 4)));

@@ -320,7 +320,9 @@ bool SEstadoRecursos::Igual(const CMgrRecursos* recursos) const {
 // ---------------------------------------------------------------------------------------------
 // Reports of missing or unreadable resources
 
-std::string NombreDeRecurso(const char* name) { return name ? SinSeparador(name) : ""; }
+std::string NombreDeRecurso(const char* name) { return NombreDeRecursoEn(name); }
+
+const char* NombreDeRecursoEn(const char* name) { return name ? SinSeparador(name) : ""; }
 
 bool PrimerAvisoDeRecurso(const char* name) {
     static std::set<std::string> avisados;

@@ -106,6 +106,9 @@ struct SEstadoRecursos {
 // A resource that is missing or unreadable is reported once per run, whatever its spelling:
 // `NombreDeRecurso` is the name as every look-up takes it (one leading "/" or "\" dropped), the
 // form a report shows, and `PrimerAvisoDeRecurso` is true only the first time it is asked about a
-// name of that form.
+// name of that form. Letter case counts, as it does for files on disk. Every report of a file
+// (image, sound, font) asks here, so the one set holds them all.
 std::string NombreDeRecurso(const char* name);
+// The same name as a pointer into `name`, for a report that must not allocate.
+const char* NombreDeRecursoEn(const char* name);
 bool PrimerAvisoDeRecurso(const char* name);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GeneralFuntions.h"
+#include "Log.h"
 #include "MgrRecursos.h"
 #include "PixelBlend.h"
 #include "ScaleCache.h"
@@ -187,10 +188,10 @@ public:
     // Fonts. The spec is "file[, extra advance[, extra height]]".
     bool CreateFontFromFile(const char* spec, unsigned& handle, RASTER_SFontData& data);
     // The same for a font that text is shown with: a font file that cannot be opened is logged
-    // once per file, however its name is spelt (a leading "/" or not), with the definition file
-    // and section that asked for it and, when given, what is not shown without it.
-    bool CreateFontFromFile(const char* spec, unsigned& handle, RASTER_SFontData& data, const char* fichero,
-                            const char* seccion, const char* sinElla = nullptr);
+    // once per file (PrimerAvisoDeRecurso), after who asked for it and, when given, with what is
+    // not shown without it.
+    bool CreateFontFromFile(const char* spec, unsigned& handle, RASTER_SFontData& data, const SOrigenLog& origen,
+                            const char* sinElla = nullptr);
     bool Delete_Font(unsigned handle);
     // Lays out (and draws when asked) a text in its box; returns the height of the block.
     int BlitText(unsigned font, const RASTER_SBlitTextData& data, bool draw);
@@ -229,8 +230,6 @@ private:
     // letter case may still exist in another.
     // Each with where look-ups went when it was missed.
     std::map<std::string, SEstadoRecursos, std::less<>> MissingFiles;
-    // Font files already logged as not opened: the name without its leading "/", in lower case.
-    std::set<std::string> ReportedFonts;
     CTextLayout TextLayout;
     STextLines FreshLines;    // a layout that was not kept
     std::string LineScratch;  // a line of a kept layout, ended for the renderers

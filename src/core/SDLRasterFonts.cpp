@@ -159,18 +159,13 @@ bool CSDLRaster::CreateFontFromFile(const char* spec, unsigned& handle, RASTER_S
     return true;
 }
 
-bool CSDLRaster::CreateFontFromFile(const char* spec, unsigned& handle, RASTER_SFontData& data, const char* fichero,
-                                    const char* seccion, const char* sinElla) {
+bool CSDLRaster::CreateFontFromFile(const char* spec, unsigned& handle, RASTER_SFontData& data,
+                                    const SOrigenLog& origen, const char* sinElla) {
     if (CreateFontFromFile(spec, handle, data)) return true;
-    // "/fonts/x.ttf" and "fonts/x.ttf" name the same file at the top of the game's resources.
-    std::string nombre = ParseFontSpec(spec).FileName;
-    if (nombre.empty()) return false;
-    if ((nombre[0] == '/' || nombre[0] == '\\')) nombre.erase(0, 1);
-    std::string clave = nombre;
-    for (char& c : clave) c = (char)tolower((unsigned char)c);
-    if (ReportedFonts.insert(clave).second)
-        Log(LOG_WARNING, "%s, section [%s]: font file %s not found or not a font%s%s", fichero ? fichero : "",
-            seccion ? seccion : "", nombre.c_str(), sinElla ? "; " : "", sinElla ? sinElla : "");
+    const std::string fichero = ParseFontSpec(spec).FileName;
+    if (fichero.empty() || origen.EsSilencio() || !PrimerAvisoDeRecurso(fichero.c_str())) return false;
+    LogDesde(LOG_WARNING, origen, "font file %s not found or not a font%s%s", NombreDeRecursoEn(fichero.c_str()),
+             sinElla ? "; " : "", sinElla ? sinElla : "");
     return false;
 }
 

@@ -62,8 +62,7 @@ EControladorResult CCtrlMatch::Init() {
         // Only an occupied slot shows text; the selector's definition names where it was asked for.
         const CCtrlImagen* selector = dynamic_cast<const CCtrlImagen*>(pPadre);
         if (IndOcupado && selector)
-            pSystem->pRaster->CreateFontFromFile(ruta.c_str(), FontHandle, data, selector->FicheroDefinicion.c_str(),
-                                                 selector->Nombre.c_str(),
+            pSystem->pRaster->CreateFontFromFile(ruta.c_str(), FontHandle, data, selector->OrigenEnLog(),
                                                  "the saved-game slots ask for this name in the fonts folder of "
                                                  "game.cfg and show no level labels or dates without it");
         else

@@ -50,7 +50,7 @@ void CCtrlTextEdit::CargarFuente() {
     data.Size = EditFontSize;
     data.FontName = EditFont;
     pSystem->pRaster->CreateFontFromFile(RutaFuente(pSystem, EditFont).c_str(), EditFontId, data,
-                                         FicheroDefinicion.c_str(), Nombre.c_str(),
+                                         OrigenEnLog(),
                                          "the text entry looks for it in the fonts folder of game.cfg (cour.ttf "
                                          "unless its Font key names another) and shows no typed text without it");
 }
@@ -143,13 +143,23 @@ void CCtrlTextEdit::Desplazar() {
 }
 
 std::string CCtrlTextEdit::LineaMostrada(char marca) const {
-    std::string texto = Texto.str();
-    size_t caret = (size_t)std::clamp(PosCaret, 0, (int)texto.size());
-    std::string linea = texto.substr(0, caret);
-    if (marca) linea += marca;
-    linea += texto.substr(caret);
-    size_t desde = (size_t)std::clamp(PrimerVisible, 0, (int)linea.size());
-    return linea.substr(desde, (size_t)std::max(NumVisibles, 0));
+    std::string linea;
+    ComponerLinea(marca, linea);
+    return linea;
+}
+
+void CCtrlTextEdit::ComponerLinea(char marca, std::string& linea) const {
+    const char* texto = Texto.c_str();
+    const int largo = Texto.Length();
+    const int caret = std::clamp(PosCaret, 0, largo);
+    const int total = largo + (marca ? 1 : 0);
+    const int desde = std::clamp(PrimerVisible, 0, total);
+    const int hasta = desde + std::min(std::max(NumVisibles, 0), total - desde);
+    linea.clear();
+    for (int i = desde; i < hasta; i++) {
+        if (!marca || i < caret) linea += texto[i];
+        else linea += i == caret ? marca : texto[i - 1];
+    }
 }
 
 char CCtrlTextEdit::MarcaCaret() const {
@@ -161,14 +171,16 @@ char CCtrlTextEdit::MarcaCaret() const {
 int CCtrlTextEdit::Render(int render) {
     CCtrlImagen::Render(render);
     if (render != 0 || !pSystem || !pSystem->pRaster || Ancho <= 8 || Alto <= 8) return 0;
-    RASTER_SBlitTextData data;
-    data.X = X + 4;
-    data.Y = Y + 4;
-    data.Width = Ancho - 8;
-    data.Height = Alto - 8;
-    data.AlingH = BLITTEXT_ALING::LEFT;
-    data.AlingV = BLITTEXT_ALING::BOTTOM;
-    data.Texto = LineaMostrada(MarcaCaret());
-    pSystem->pRaster->BlitText(EditFontId, data, true);
+    const char marca = MarcaCaret();
+    RASTER_SBlitTextData& dibujo = Dibujos[marca == 0 ? 0 : marca == ' ' ? 1 : 2];
+    dibujo.X = X + 4;
+    dibujo.Y = Y + 4;
+    dibujo.Width = Ancho - 8;
+    dibujo.Height = Alto - 8;
+    dibujo.AlingH = BLITTEXT_ALING::LEFT;
+    dibujo.AlingV = BLITTEXT_ALING::BOTTOM;
+    ComponerLinea(marca, Mostrada);
+    if (Mostrada != dibujo.Texto.c_str()) dibujo.Texto = Mostrada.c_str();
+    pSystem->pRaster->BlitText(EditFontId, dibujo, true);
     return 0;
 }

@@ -5,8 +5,11 @@
 
 #include <SDL/SDL.h>
 
+#include <string>
+
 #include "CtrlImagen.h"
 #include "GeneralFuntions.h"
+#include "SDLRaster.h"
 
 class CIniFile;
 
@@ -39,6 +42,8 @@ public:
     void Teclear(int sym, int unicode);
     // The line drawn: the caret mark inserted, from PrimerVisible on, at most NumVisibles long.
     std::string LineaMostrada(char marca) const;
+    // The same into `linea`, reusing its storage.
+    void ComponerLinea(char marca, std::string& linea) const;
     // "_" and " " in turn every 0.4 s of game time while focused; 0 without the focus.
     char MarcaCaret() const;
 
@@ -46,6 +51,11 @@ public:
     static int NumEntradas;
 
 private:
+    // What Render draws, one per caret mark (none, blank, "_"), kept between frames so that
+    // neither an unchanged line nor the blinking caret costs a copy.
+    RASTER_SBlitTextData Dibujos[3];
+    std::string Mostrada;
+
     void CargarFuente();
     void CalcularVisibles();
     void AtenderRaton();

@@ -294,6 +294,8 @@ CCtrlMgrScripts::EIntegrado CCtrlMgrScripts::EjecutarIntegrado(SLlamada& llamada
     return INTEGRADO;  // an unknown verb of a built-in object does nothing
 }
 
+// Set and Add on a name no controller bears set a variable; any other verb there is lost. A bare
+// value set on a controller's name reaches the controller, not a variable of that name.
 void CCtrlMgrScripts::EnviarAControlador(SLlamada& llamada) {
     CLstControladores& lst = *pLstControladores;
     CControlador* receptor = lst.BuscarCtrl(llamada.Objeto.c_str());
@@ -309,43 +311,38 @@ void CCtrlMgrScripts::EnviarAControlador(SLlamada& llamada) {
     AvisarEscena(llamada);
 }
 
-// Set and Add on a name no controller bears set a variable; any other verb there is lost. A bare
-// value set on a controller's name reaches the controller, not a variable of that name.
 // "Set" of "attribute=value": the form of an assignment to a controller's attribute. The
 // attributes of scripts are left out: a scene hands those to its hotspot script of that name.
 bool CCtrlMgrScripts::AsignaAtributo(const SLlamada& llamada) {
     if (!EqualsNoCase(llamada.Verbo, "Set")) return false;
     size_t igual = llamada.Args.find('=');
     if (igual == std::string::npos || igual == 0) return false;
-    for (const char* deScript : {"enabled", "cursor", "AcceptObjects", "defaultobject"})
-        if (strlen(deScript) == igual && strncasecmp(llamada.Args.c_str(), deScript, igual) == 0) return false;
-    return true;
+    return !CScript::EsAtributo(llamada.Args.c_str(), igual);
 }
 
 void CCtrlMgrScripts::AvisarDeLlamadaDudosa(const SLlamada& llamada, bool hayReceptor) {
     bool cambio = EqualsNoCase(llamada.Verbo, "Set") || EqualsNoCase(llamada.Verbo, "Add");
     // The dialogue and the fade are gone once they end; a late "Wait" on them is no mistake.
     bool integrado = EqualsNoCase(llamada.Objeto, "Dialogo") || EqualsNoCase(llamada.Objeto, "Fade");
+    const SOrigenLog origen = OrigenEnLog(llamada);
     if (!hayReceptor && !cambio && llamada.Objeto.empty())
-        Log(LOG_WARNING, "%s: %s is called on Player, Scene, Helper or Chapter while there is none; the call does "
-            "nothing", OrigenEnLog(llamada).c_str(), llamada.Verbo.c_str());
+        LogDesde(LOG_WARNING, origen, "%s is called on Player, Scene, Helper or Chapter while there is none; the call "
+                 "does nothing", llamada.Verbo.c_str());
     else if (!hayReceptor && !cambio && !integrado)
-        Log(LOG_WARNING, "%s: \"%s.%s\" names no controller (no controller \"%s\" exists); the call does nothing",
-            OrigenEnLog(llamada).c_str(), llamada.Objeto.c_str(), llamada.Verbo.c_str(), llamada.Objeto.c_str());
+        LogDesde(LOG_WARNING, origen, "\"%s.%s\" names no controller (no controller \"%s\" exists); the call does "
+                 "nothing", llamada.Objeto.c_str(), llamada.Verbo.c_str(), llamada.Objeto.c_str());
     else if (!hayReceptor && AsignaAtributo(llamada) && !llamada.Objeto.empty() && !integrado)
-        Log(LOG_WARNING, "%s: \"%s.%s\" names no controller (no controller \"%s\" exists); the assignment changes no "
-            "controller and only sets a variable %s", OrigenEnLog(llamada).c_str(), llamada.Objeto.c_str(),
-            llamada.Args.c_str(), llamada.Objeto.c_str(), llamada.Objeto.c_str());
-    else if (hayReceptor && cambio && llamada.Args.find('=') == std::string::npos &&
+        LogDesde(LOG_WARNING, origen, "\"%s.%s\" names no controller (no controller \"%s\" exists); the assignment "
+                 "changes no controller and only sets a variable %s", llamada.Objeto.c_str(), llamada.Args.c_str(),
+                 llamada.Objeto.c_str(), llamada.Objeto.c_str());
+    else if (hayReceptor && AsignaValorSuelto(llamada.Verbo.c_str(), llamada.Args.c_str()) &&
              !pLstControladores->LstVariables.Is(llamada.Objeto.c_str()))
-        Log(LOG_INFO, "%s: \"%s\" sets nothing, because \"%s\" is a controller's name (no variable of that name is "
-            "made while the controller exists)", OrigenEnLog(llamada).c_str(), llamada.Func.Fuente.c_str(),
-            llamada.Objeto.c_str());
+        LogDesde(LOG_INFO, origen, "\"%s\" sets nothing, because \"%s\" is a controller's name (no variable of that "
+                 "name is made while the controller exists)", llamada.Func.Fuente.c_str(), llamada.Objeto.c_str());
 }
 
-std::string CCtrlMgrScripts::OrigenEnLog(const SLlamada& llamada) {
-    return llamada.Script.FileName.str() + ", script " + llamada.Script.Id.str() + ", line " +
-           std::to_string(llamada.Func.Linea);
+SOrigenLog CCtrlMgrScripts::OrigenEnLog(const SLlamada& llamada) {
+    return SOrigenLog::Script(llamada.Script.FileName.c_str(), llamada.Script.Id.c_str(), llamada.Func.Linea);
 }
 
 void CCtrlMgrScripts::CambiarVariable(SLlamada& llamada) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Audio.h"
+#include "Log.h"
 #include "Controlador.h"
 #include "Script.h"
 
@@ -124,7 +125,7 @@ private:
     void AvisarDeLlamadaDudosa(const SLlamada& llamada, bool hayReceptor);
     static bool AsignaAtributo(const SLlamada& llamada);
     // "file, script id, line n": where a log line says the call was written.
-    static std::string OrigenEnLog(const SLlamada& llamada);
+    static SOrigenLog OrigenEnLog(const SLlamada& llamada);
     void AvisarEscena(const SLlamada& llamada);
     static void CentroDe(const CScript& script, long long& cx, long long& cy);
     std::string ResolverAlias(const CString& objeto) const;

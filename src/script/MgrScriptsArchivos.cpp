@@ -100,7 +100,7 @@ void CCtrlMgrScripts::VerboConfigSave(SLlamada& llamada) {
     std::vector<std::string> nombres;
     std::stringstream lista(ScanText(campos, 1));
     for (std::string nombre; std::getline(lista, nombre, ',');) nombres.push_back(nombre);
-    pLstControladores->LstVariables.KeepWithSettings(ajustes, kSeccionAjustesVariables, nombres);
+    pLstControladores->LstVariables.MakeGlobalAndKeepWithSettings(ajustes, kSeccionAjustesVariables, nombres);
     ajustes.Save(fichero.c_str(), TIPO_GUARDADO);
 }
 

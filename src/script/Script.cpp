@@ -5,6 +5,7 @@
 #include "Variables.h"
 
 #include <climits>
+#include <cstring>
 #include <strings.h>
 
 namespace {
@@ -70,23 +71,25 @@ void CScript::Set(const char* assignment) {
     if (parts.size() < 2) return;  // an assignment without a value changes nothing
     const char* key = parts[0].Text.c_str();
     CString value(parts[1].Text);
-    struct SAttribute {
-        const char* Key;
-        CString* Field;
-        const char* Suffix;
-    };
-    const SAttribute attributes[] = {
-        {"enabled", &Enabled, ".Enabled"},
-        {"cursor", &Cursor, ".Cursor"},
-        {"AcceptObjects", &AcceptObjectsExpr, ".AcceptObjects"},
-        {"defaultobject", &DefaultObject, ".DefaultObject"},
-    };
-    for (const SAttribute& attribute : attributes) {
-        if (strcasecmp(key, attribute.Key) != 0) continue;
-        *attribute.Field = value;
-        StoreText(attribute.Suffix, value);
+    for (const SAtributo& attribute : Atributos) {
+        if (strcasecmp(key, attribute.Clave) != 0) continue;
+        this->*attribute.Campo = value;
+        StoreText(attribute.Sufijo, value);
         return;
     }
+}
+
+const CScript::SAtributo CScript::Atributos[] = {
+    {"enabled", &CScript::Enabled, ".Enabled"},
+    {"cursor", &CScript::Cursor, ".Cursor"},
+    {"AcceptObjects", &CScript::AcceptObjectsExpr, ".AcceptObjects"},
+    {"defaultobject", &CScript::DefaultObject, ".DefaultObject"},
+};
+
+bool CScript::EsAtributo(const char* key, size_t length) {
+    for (const SAtributo& attribute : Atributos)
+        if (strlen(attribute.Clave) == length && strncasecmp(key, attribute.Clave, length) == 0) return true;
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

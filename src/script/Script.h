@@ -56,8 +56,10 @@ public:
     // Nothing is left to run from PC on: only labels and jumps that lead to the end.
     bool Terminado() const;
 
-    // "key=value" for the keys enabled, cursor, AcceptObjects and defaultobject.
+    // "key=value" for the keys of Atributos.
     void Set(const char* assignment);
+    // Whether the first `length` characters of `key` name one of Atributos, ignoring case.
+    static bool EsAtributo(const char* key, size_t length);
     void IncExeCount();
     void IndModExeCount(bool value);
 
@@ -71,6 +73,14 @@ public:
     void RemoveEspera(int index);
 
 private:
+    // The attributes a script's Set takes, each kept in the variable table under Id + Sufijo.
+    struct SAtributo {
+        const char* Clave;
+        CString CScript::*Campo;
+        const char* Sufijo;
+    };
+    static const SAtributo Atributos[4];
+
     void Defaults();
     void StoreText(const char* suffix, const CString& value);
     void StoreNumber(const char* suffix, int value);

@@ -197,7 +197,7 @@ void CScriptCompiler::EmitFunc(const std::string& object, const std::string& ver
     datos->Verbo = Built(verb);
     datos->Argumentos = Built(arguments);
     datos->Linea = Linea;
-    datos->Fuente = Fuente;
+    if (AsignaValorSuelto(verb.c_str(), arguments.c_str())) datos->Fuente = Fuente;
     AppendTo(Tokens, datos);
 }
 

@@ -1,6 +1,11 @@
 // One instruction of a compiled script and the payloads it can carry.
 #pragma once
 
+#include <strings.h>
+
+#include <cstring>
+#include <string>
+
 #include "GeneralFuntions.h"
 
 // Type codes as the interpreter reads them; 4 is not used.
@@ -34,9 +39,15 @@ struct SFunc {
     CString Objeto;
     CString Verbo;
     CString Argumentos;
-    int Linea = 0;   // the number of the script line it was compiled from, for the log
-    CString Fuente;  // that line as the author wrote it, for the log
+    int Linea = 0;       // the number of the script line it was compiled from, for the log
+    std::string Fuente;  // that line as the author wrote it, kept only by a call AsignaValorSuelto
 };
+
+// A Set or Add of a bare value ("Bell1=1"): on a controller's name it sets nothing, and the note
+// that says so quotes the line as the author wrote it.
+inline bool AsignaValorSuelto(const char* verbo, const char* argumentos) {
+    return (strcasecmp(verbo, "Set") == 0 || strcasecmp(verbo, "Add") == 0) && !strchr(argumentos, '=');
+}
 
 // A jump target; does nothing when reached.
 struct SLabel {

@@ -221,17 +221,17 @@ TEST_F(AyudanteTest, StatesAndTheirAnimations) {
 }
 
 // An activity launched while the helper still shows its last line, or is vanishing after it,
-// gets its opening hint once the helper is out of view; the hint uses the request up. A forced
-// hint from anyone but the chapter lasts the frame it arrives in.
+// gets its opening hint once the helper is out of view; the hint uses the request up. A
+// "ForzarAyuda" command, whoever sends it (the chapter too), lasts the frame it arrives in.
 TEST_F(AyudanteTest, OnlyTheChaptersForcedHintWaitsUntilTheHelperIsOutOfView) {
     CCtrlCapitulo capitulo("", "", nullptr, nullptr);
     struct Caso {
         CControlador* remitente;
-        bool pista;
+        bool pista;  // the chapter's own request, not the command
     };
-    const Caso casos[] = {{Jugador, false}, {Scripts, false}, {&capitulo, true}};
+    const Caso casos[] = {{Jugador, false}, {Scripts, false}, {&capitulo, false}, {&capitulo, true}};
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.pista ? "the chapter" : c.remitente->Nombre.c_str());
+        SCOPED_TRACE(c.remitente->Nombre.str() + (c.pista ? ", its request" : ", the command"));
         Lst->EliminarCtrl("Ayudante");
         MakeAyudante();
         Comando("InicDialog");  // the helper's line before the launch
@@ -239,7 +239,8 @@ TEST_F(AyudanteTest, OnlyTheChaptersForcedHintWaitsUntilTheHelperIsOutOfView) {
         ASSERT_EQ(Ayudante->EstadoAyudante, CCtrlAyudante::VISIBLE);
         Comando("PauseEngine/true");
         Frases("Sentence(1)=(%C1%,,true)");
-        Ayudante->Mensajes(MSG_COMANDO, CControlador::TextoAParam("ForzarAyuda"), c.remitente);
+        if (c.pista) Ayudante->Mensajes(MSG_PISTA_DE_ACTIVIDAD, 0, c.remitente);
+        else Ayudante->Mensajes(MSG_COMANDO, CControlador::TextoAParam("ForzarAyuda"), c.remitente);
         Paso();
         Paso();
         EXPECT_EQ(Dialogo(), nullptr);  // in view

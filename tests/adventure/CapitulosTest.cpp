@@ -191,8 +191,8 @@ TEST_F(CapitulosTest, TheHelperReadsTheActivityFileThroughItsHandle) {
     };
     EXPECT_EQ(Capitulo->CtrlActividad("defs/act/help.TRAMOVELA"), nullptr);
     EXPECT_EQ(leido, "hint");
-    ASSERT_EQ(ayudante->Comandos().size(), 2u);
-    EXPECT_EQ(ayudante->Comandos()[1], "ForzarAyuda");
+    ASSERT_EQ(ayudante->Mensajes_.size(), 2u);
+    EXPECT_EQ(ayudante->Mensajes_[1].Code, MSG_PISTA_DE_ACTIVIDAD);
     EXPECT_EQ(CIniFile::FromHandle(ParseIntPrefix(SplitCommand(ayudante->Comandos()[0].c_str()).Args.c_str())),
               nullptr);
 }

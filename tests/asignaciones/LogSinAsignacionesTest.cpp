@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ContadorAsignaciones.h"
+#include "ListaDePrueba.h"
 #include "Log.h"
+#include "MgrScripts.h"
+#include "ScriptCompiler.h"
 
 namespace {
 
@@ -22,6 +25,41 @@ TEST(LogSinAsignaciones, RepeatsAndAFloodAllocateNothing) {
     const long long flood = AsignacionesHechas() - before;
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(flood, 0) << "a flood of new messages";
+    StartLog();
+}
+
+// A script that calls a controller no one bears, round and round: the line, with the script's
+// file and line, is written once, and the calls after it (their origin included) allocate nothing.
+TEST(LogSinAsignaciones, ARepeatedCallOnAMissingControllerAllocatesNothing) {
+    StartLog();
+    ListaDePrueba lista;
+    CCtrlMgrScripts::RegistrarFabrica();
+    CLstControladores::MgrScriptsHooks.Crear(lista.Lst);
+    ASSERT_NE(lista.Lst.pMgrScripts, nullptr);
+    CScript script;
+    script.FileName = "defs/a_rather_long_scene_name.TRAMOVELA";
+    script.Id = "AnotherLongSectionName.Script1";
+    {
+        CScriptCompiler compilador(script.LstTokens);
+        compilador.Linea = 2;
+        compilador.CompileLine(":round");
+        compilador.Linea = 3;
+        compilador.CompileLine("NoOneOfThatName.Wave(1)");
+        compilador.CompileLine("GotoLabel(round)");
+    }
+    lista.Lst.pMgrScripts->ExeScript(script);
+
+    ::testing::internal::CaptureStderr();
+    lista.Frame();  // writes the line
+    const long long before = AsignacionesHechas();
+    lista.Frame();  // a frame's share of calls, all repeats
+    const long long repeats = AsignacionesHechas() - before;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "engine: warning: defs/a_rather_long_scene_name.TRAMOVELA, script AnotherLongSectionName.Script1, "
+              "line 3: \"NoOneOfThatName.Wave\" names no controller (no controller \"NoOneOfThatName\" exists); the "
+              "call does nothing\n");
+    EXPECT_EQ(repeats, 0);
+    lista.Lst.pMgrScripts->Clear();
     StartLog();
 }
 

@@ -119,6 +119,32 @@ TEST_F(IniFileTest, OnlyAFileThatWritesAKeyOrSectionTwiceGetsANote) {
     StartLog();
 }
 
+// A section or key written twice in one file is noted with both lines; one that an include writes
+// again (or that joins a section of the including file) is meant and says nothing.
+TEST_F(IniFileTest, WrittenTwiceInOneFileIsNotedWithBothLines) {
+    struct Case { const char* what; const char* main; const char* inc; std::string note; };
+    const Case cases[] = {
+        {"key", "[A]\nx=1\ny=2\nX=3\n", "",
+         "main, section [A], line 4: X is written again in the section (earlier at line 2); the later value counts"},
+        {"section", "[A]\nx=1\n[B]\n[a]\ny=2\n", "",
+         "main, line 4: section [A] is written again (first at line 1); both are read as one section, and a key "
+         "written in both keeps the later value"},
+        {"key and section across an include", "[A]\nx=1\n#include \"inc\"\nx=3\n", "[A]\nx=2\n", ""},
+    };
+    const std::string logPath = (Root / "log.txt").string();
+    for (const Case& c : cases) {
+        Write("main", c.main);
+        Write("inc", c.inc);
+        StartLog();
+        ASSERT_TRUE(SetLogFile(logPath.c_str()));
+        CIniFile ini("main", TIPO_RECURSO);
+        EndLog();
+        std::ifstream in(logPath);
+        std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(log, LOG_PRIMERA_LINEA + (c.note.empty() ? "" : "note: " + c.note + "\n")) << c.what;
+    }
+}
+
 TEST_F(IniFileTest, IncludeDepthIsLimited) {
     // A chain of 20 files: only the first 16 levels of includes are read.
     for (int i = 0; i < 20; i++)

@@ -62,6 +62,10 @@ std::vector<Case> Mistakes() {
          {{"menus/main.TRAMOVELA", "[MainMenu]\nCtrl=MENU\n"}}},
         {"missing_image", Menu({"Armed=1"}, "[Sign]\nCtrl=LAYER\nBanco(default)=/images/sing.png\n"),
          "Init.TRAMOVELA, section [Sign]: image file images/sing.png of bank default not found or not an image"},
+        {"one_missing_image_in_two_sections",
+         Menu({"Armed=1"}, "[Sign]\nCtrl=LAYER\nBanco(default)=/images/sing.png\n[Post]\nCtrl=LAYER\n"
+                           "Banco(default)=/images/sing.png\n"),
+         "Init.TRAMOVELA, section [Sign]: image file images/sing.png of bank default not found or not an image"},
         {"missing_sound", Menu({"PlaySound(/sounds/bel.wav)"}),
          "sound file sounds/bel.wav not found in the language folders"},
         {"missing_font", Menu({"Armed=1"}, "[Sign]\nCtrl=LAYER\nFont=f(/fonts/comc.ttf)\n"),
