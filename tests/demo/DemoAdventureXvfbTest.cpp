@@ -255,10 +255,11 @@ TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraise
     Box standing;
     ASSERT_TRUE(StartOnTheBeach(standing));
     const auto holes = [](SDL_Surface* s) { return Find(s, 0x8D6E63, 100, 364, 220, 378).Count > 1200; };
-    ASSERT_TRUE(ClickUntil(470, 510, holes, 20)) << "the activity never showed";
     const auto strip = [](SDL_Surface* s, Uint32 colour) { return Find(s, colour, 40, 15, 760, 100).Count; };
-    ASSERT_TRUE(WaitFor(TextBoxShown, 10)) << "Pico gave no hint";
-    ASSERT_TRUE(ClickUntil(400, 200, [&](SDL_Surface* s) { return strip(s, QUESTION) > 100; }, 10)) << "no question";
+    // Pico says how to play over the beach; the crabs open with the first sum once his words go.
+    ASSERT_TRUE(ClickUntil(470, 510, PicoSpeaks, 20)) << "Pico gave no instruction";
+    ASSERT_TRUE(ClickUntil(400, 200, [&](SDL_Surface* s) { return holes(s) && strip(s, QUESTION) > 100; }, 10))
+        << "the crabs did not open with a sum";
     // The spade is drawn at the pointer with no cursor over it (the arrow is yellow).
     const auto spadeAlone = [](SDL_Surface* s) {
         return Find(s, 0x9AA1AD, 400, 200, 445, 235).Count > 300 && Find(s, 0xFFD23F, 396, 196, 432, 232).Count == 0;
@@ -506,9 +507,11 @@ TEST_P(DemoAdventureXvfbTestDejar, LeftBeforeItsEnd) {
         ASSERT_TRUE(ClickUntil(net.CentreX(), (net.Top + net.Bottom) / 2, PicoSpeaks, 20)) << "Pico gave no instruction";
         ASSERT_TRUE(ClickUntil(a.LibreX, a.LibreY, shown, 10)) << "the activity never showed";
     } else {
-        ASSERT_TRUE(ClickUntil(x, y, shown, 20)) << "the activity never showed";
+        // Pico tells how to play the crabs over the beach before they open, the others as they open.
+        ASSERT_TRUE(ClickUntil(x, y, [&](SDL_Surface* s) { return shown(s) || PicoSpeaks(s); }, 20)) << "the activity never showed";
         ASSERT_TRUE(WaitFor(PicoSpeaks, 10)) << "Pico gave no hint";
-        ASSERT_TRUE(ClickUntil(a.LibreX, a.LibreY, [](SDL_Surface* s) { return !PicoSpeaks(s); }, 10)) << "the hint stayed";
+        ASSERT_TRUE(ClickUntil(a.LibreX, a.LibreY, [&](SDL_Surface* s) { return shown(s) && !PicoSpeaks(s); }, 10))
+            << "the hint stayed";
     }
     // Pico gives the hint again; he takes a click once he is back on his perch.
     ::testing::AssertionResult again = ::testing::AssertionFailure();
