@@ -377,11 +377,10 @@ activities() {
     -fill 'rgba(43,58,103,0.78)' -stroke none -draw "roundrectangle 160,150 400,350 20,20"
   local n dots
   save -size 80x80 xc:none -fill white -stroke "$NAVY" -strokewidth 3 -draw "roundrectangle 2,2 77,77 14,14" \
-    -stroke none -fill "$NAVY" -font "$BOLD" -pointsize 40 -gravity center -annotate +0+0 "?" "$ACT/die.png"
-  # While it waits for a click the die blinks between its own picture and a lit one: roll me.
-  save "$ACT/die.png" "(" -size 80x80 xc:none -fill '#FFF3B0' -stroke '#FFB703' -strokewidth 6 \
-    -draw "roundrectangle 3,3 76,76 14,14" -stroke none -fill '#E63946' -font "$BOLD" -pointsize 46 \
-    -gravity center -annotate +0+0 "?" ")" +append "$ACT/die_roll.png"
+    -stroke none -fill "$NAVY" -font "$BOLD" -pointsize 40 -gravity center -annotate +0+0 "?" "$ACT/die_prompt_0.png"
+  # While it waits for a click the die blinks between that picture and a lit one: roll me.
+  save -size 80x80 xc:none -fill '#FFF3B0' -stroke '#FFB703' -strokewidth 6 -draw "roundrectangle 3,3 76,76 14,14" \
+    -stroke none -fill '#E63946' -font "$BOLD" -pointsize 46 -gravity center -annotate +0+0 "?" "$ACT/die_prompt_1.png"
   for n in 1 2 3 4 5 6; do
     case $n in
       1) dots="40,40" ;; 2) dots="22,22 58,58" ;; 3) dots="22,22 40,40 58,58" ;;

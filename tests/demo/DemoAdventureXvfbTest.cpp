@@ -752,7 +752,7 @@ TEST_F(DemoAdventureXvfbTest, TheQuizIsWonWithTheRightAnswersAndPicoPraisesIt) {
     ASSERT_EQ(answers.Count(), 6u) << "the questions were not read, or the font not found";
     Box still;
     ASSERT_TRUE(StartInTheVillage(false, still));
-    const std::string die = DEMO + "/resources/common/images/act/die.png";
+    const std::string die = DEMO + "/resources/common/images/act/die_prompt_0.png";
     const auto quizShown = [](SDL_Surface* s) { return Find(s, 0x595C81, 170, 260, 390, 340).Count > 220 * 80 * 8 / 10; };
     const auto praised = [](SDL_Surface* s) { return InVillage(s) && TextBoxShown(s); };
     const auto toRoll = [&die](SDL_Surface* s) { return ShowsImage(s, die, 600, 130); };
