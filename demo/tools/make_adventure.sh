@@ -85,7 +85,11 @@ beach() {
               -fill '#A86B36' -draw "polygon 20,90 160,90 154,100 26,100"
               -stroke "$NAVY" -strokewidth 3 -draw "line 90,90 90,10" -stroke none)
   save -size 180x130 xc:none "${hull[@]}" "$ADV/boat.png"
-  save -size 180x130 xc:none "${hull[@]}" -fill '#F1FAEE' -stroke "$NAVY" -strokewidth 3 \
+  # Lumo sails too: he stands in the boat, left of the mast, his legs behind the hull.
+  local sailor=(-stroke "$NAVY" -strokewidth 2 -fill '#FF9F1C' -draw "roundrectangle 40,66 68,100 9,9"
+                -fill '#F1C27D' -draw "circle 54,50 54,36" -fill '#6B4226' -draw "ellipse 56,38 15,7 0,360"
+                -stroke none -fill "$NAVY" -draw "circle 47,50 47,53" -stroke "$NAVY" -fill none -draw "line 44,58 50,58")
+  save -size 180x130 xc:none "${sailor[@]}" "${hull[@]}" -fill '#F1FAEE' -stroke "$NAVY" -strokewidth 3 \
     -draw "polygon 94,14 94,84 158,84" -fill '#E63946' -stroke none \
     -draw "polygon 96,50 127,50 138,62 96,62" "$ADV/boat_sail.png"
   # The key half buried in the sand.
@@ -128,13 +132,13 @@ village() {
              -draw "polygon 2,4 34,$((4 + a)) 66,4 66,34 34,$((34 + a)) 2,34" ")")
   done
   save "${frames[@]}" +append "$ADV/flag.png"
-  # The shed door, closed and open.
+  # The shed door, closed and open: the shed is empty once open, since Lumo takes the sail as
+  # the door opens.
   save -size 64x92 xc:none -fill '#8B5A2B' -stroke "$NAVY" -strokewidth 3 -draw "rectangle 2,2 61,89" \
     -fill none -stroke '#6B4226' -draw "line 20,4 20,88" -draw "line 42,4 42,88" \
     -fill '#FFC300' -stroke "$NAVY" -strokewidth 2 -draw "circle 50,48 50,43" "$ADV/door_closed.png"
   save -size 64x92 xc:none -fill '#3A2A1A' -stroke "$NAVY" -strokewidth 3 -draw "rectangle 2,2 61,89" \
-    -fill '#F1FAEE' -stroke "$NAVY" -strokewidth 2 -draw "polygon 12,20 50,20 44,70 18,70" \
-    -draw "line 31,20 31,74" "$ADV/door_open.png"
+    "$ADV/door_open.png"
   # The author's sign: a small question mark board.
   save -size 36x36 xc:none -fill '#FFFFFF' -stroke "$NAVY" -strokewidth 2 -draw "roundrectangle 1,1 34,34 6,6" \
     -stroke none -fill '#E63946' -font "$BOLD" -pointsize 24 -gravity center -annotate +0+0 "?" \
@@ -348,11 +352,17 @@ activities() {
       "${pic[@]}" "${drop[@]}" "$ACT/card_$(printf %02d "$k").png"
   done
 
-  # Lane sorting: three baskets at the bottom, fish falling from the top.
+  # Lane sorting: three baskets at the bottom, fish falling from the top. Between the baskets
+  # stand the two keyboard keys that steer the fish, left and right arrow keys drawn as keys, so
+  # a child sees what to press.
   board "$ACT/lanes_bg.png" '#90E0EF' '#0077B6' \
     -fill none -stroke 'rgba(255,255,255,0.4)' -strokewidth 3 -draw "line 266,0 266,480" -draw "line 533,0 533,480" \
     -stroke "$NAVY" -strokewidth 3 -fill '#FF6B6B' -draw "roundrectangle 40,480 226,590 20,20" \
-    -fill '#FFD23F' -draw "roundrectangle 306,480 493,590 20,20" -fill '#9BE564' -draw "roundrectangle 573,480 760,590 20,20"
+    -fill '#FFD23F' -draw "roundrectangle 306,480 493,590 20,20" -fill '#9BE564' -draw "roundrectangle 573,480 760,590 20,20" \
+    -fill '#ADB5BD' -draw "roundrectangle 238,508 294,566 9,9" -draw "roundrectangle 505,508 561,566 9,9" \
+    -fill '#F8F9FA' -stroke none -draw "roundrectangle 242,511 290,557 7,7" -draw "roundrectangle 509,511 557,557 7,7" \
+    -fill "$NAVY" -draw "polygon 250,534 264,520 264,528 282,528 282,540 264,540 264,548" \
+    -draw "polygon 549,534 535,520 535,528 517,528 517,540 535,540 535,548"
   fish "$ACT/fish_red.png" '#FF6B6B' 96; fish "$ACT/fish_yellow.png" '#FFD23F' 96; fish "$ACT/fish_green.png" '#9BE564' 96
 
   # Board quiz: a winding path of nine squares, a die and a token; the answers lie on a dark
@@ -367,7 +377,10 @@ activities() {
     -fill 'rgba(43,58,103,0.78)' -stroke none -draw "roundrectangle 160,150 400,350 20,20"
   local n dots
   save -size 80x80 xc:none -fill white -stroke "$NAVY" -strokewidth 3 -draw "roundrectangle 2,2 77,77 14,14" \
-    -stroke none -fill "$NAVY" -font "$BOLD" -pointsize 40 -gravity center -annotate +0+0 "?" "$ACT/die.png"
+    -stroke none -fill "$NAVY" -font "$BOLD" -pointsize 40 -gravity center -annotate +0+0 "?" "$ACT/die_prompt_0.png"
+  # While it waits for a click the die blinks between that picture and a lit one: roll me.
+  save -size 80x80 xc:none -fill '#FFF3B0' -stroke '#FFB703' -strokewidth 6 -draw "roundrectangle 3,3 76,76 14,14" \
+    -stroke none -fill '#E63946' -font "$BOLD" -pointsize 46 -gravity center -annotate +0+0 "?" "$ACT/die_prompt_1.png"
   for n in 1 2 3 4 5 6; do
     case $n in
       1) dots="40,40" ;; 2) dots="22,22 58,58" ;; 3) dots="22,22 40,40 58,58" ;;
@@ -410,8 +423,10 @@ activities() {
     -fill '#8D6E63' -draw "ellipse 160,360 80,22 0,360" -draw "ellipse 400,360 80,22 0,360" \
     -draw "ellipse 640,360 80,22 0,360" -draw "ellipse 280,490 80,22 0,360" -draw "ellipse 520,490 80,22 0,360"
   local crab=() st
-  for st in 0 1 2 3; do   # 0 hidden, 1 half out, 2 out, 3 out and hit
-    local top=$((100 - st * 30)); [ $st -eq 3 ] && top=10
+  # 0 hidden, 1 half out, 2 out, 3 under the spade or hit: orange, as high as 2, so the number
+  # drawn above the crab stays clear of its claws.
+  for st in 0 1 2 3; do
+    local top=$((100 - st * 30)); [ $st -eq 3 ] && top=40
     local colour='#E63946'; [ $st -eq 3 ] && colour='#F4A261'
     crab=(-size 160x110 xc:none)
     if [ $st -gt 0 ]; then

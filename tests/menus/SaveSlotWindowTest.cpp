@@ -1,7 +1,8 @@
 // The demo game in a real window under Xvfb: a name typed with xdotool into the options' text
-// entry goes into a game saved in slot 1, and after a restart the Load/Save screen shows slot 1
-// occupied; a saved game the engine refuses keeps Load off, and one refused when Load is clicked
-// leaves a screen that answers. Skipped where Xvfb, xdotool or ImageMagick's import are missing.
+// entry goes into a game saved in slot 1 from the in-game menu, and after a restart the main
+// menu's saved-games screen shows slot 1 occupied; a saved game the engine refuses keeps Load
+// off, and one refused when Load is clicked leaves a screen that answers. Skipped where Xvfb,
+// xdotool or ImageMagick's import are missing.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -53,8 +54,14 @@ std::vector<int> TintaPorFilas(SDL_Surface* s, SDL_Surface* vacia) {
 bool Shows(SDL_Surface* s, const char* image, int x, int y) {
     return ShowsImage(s, std::string(ENGINE_SOURCE_DIR) + "/demo/resources/es/images/" + image, x, y);
 }
-// The Save button shows its own image, not the disabled one, once a slot is selected.
+// The in-game menu's Save button shows its own image, not the disabled one, once a slot is selected.
 bool SaveEnabled(SDL_Surface* s) { return Shows(s, "btn_save.png", 70, 330); }
+// The in-game menu, over the adventure.
+bool InGameMenu(SDL_Surface* s) { return NearColour(PixelRGB(s, 400, 540), 0xFFF8E7); }
+// The picture that marks slot n (1 or 2) as selected, 6 pixels round its box.
+bool SlotSelected(SDL_Surface* s, int n) {
+    return ShowsImage(s, std::string(ENGINE_SOURCE_DIR) + "/demo/resources/common/images/slot_sel.png", n == 1 ? 104 : 334, 144);
+}
 // The Load button: its own image, or (under the pointer) the highlighted one, or the disabled one.
 bool LoadEnabled(SDL_Surface* s) { return Shows(s, "btn_load.png", 300, 330); }
 bool LoadDisabled(SDL_Surface* s) { return Shows(s, "btn_load_dis.png", 300, 330); }
@@ -174,9 +181,16 @@ TEST_F(SaveSlotWindowTest, ANameTypedIntoTheEntryIsSavedInSlotOneAndShownAfterAR
         ASSERT_TRUE(tecleado) << Game->Read("engine.log");
         ASSERT_TRUE(X.Click(400, 544));  // Back: saves the settings
         ASSERT_TRUE(EsperarMenu(motor, "menu_bg.png"));
-        ASSERT_TRUE(X.Click(400, 302));  // Load: the saved-games screen takes a checkpoint
-        ASSERT_TRUE(EsperarMenu(motor, "loadsave_bg.png"));
-        ASSERT_TRUE(X.Click(170, 186));  // slot 1, empty
+        // Play, then the menu button (clicked again while a frame of the beach has not yet
+        // taken it) and slot 1, empty, in the in-game menu.
+        ASSERT_TRUE(X.Click(400, 222));
+        ::testing::AssertionResult menu = ::testing::AssertionFailure();
+        for (int i = 0; i < 4 && !menu; i++) {
+            ASSERT_TRUE(X.Click(765, 560));
+            menu = X.WaitForScreen(InGameMenu, 10, &motor);
+        }
+        ASSERT_TRUE(menu) << "the in-game menu never showed\n" << Game->Read("engine.log");
+        ASSERT_TRUE(X.Click(170, 186));
         ASSERT_TRUE(X.WaitForScreen(SaveEnabled, 10, &motor)) << "slot 1 was not selected";
         ASSERT_TRUE(X.Click(170, 362));  // Save
         ASSERT_TRUE(WaitUntil([&] { return Game->Exists("saved/slot1.sav"); }, 10, &motor)) << Game->Read("engine.log");
@@ -202,7 +216,7 @@ TEST_F(SaveSlotWindowTest, ANameTypedIntoTheEntryIsSavedInSlotOneAndShownAfterAR
 }
 
 // A game saved from a menu holds no chapter and no scene: the engine refuses it. Selected, it
-// turns Save on and leaves Load off. A saved game that was fine when the screen opened but is
+// leaves Load off. A saved game that was fine when the screen opened but is
 // refused when Load is clicked brings the screen back, nothing selected, and Back still works.
 TEST_F(SaveSlotWindowTest, ASavedGameTheEngineRefusesLeavesLoadOffAndTheScreenAnswering) {
     const std::string cabecera = "[FILEINFO]\nMain=SAVED_MATCH\n[SAVED_MATCH]\nCtrl=SavedMatch\nLevelText=1\n"
@@ -220,7 +234,7 @@ TEST_F(SaveSlotWindowTest, ASavedGameTheEngineRefusesLeavesLoadOffAndTheScreenAn
     ASSERT_TRUE(X.WaitForScreen(
         [&](SDL_Surface* s) {
             cargaApagada = LoadDisabled(s);
-            return SaveEnabled(s);
+            return SlotSelected(s, 1);
         },
         10, &motor))
         << "slot 1 was not selected";
@@ -230,7 +244,8 @@ TEST_F(SaveSlotWindowTest, ASavedGameTheEngineRefusesLeavesLoadOffAndTheScreenAn
     ASSERT_TRUE(X.Click(400, 186));  // slot 2, read when the screen opened
     ASSERT_TRUE(X.WaitForScreen(LoadEnabled, 10, &motor)) << "slot 2 was not selected";
     ASSERT_TRUE(X.Click(400, 362));  // Load, refused
-    ASSERT_TRUE(X.WaitForScreen([](SDL_Surface* s) { return LoadDisabled(s) && !SaveEnabled(s); }, 10, &motor))
+    ASSERT_TRUE(X.WaitForScreen([](SDL_Surface* s) { return LoadDisabled(s) && !SlotSelected(s, 1) && !SlotSelected(s, 2); },
+                                10, &motor))
         << "the saved-games screen did not come back\n" << Game->Read("engine.log");
     ASSERT_TRUE(X.Click(400, 492));  // Back
     ASSERT_TRUE(EsperarMenu(motor, "menu_bg.png")) << Game->Read("engine.log");
