@@ -51,6 +51,8 @@ EControladorResult CCtrlCartas::Init() {
     FontSize = file.ReadInteger(Nombre, "FontSize", 16);
     NumPreguntas = LstPreguntas.Count;
     Repartir(file);
+    if (NumPreguntas == 0)
+        AvisarFaltas({"no question (no key Pregunta(0) to Pregunta(3) with a text)"}, "it ends at once with nothing to play");
     for (int p = 0; p < NUM_PLAZAS_FILA; p++)
         if (CCtrlImagenCartas* carta = CartaEn(0, p)) carta->SetIndBocaArriba(true);
     PreguntaAct = -1;
@@ -77,6 +79,7 @@ void CCtrlCartas::LeerPreguntas(const CIniFile& file) {
 // Every card once, at random, face down; a card the list refuses leaves its place empty.
 void CCtrlCartas::Repartir(CIniFile& file) {
     bool repartida[NUM_CARTAS] = {};
+    std::string sinImagen;
     for (int f = 0; f < NUM_FILAS_CARTAS; f++) {
         for (int p = 0; p < NUM_PLAZAS_FILA; p++) {
             int k = EngineRandom(0, NUM_CARTAS - 1);
@@ -86,9 +89,14 @@ void CCtrlCartas::Repartir(CIniFile& file) {
             snprintf(seccion, sizeof seccion, "CARTA_%02i", k);
             SPlazaCarta& plaza = Mazos[f][p];
             auto* carta = new CCtrlImagenCartas(&file, seccion, this, plaza.X, plaza.Y, plaza.Z + ZOrder, k);
+            if (carta->LstBancos.Count == 0) sinImagen += std::string(sinImagen.empty() ? "" : ", ") + seccion;
             plaza.pCarta = InsertarPieza(carta) ? carta : nullptr;
         }
     }
+    if (!sinImagen.empty())
+        AvisarFaltas({"cards without a picture (" + sinImagen + "; a card is a section CARTA_00 to CARTA_15 with the "
+                      "pictures default and BocaAbajo)"},
+                     "those cannot be seen or clicked");
 }
 
 bool CCtrlCartas::Ocioso() const { return !pCartaTransito && Estado == REPOSO && Retardo <= 0; }

@@ -299,7 +299,11 @@ void CCtrlMgrScripts::EnviarAControlador(SLlamada& llamada) {
     CControlador* receptor = lst.BuscarCtrl(llamada.Objeto.c_str());
     if (receptor) {
         std::string texto = llamada.Verbo + "/" + llamada.Args;
-        if (receptor->Mensajes(MSG_COMANDO, TextoAParam(texto.c_str()), this) == 0) {
+        const SLlamada* anterior = LlamadaEnCurso;
+        LlamadaEnCurso = &llamada;
+        intptr_t respuesta = receptor->Mensajes(MSG_COMANDO, TextoAParam(texto.c_str()), this);
+        LlamadaEnCurso = anterior;
+        if (respuesta == 0) {
             Estado = ESTADO_SUSPENDIDO;
             llamada.Script.AddEspera(receptor);
         }
@@ -341,6 +345,10 @@ void CCtrlMgrScripts::AvisarDeLlamadaDudosa(const SLlamada& llamada, bool hayRec
         Log(LOG_INFO, "%s: \"%s\" sets nothing, because \"%s\" is a controller's name (no variable of that name is "
             "made while the controller exists)", OrigenEnLog(llamada).c_str(), llamada.Func.Fuente.c_str(),
             llamada.Objeto.c_str());
+}
+
+std::string CCtrlMgrScripts::OrigenDelComando() const {
+    return LlamadaEnCurso ? OrigenEnLog(*LlamadaEnCurso) : std::string();
 }
 
 std::string CCtrlMgrScripts::OrigenEnLog(const SLlamada& llamada) {

@@ -9,6 +9,7 @@
 #include "Dialogos.h"
 #include "Expresion.h"
 #include "IniFile.h"
+#include "Log.h"
 #include "MgrRecursos.h"
 #include "PatternScan.h"
 #include "SDLRaster.h"
@@ -223,7 +224,8 @@ void CCtrlMgrScripts::VerboRegistrarPak(SLlamada& llamada) {
 }
 
 void CCtrlMgrScripts::VerboAddLocuciones(SLlamada& llamada) {
-    pLstControladores->MgrLocuciones.AddFile(Relativo(llamada.Script, llamada.Args));
+    pLstControladores->MgrLocuciones.AddFile(Relativo(llamada.Script, llamada.Args),
+                                             OrigenEnLog(llamada) + ": MgrLocuciones.AddFile(" + llamada.Args + ")");
 }
 
 void CCtrlMgrScripts::VerboSetTblLocuciones(SLlamada& llamada) {
@@ -256,7 +258,15 @@ void CCtrlMgrScripts::VerboReturn(SLlamada& llamada) {
     llamada.Retorno = codigo;
 }
 
-void CCtrlMgrScripts::VerboEliminarCtrl(SLlamada& llamada) { pLstControladores->EliminarCtrl(llamada.Args.c_str()); }
+// Deleting whatever of several controllers is there is usual (every activity a leave button may
+// end), so a name no controller bears is only a note.
+void CCtrlMgrScripts::VerboEliminarCtrl(SLlamada& llamada) {
+    CControlador* ctrl = pLstControladores->BuscarCtrl(llamada.Args.c_str());
+    if (!ctrl)
+        Log(LOG_INFO, "%s: DeleteCtrl(%s) deletes nothing, because no controller \"%s\" exists now",
+            OrigenEnLog(llamada).c_str(), llamada.Args.c_str(), llamada.Args.c_str());
+    pLstControladores->EliminarCtrl(ctrl);
+}
 
 // One or two names; "Player" stands for the current player. Names no controller bears are skipped.
 void CCtrlMgrScripts::VerboEsperar(SLlamada& llamada) {
