@@ -73,8 +73,8 @@ const std::string QUIZ_KEYS = "Casilla(0)=(10,10)\nCasilla(1)=(50,10)\nPregunta=
 const std::string MOLE = std::string("[TOPO1]\nPos=(10,10,0)\n") + PICTURE;
 const std::string HAMMER = std::string("[CURSORTOPO]\n") + PICTURE;
 
-// A chapter with a player and the main scene scene.TRAMOVELA, whose autorun script follows.
-const std::string CON_ESCENA = "[FILEINFO]\nMain=Chap\n[Chap]\nCtrl=CAPITULO\nMainScene=/scene.TRAMOVELA\n"
+// A chapter with a player and the main scene aventura/scene.TRAMOVELA, whose autorun script follows.
+const std::string CON_ESCENA = "[FILEINFO]\nMain=Chap\n[Chap]\nCtrl=CAPITULO\nMainScene=/aventura/scene.TRAMOVELA\n"
                                "[Lumo]\nCtrl=PLAYER\n";
 const std::string ESCENA = "[FILEINFO]\nMain=Sc\n[Sc]\nCtrl=ESCENA\n[autorun]\nCtrl=SCRIPT\n";
 
@@ -138,7 +138,7 @@ const Fallo FALLOS[] = {
               ", section [A]: the TEST activity has no text box (no section CAJATEXTO2); it shows nothing"),
     // A kind of activity that there is not.
     {"unknown_activity_kind", CON_ACTIVIDAD,
-     "chapter.TRAMOVELA: the activity file actividades/a(1).TRAMOVELA has Ctrl=DRAGDROP in [A], which is no "
+     "chapter.TRAMOVELA: the activity file /actividades/a(1).TRAMOVELA has Ctrl=DRAGDROP in [A], which is no "
      "activity (the activities are D&D, CARTAS, ENCASILLAR, TRIVIAL, TRO1, TRO2, TOPOS, GENERICA, TEST); nothing is "
      "launched",
      false,
@@ -146,7 +146,7 @@ const Fallo FALLOS[] = {
       {"resources/xx/actividades/a(1).TRAMOVELA", "[FILEINFO]\nMain=A\n[A]\nCtrl=DRAGDROP\n"}}},
     // Mistakes of scripts and definition files.
     {"include_of_no_file", Menu({"Armed=1"}, "[Sign]\nCtrl=LAYER\n#include \"common/sign.TRAMOVELA\"\n"),
-     "Init.TRAMOVELA, line 7: #include \"common/sign.TRAMOVELA\" finds no file common/sign.TRAMOVELA; the sections "
+     "Init.TRAMOVELA, line 9: #include \"common/sign.TRAMOVELA\" finds no file common/sign.TRAMOVELA; the sections "
      "and keys it would bring are missing"},
     {"delete_of_no_controller", Menu({"DeleteCtrl(Lumo)"}),
      "Init.TRAMOVELA, script Start.Start.AutoRun, line 1: DeleteCtrl(Lumo) deletes nothing, because no controller "
@@ -163,10 +163,16 @@ const Fallo FALLOS[] = {
      "with the \")\" written straight after it (a blank before the \")\" ends the name)",
      true},
     // A scene's autorun: the player walks, or the scene goes to one that is not there.
-    {"walk_without_floor", CON_ESCENA, "WALK", false,
-     {{"scene.TRAMOVELA", ESCENA + "Script(1)=\"PlayerMove(100,300,0)\"\n"}}},
-    {"go_to_a_missing_scene", CON_ESCENA, "GOTO", false,
-     {{"scene.TRAMOVELA", ESCENA + "Script(1)=\"Scene.GoTo(beech)\"\n"}}},
+    {"walk_without_floor", CON_ESCENA,
+     "Init.TRAMOVELA, section [Lumo]: Lumo is asked to walk to 100,300, but scene Sc has no floor (no section "
+     "[Suelo] with Width and Height); it does not move",
+     false,
+     {{"aventura/scene.TRAMOVELA", ESCENA + "Script(1)=\"PlayerMove(100,300,0)\"\n"}}},
+    {"go_to_a_missing_scene", CON_ESCENA,
+     "aventura/scene.TRAMOVELA, script Sc.autorun, line 1: Scene.GoTo(beech): the file aventura/beech.TRAMOVELA "
+     "cannot be read or has no Main in [FILEINFO]; the scene is empty",
+     false,
+     {{"aventura/scene.TRAMOVELA", ESCENA + "Script(1)=\"Scene.GoTo(beech)\"\n"}}},
     {"catalogue_of_a_script", Menu({"MgrLocuciones.AddFile(/dialogs/lumo.tx)"}),
      "Init.TRAMOVELA, script Start.Start.AutoRun, line 1: MgrLocuciones.AddFile(/dialogs/lumo.tx): voice-line "
      "catalogue dialogs/lumo.tx not found in the language folders"},
@@ -179,7 +185,9 @@ TEST_P(FallosDeAutorEndToEnd, IsOneLineOnStderrAndInTheLogFile) {
     FixtureGame game(std::string("fallo_") + c.Name);
     game.Write("game.cfg", "[LOG]\nLogFile=engine.log\n");
     game.Write("Init.TRAMOVELA", c.Start);
-    game.Copy(std::string(ENGINE_SOURCE_DIR) + "/demo/resources/common/fonts/comic.ttf", "resources/xx/comic.ttf");
+    // The text box asks for comic.ttf, the moles for fonts/comic.ttf.
+    for (const char* font : {"resources/xx/comic.ttf", "resources/xx/fonts/comic.ttf"})
+        game.Copy(std::string(ENGINE_SOURCE_DIR) + "/demo/resources/common/fonts/comic.ttf", font);
     game.Copy(std::string(ENGINE_SOURCE_DIR) + "/demo/resources/common/actividades/fx", "resources/xx/actividades/fx");
     game.Copy(std::string(ENGINE_SOURCE_DIR) + "/tests/fixtures/media/tiny.png", "resources/xx/p.png");
     for (const auto& file : c.Files) game.Write(file.first, file.second);
