@@ -79,7 +79,7 @@ void CCtrlCartas::LeerPreguntas(const CIniFile& file) {
 // Every card once, at random, face down; a card the list refuses leaves its place empty.
 void CCtrlCartas::Repartir(CIniFile& file) {
     bool repartida[NUM_CARTAS] = {};
-    std::string sinImagen;
+    bool sinImagen[NUM_CARTAS] = {};
     for (int f = 0; f < NUM_FILAS_CARTAS; f++) {
         for (int p = 0; p < NUM_PLAZAS_FILA; p++) {
             int k = EngineRandom(0, NUM_CARTAS - 1);
@@ -89,12 +89,15 @@ void CCtrlCartas::Repartir(CIniFile& file) {
             snprintf(seccion, sizeof seccion, "CARTA_%02i", k);
             SPlazaCarta& plaza = Mazos[f][p];
             auto* carta = new CCtrlImagenCartas(&file, seccion, this, plaza.X, plaza.Y, plaza.Z + ZOrder, k);
-            if (carta->LstBancos.Count == 0) sinImagen += std::string(sinImagen.empty() ? "" : ", ") + seccion;
+            sinImagen[k] = carta->LstBancos.Count == 0;
             plaza.pCarta = InsertarPieza(carta) ? carta : nullptr;
         }
     }
-    if (!sinImagen.empty())
-        AvisarFaltas({"cards without a picture (" + sinImagen + "; a card is a section CARTA_00 to CARTA_15 with the "
+    std::string lista;
+    for (int k = 0; k < NUM_CARTAS; k++)
+        if (sinImagen[k]) lista += (lista.empty() ? "CARTA_" : ", CARTA_") + std::string(k < 10 ? "0" : "") + std::to_string(k);
+    if (!lista.empty())
+        AvisarFaltas({"cards without a picture (" + lista + "; a card is a section CARTA_00 to CARTA_15 with the "
                       "pictures default and BocaAbajo)"},
                      "those cannot be seen or clicked");
 }

@@ -258,15 +258,7 @@ void CCtrlMgrScripts::VerboReturn(SLlamada& llamada) {
     llamada.Retorno = codigo;
 }
 
-// Deleting whatever of several controllers is there is usual (every activity a leave button may
-// end), so a name no controller bears is only a note.
-void CCtrlMgrScripts::VerboEliminarCtrl(SLlamada& llamada) {
-    CControlador* ctrl = pLstControladores->BuscarCtrl(llamada.Args.c_str());
-    if (!ctrl)
-        Log(LOG_INFO, "%s: DeleteCtrl(%s) deletes nothing, because no controller \"%s\" exists now",
-            OrigenEnLog(llamada).c_str(), llamada.Args.c_str(), llamada.Args.c_str());
-    pLstControladores->EliminarCtrl(ctrl);
-}
+void CCtrlMgrScripts::VerboEliminarCtrl(SLlamada& llamada) { pLstControladores->EliminarCtrl(llamada.Args.c_str()); }
 
 // One or two names; "Player" stands for the current player. Names no controller bears are skipped.
 void CCtrlMgrScripts::VerboEsperar(SLlamada& llamada) {

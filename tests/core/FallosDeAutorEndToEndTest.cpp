@@ -148,10 +148,6 @@ const Fallo FALLOS[] = {
     {"include_of_no_file", Menu({"Armed=1"}, "[Sign]\nCtrl=LAYER\n#include \"common/sign.TRAMOVELA\"\n"),
      "Init.TRAMOVELA, line 9: #include \"common/sign.TRAMOVELA\" finds no file common/sign.TRAMOVELA; the sections "
      "and keys it would bring are missing"},
-    {"delete_of_no_controller", Menu({"DeleteCtrl(Lumo)"}),
-     "Init.TRAMOVELA, script Start.Start.AutoRun, line 1: DeleteCtrl(Lumo) deletes nothing, because no controller "
-     "\"Lumo\" exists now",
-     true},
     {"call_left_open", Menu({"Armed=1", "Delay(1"}),
      "Init.TRAMOVELA, script Start.Start.AutoRun, line 2: \"Delay(1\" has a \"(\" without its \")\"; it runs as if "
      "the \")\" ended the line"},
