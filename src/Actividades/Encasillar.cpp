@@ -120,7 +120,6 @@ EControladorResult CCtrlEncasillar::Update() {
     auto* pieza = new CCtrlImagenEncasillar(Definicion.get(), objeto.Seccion, ZOrder + 1, this, Tipo, carril,
                                             NumCestas, centros, Tope);
     if (!InsertarPieza(pieza)) return CTRL_CONTINUAR;
-    AvisarSinImagen(pieza, "it cannot be seen");
     pObjetoEnJuego = pieza;
     IndObjetoEnJuego = 1;
     return CTRL_CONTINUAR;
