@@ -9,6 +9,8 @@
 #include "CLstControladores.h"
 #include "CajaTexto.h"
 #include "Expresion.h"
+#include "Log.h"
+#include "MgrRecursos.h"
 #include "SDLTimer.h"
 #include "System.h"
 #include "Variables.h"
@@ -79,7 +81,46 @@ CString CCtrlActividad::NombreSonido(const CIniFile& file, const char* seccion,
 void CCtrlActividad::AbrirDefinicion(CIniFile& file) {
     EngineRandomize();
     file.FileOpen(Fichero, TIPO_RECURSO);
+    TipoActividad = file.GetString(Nombre, "Ctrl");
     DefineFromIniFile(&file, Nombre);
+}
+
+void CCtrlActividad::AvisarFaltas(const std::vector<std::string>& faltas, const char* efecto,
+                                  const std::string& ajenos) const {
+    if (faltas.empty()) return;
+    std::string lista;
+    for (size_t i = 0; i < faltas.size(); i++) lista += (i == 0 ? "" : i + 1 == faltas.size() ? " and " : ", ") + faltas[i];
+    if (!ajenos.empty()) lista += "; " + ajenos;
+    LogDesde(LOG_WARNING, OrigenEnLog(), "the %s activity has %s; %s", TipoActividad.c_str(), lista.c_str(), efecto);
+}
+
+void CCtrlActividad::AvisarSinImagen(const CCtrlImagen* pieza, const char* efecto) const {
+    if (!pieza || pieza->LstBancos.Count > 0) return;
+    LogDesde(LOG_WARNING, pieza->OrigenEnLog(), "this piece of the %s activity has no picture (no Banco or Img key), so %s",
+             TipoActividad.c_str(), efecto);
+}
+
+std::string CCtrlActividad::CtrlAjenos(const CIniFile& file, std::initializer_list<const char*> tipos,
+                                       const char* prefijoDePieza) const {
+    std::string ajenos;
+    for (int i = 0; i < file.NumSections(); i++) {
+        const char* seccion = file.SectionName(i);
+        std::string ctrl = file.GetString(seccion, "Ctrl");
+        if (ctrl.empty() || EqualsNoCase(seccion, Nombre)) continue;
+        if (prefijoDePieza && StartsWithNoCase(seccion, prefijoDePieza)) continue;
+        bool conocido = false;
+        for (const char* tipo : tipos) conocido = conocido || EqualsNoCase(ctrl, tipo);
+        if (!conocido) ajenos += (ajenos.empty() ? "section [" : ", section [") + std::string(seccion) + "] has Ctrl=" + ctrl;
+    }
+    return ajenos;
+}
+
+std::string CCtrlActividad::OtroCtrl(const CIniFile& file, const char* seccion, const char* tipo) {
+    const CIniFile::CSeccion* s = file.FindSection(seccion);
+    if (!s) return std::string();
+    std::string ctrl = file.GetString(s->Nombre.c_str(), "Ctrl");
+    if (EqualsNoCase(ctrl, tipo)) return std::string();
+    return "section [" + s->Nombre.str() + "] has " + (ctrl.empty() ? std::string("no Ctrl") : "Ctrl=" + ctrl);
 }
 
 void CCtrlActividad::CargarSonido(CAudio& audio, const CIniFile& file, std::initializer_list<const char*> claves,

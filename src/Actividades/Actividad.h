@@ -108,6 +108,25 @@ protected:
     // Makes the cursor of a "CURSOR" section the list's cursor, remembering the name it replaces.
     void UsarCursor(const char* seccion);
 
+    // The log's account of an activity its file leaves with nothing to play. Faltas are what is
+    // missing, each naming the keys or sections that would give it; ajenos (when not empty) the
+    // sections that may have been meant for it. No faltas: nothing is written.
+    void AvisarFaltas(const std::vector<std::string>& faltas, const char* efecto,
+                      const std::string& ajenos = std::string()) const;
+    // A piece that must be seen and has no picture key at all (a missing picture file is
+    // reported where the bank is read).
+    void AvisarSinImagen(const CCtrlImagen* pieza, const char* efecto) const;
+    // "section [X] has Ctrl=Y, ..." for the sections other than the main one whose Ctrl is none of
+    // the kinds this activity makes from its sections; "" when there is none. Sections named with
+    // the prefix are pieces whatever their Ctrl.
+    std::string CtrlAjenos(const CIniFile& file, std::initializer_list<const char*> tipos,
+                           const char* prefijoDePieza = nullptr) const;
+    // "section [X] has Ctrl=Y" for the section of that name when it exists with another Ctrl than
+    // tipo; "" otherwise.
+    static std::string OtroCtrl(const CIniFile& file, const char* seccion, const char* tipo);
+
+    CString TipoActividad;  // the main section's Ctrl, as written
+
 private:
     bool SaltoPorDefecto() const;
 

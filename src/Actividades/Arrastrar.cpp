@@ -7,6 +7,7 @@
 
 #include "CLstControladores.h"
 #include "CtrlImagenDefs.h"
+#include "Log.h"
 #include "PatternScan.h"
 #include "Script.h"
 #include "System.h"
@@ -168,11 +169,42 @@ void CCtrlArrastrar::Repartir(CIniFile& file) {
         }
         ENGINE_ASSERT(p >= 0 && p < numPos && o >= 0 && o < numObj);
         const SPosicion& pos = posiciones[(size_t)p];
-        if (InsertarPieza(new CCtrlImagenArrastrar(&file, objetos[(size_t)o].c_str(), pos.Z, this, pos.X, pos.Y)))
+        auto* objeto = new CCtrlImagenArrastrar(&file, objetos[(size_t)o].c_str(), pos.Z, this, pos.X, pos.Y);
+        if (InsertarPieza(objeto)) {
             ObjetosRestantes++;
+            AvisarObjeto(file, objeto);
+        }
         posTomada[(size_t)p] = true;
         objTomado[(size_t)o] = true;
     }
+    AvisarReparto(file, objetos.size(), posiciones.size());
+}
+
+int CCtrlArrastrar::SlotDe(const char* cesta) const {
+    for (int i = 0; i < NumCestas; i++)
+        if (Cestas[i].Nombre == cesta) return i;
+    return -1;
+}
+
+void CCtrlArrastrar::AvisarReparto(const CIniFile& file, size_t objetos, size_t posiciones) const {
+    std::vector<std::string> faltas;
+    if (objetos == 0) faltas.push_back("no object (no section OBJETO0 or OBJETO1 with a Cesta key)");
+    if (posiciones == 0) faltas.push_back("no place for its objects (no key Posicion0 or Posicion1 with x,y)");
+    if (!faltas.empty()) return AvisarFaltas(faltas, "it ends after 1 s with nothing to play");
+    if (NumCestas == 0)
+        AvisarFaltas({"no basket (no section with Ctrl=CESTA and no key Cesta0 or Cesta1 with x,y,width,height)"},
+                     "no object can be placed, so it never ends by itself", CtrlAjenos(file, {"CURSOR", "LAYER", "CESTA"}));
+}
+
+void CCtrlArrastrar::AvisarObjeto(const CIniFile& file, const CCtrlImagenArrastrar* objeto) const {
+    AvisarSinImagen(objeto, "it cannot be seen or taken");
+    if (NumCestas == 0 || SlotDe(objeto->Cesta.c_str()) >= 0) return;
+    std::string otro = OtroCtrl(file, objeto->Cesta.c_str(), "CESTA");
+    LogDesde(LOG_WARNING, objeto->OrigenEnLog(),
+             "Cesta=%s names no basket of the %s activity (a basket is a section with Ctrl=CESTA, named by its "
+             "section, or a key Cesta0, Cesta1, ... of [%s], named by its number)%s%s; the object can never be "
+             "placed, so the activity never ends by itself",
+             objeto->Cesta.c_str(), TipoActividad.c_str(), Nombre.c_str(), otro.empty() ? "" : ": ", otro.c_str());
 }
 
 EControladorResult CCtrlArrastrar::Update() {
@@ -227,9 +259,7 @@ bool CCtrlArrastrar::Toca(int slot, int mx, int my) const {
 intptr_t CCtrlArrastrar::Soltar(const char* cesta) {
     int mx, my;
     Raton(mx, my);
-    int slot = -1;
-    for (int i = 0; i < NumCestas && slot < 0; i++)
-        if (Cestas[i].Nombre == cesta) slot = i;
+    int slot = SlotDe(cesta);
     if (slot < 0 || !Toca(slot, mx, my)) {
         SonidoFallo.Play(false);
         return 0;

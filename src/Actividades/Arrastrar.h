@@ -14,6 +14,8 @@ class CScript;
 
 // A basket with an image of its own: highlighted ("Sel") while an object hovers over it; right
 // objects are put on its placing points, the last listed first.
+class CCtrlImagenArrastrar;
+
 class CCtrlCesta : public CCtrlImagen, public CHotArea {
 public:
     struct SElemOk {
@@ -83,6 +85,10 @@ private:
     void CrearControles(CIniFile& file);
     void LeerCestas(const CIniFile& file);
     void Repartir(CIniFile& file);
+    int SlotDe(const char* cesta) const;
+    // The log's lines for a file that leaves nothing to carry, or objects no basket takes.
+    void AvisarReparto(const CIniFile& file, size_t objetos, size_t posiciones) const;
+    void AvisarObjeto(const CIniFile& file, const CCtrlImagenArrastrar* objeto) const;
 
     bool Toca(int slot, int mx, int my) const;
     intptr_t Soltar(const char* cesta);

@@ -51,6 +51,8 @@ EControladorResult CCtrlCartas::Init() {
     FontSize = file.ReadInteger(Nombre, "FontSize", 16);
     NumPreguntas = LstPreguntas.Count;
     Repartir(file);
+    if (NumPreguntas == 0)
+        AvisarFaltas({"no question (no key Pregunta(0) to Pregunta(3) with a text)"}, "it ends at once with nothing to play");
     for (int p = 0; p < NUM_PLAZAS_FILA; p++)
         if (CCtrlImagenCartas* carta = CartaEn(0, p)) carta->SetIndBocaArriba(true);
     PreguntaAct = -1;
@@ -77,6 +79,7 @@ void CCtrlCartas::LeerPreguntas(const CIniFile& file) {
 // Every card once, at random, face down; a card the list refuses leaves its place empty.
 void CCtrlCartas::Repartir(CIniFile& file) {
     bool repartida[NUM_CARTAS] = {};
+    bool sinImagen[NUM_CARTAS] = {};
     for (int f = 0; f < NUM_FILAS_CARTAS; f++) {
         for (int p = 0; p < NUM_PLAZAS_FILA; p++) {
             int k = EngineRandom(0, NUM_CARTAS - 1);
@@ -86,9 +89,17 @@ void CCtrlCartas::Repartir(CIniFile& file) {
             snprintf(seccion, sizeof seccion, "CARTA_%02i", k);
             SPlazaCarta& plaza = Mazos[f][p];
             auto* carta = new CCtrlImagenCartas(&file, seccion, this, plaza.X, plaza.Y, plaza.Z + ZOrder, k);
+            sinImagen[k] = carta->LstBancos.Count == 0;
             plaza.pCarta = InsertarPieza(carta) ? carta : nullptr;
         }
     }
+    std::string lista;
+    for (int k = 0; k < NUM_CARTAS; k++)
+        if (sinImagen[k]) lista += (lista.empty() ? "CARTA_" : ", CARTA_") + std::string(k < 10 ? "0" : "") + std::to_string(k);
+    if (!lista.empty())
+        AvisarFaltas({"cards without a picture (" + lista + "; a card is a section CARTA_00 to CARTA_15 with the "
+                      "pictures default and BocaAbajo)"},
+                     "those cannot be seen or clicked");
 }
 
 bool CCtrlCartas::Ocioso() const { return !pCartaTransito && Estado == REPOSO && Retardo <= 0; }

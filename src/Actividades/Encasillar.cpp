@@ -6,6 +6,8 @@
 #include <climits>
 
 #include "CtrlImagenDefs.h"
+#include "Log.h"
+#include "MgrRecursos.h"
 #include "PatternScan.h"
 #include "System.h"
 
@@ -43,6 +45,7 @@ EControladorResult CCtrlEncasillar::Init() {
     AbrirDefinicion(file);
     LeerCarriles(file);
     LeerObjetos(file);
+    AvisarCarriles();
     std::string tipo = file.GetString(Nombre, "Tipo", "Vertical");
     file.ReadString(Nombre, "Type", tipo);
     Tipo = EqualsNoCase(tipo, "Horizontal") ? ENCASILLAR_HORIZONTAL : ENCASILLAR_VERTICAL;
@@ -77,6 +80,20 @@ void CCtrlEncasillar::LeerObjetos(const CIniFile& file) {
         o.Carril = f[0].Value;
         o.IndMetido = false;
     });
+}
+
+void CCtrlEncasillar::AvisarCarriles() const {
+    if (NumObjetos == 0)
+        return AvisarFaltas({"no object (no section Objeto... with Cesta= the number of its lane)"},
+                            "it ends at once with nothing to play");
+    if (NumCestas == 0)
+        return AvisarFaltas({"no lane (no key Cesta0 or Cesta1 with start,width)"},
+                            "its objects are never launched, and it ends at once with nothing to play");
+    for (int i = 0; i < NumObjetos; i++)
+        if (CarrilDe(LstObjetos[i].Carril) < 0)
+            Log(LOG_WARNING, "%s, section [%s]: Cesta=%d names no lane of the %s activity (no key Cesta%d=start,width "
+                "in [%s]); the object is never launched", NombreDeRecurso(Fichero.c_str()).c_str(),
+                LstObjetos[i].Seccion.c_str(), LstObjetos[i].Carril, TipoActividad.c_str(), LstObjetos[i].Carril, Nombre.c_str());
 }
 
 int CCtrlEncasillar::CarrilDe(int carril) const {

@@ -51,6 +51,8 @@ public:
 
 private:
     void LeerCarriles(const CIniFile& file);
+    // The log's lines for a file without objects or lanes, or an object whose lane is missing.
+    void AvisarCarriles() const;
     void LeerObjetos(const CIniFile& file);
     void Lanzar();
 

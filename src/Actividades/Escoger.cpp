@@ -57,6 +57,7 @@ EControladorResult CCtrlEscoger::Init() {
     LeerPreguntas(file);
     CrearPiezas(file);
     if (!IndRepitePreguntas) QuitarRepetidas();
+    AvisarFaltasPreguntas(file);
     if (CCajaTexto* caja = Caja()) caja->Propietario() = Nombre;
     CargarSonido(SonidoAcierto, file, {"Acierto", "AudioAcierto"}, "/actividades/fx/acierto.ogg");
     CargarSonido(SonidoFallo, file, {"Fallo", "AudioFallo"}, "/actividades/fx/fallo.ogg");
@@ -95,6 +96,7 @@ void CCtrlEscoger::CrearPiezas(CIniFile& file) {
             auto* opcion = new CCtrlImagenEscoger(&file, seccion, Saturar((long long)ZOrder + 1), IndReaparece,
                                                   (int)propias.size(), this, i);
             if (!InsertarPieza(opcion)) continue;
+            if (!opcion->IndHotArea) AvisarSinImagen(opcion, "it cannot be seen or clicked (nor has it a HotArea)");
             LstCtrlOpciones.push_back({seccion, i});
             Opciones.insert(Opciones.end(), propias.begin(), propias.end());
             LstOpciones.insert(LstOpciones.end(), propias.begin(), propias.end());
@@ -102,6 +104,23 @@ void CCtrlEscoger::CrearPiezas(CIniFile& file) {
             InsertarPieza(new CCtrlImagen(&file, seccion, 0, 0, 300));
         }
     }
+}
+
+void CCtrlEscoger::AvisarFaltasPreguntas(const CIniFile& file) {
+    std::vector<std::string> faltas;
+    if (Opciones.empty() && LstPreguntas.empty())
+        faltas.push_back("no question (no Question key in an option section and no key "
+                         "Pregunta=\"question\",\"right\",\"wrong\")");
+    std::string ajenos;
+    if (LstCtrlOpciones.empty()) {
+        faltas.push_back("no option (no section OPCION... and none with Ctrl=option)");
+        ajenos = CtrlAjenos(file, {"option", "LAYER"});
+    }
+    if (!Caja()) {
+        faltas.push_back("no question box (the chapter has no text box CAJA TEXTO)");
+        return AvisarFaltas(faltas, "it asks nothing and never ends by itself", ajenos);
+    }
+    AvisarFaltas(faltas, "it ends at once with nothing to play", ajenos);
 }
 
 // Equal option questions (ignoring case) are asked once; the first stays.

@@ -77,6 +77,8 @@ private:
     void LeerPreguntas(const CIniFile& file);
     void CrearPiezas(CIniFile& file);
     void QuitarRepetidas();
+    // The log's line when the file leaves no question or no option, or the chapter no box.
+    void AvisarFaltasPreguntas(const CIniFile& file);
     EControladorResult Preguntar();
     void RepartirRespuestas(const SPregunta& pregunta);
     intptr_t Pulsada(int indice);

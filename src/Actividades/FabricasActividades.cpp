@@ -46,3 +46,10 @@ CControlador* CFabricasActividades::Crear(const char* ctrl, const char* fichero,
 }
 
 bool CFabricasActividades::Conoce(const char* ctrl) { return Buscar(ctrl) != nullptr; }
+
+std::string CFabricasActividades::Nombres() {
+    std::string nombres;
+    for (const SFabricaActividad& f : TablaFabricas)
+        if (f.Ctrl) nombres += (nombres.empty() ? "" : ", ") + std::string(f.Ctrl);
+    return nombres;
+}

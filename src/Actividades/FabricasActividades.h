@@ -2,6 +2,8 @@
 // section (compared ignoring case). A keyword with no maker makes nothing.
 #pragma once
 
+#include <string>
+
 class CControlador;
 
 struct SFabricaActividad {
@@ -14,4 +16,6 @@ public:
     // The activity of that keyword made from the file and its main section, or null.
     static CControlador* Crear(const char* ctrl, const char* fichero, const char* seccion);
     static bool Conoce(const char* ctrl);
+    // Every keyword, in table order, joined by ", ".
+    static std::string Nombres();
 };

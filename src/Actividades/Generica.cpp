@@ -4,6 +4,7 @@
 #include "CtrlBoton.h"
 #include "Expresion.h"
 #include "Idle.h"
+#include "Log.h"
 #include "WidgetComun.h"
 
 CCtrlActGenerica::CCtrlActGenerica(const char* fichero, const char* seccion)
@@ -15,6 +16,10 @@ EControladorResult CCtrlActGenerica::Init() {
     CIniFile file;
     AbrirDefinicion(file);
     CrearPiezas(file);
+    std::string ajenos = CtrlAjenos(file, {"CURSOR", "BOTON", "LAYER"});
+    if (!ajenos.empty())
+        LogDesde(LOG_WARNING, OrigenEnLog(), "the %s activity makes nothing of a section whose Ctrl is none of CURSOR, "
+                 "BOTON and LAYER: %s", TipoActividad.c_str(), ajenos.c_str());
     FinActividad = "false";
     file.ReadString(Nombre, "FinActividad", FinActividad);
     // An activity without the script hands the manager an empty one.

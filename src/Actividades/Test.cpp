@@ -9,6 +9,7 @@ CCtrlTest::~CCtrlTest() { CCtrlImagen::Release(); }
 EControladorResult CCtrlTest::Init() {
     CIniFile file;
     AbrirDefinicion(file);
+    if (!file.FindSection("CAJATEXTO2")) AvisarFaltas({"no text box (no section CAJATEXTO2)"}, "it shows nothing");
     auto* caja = new CCtrlScumm(&file, "CAJATEXTO2");
     pCajaTexto = InsertarPieza(caja) ? caja : nullptr;
     return CCtrlImagen::Init();

@@ -60,13 +60,28 @@ EControladorResult CCtrlTopos::Init() {
     // The hammer stands before the moles in the list, so it moves before they look at it.
     auto* martillo = new CCtrlCursorTopo(&file, "CURSORTOPO", this);
     pCursorTopo = InsertarPieza(martillo) ? martillo : nullptr;
+    AvisarSinImagen(pCursorTopo, "the hammer cannot be seen");
+    int topos = 0;
     LeerSeccionesNombradas(file, "TOPO", [&](const char* seccion) {
         if (file.GetString(seccion, "Pos").empty()) return;
-        InsertarPieza(new CCtrlImagenTopos(&file, seccion, this, pCursorTopo));
+        auto* topo = new CCtrlImagenTopos(&file, seccion, this, pCursorTopo);
+        if (!InsertarPieza(topo)) return;
+        topos++;
+        AvisarSinImagen(topo, "it cannot be seen or hit");
     });
+    AvisarFaltasTopos(topos);
     CargarSonido(SonidoAcierto, file, {"Acierto"}, "actividades/fx/acierto.ogg");
     CargarSonido(SonidoFallo, file, {"Fallo"}, "actividades/fx/fallo.ogg");
     return CCtrlImagen::Init();
+}
+
+void CCtrlTopos::AvisarFaltasTopos(int topos) {
+    std::vector<std::string> faltas;
+    if (iNumPreguntas == 0) faltas.push_back("no question (no key Pregunta=\"question\",\"answer\")");
+    if (topos == 0) faltas.push_back("no mole (no section TOPO... with a Pos key)");
+    AvisarFaltas(faltas, iNumPreguntas == 0 ? "it ends at once with nothing to play"
+                                            : "nothing comes up to hit, so it never ends by itself");
+    if (!CajaPregunta()) AvisarFaltas({"no question box (the chapter has no text box CAJA TEXTO)"}, "its questions are not shown");
 }
 
 CCtrlCursorTopo* CCtrlTopos::Martillo() const { return PiezaViva(pCursorTopo) ? pCursorTopo : nullptr; }

@@ -51,6 +51,8 @@ public:
     // The hammer while it is still a live piece of this activity, else null.
     CCtrlCursorTopo* Martillo() const;
     CCajaTexto* CajaPregunta();
+    // The log's line when the file leaves no question or no mole, or the chapter no box.
+    void AvisarFaltasTopos(int topos);
 
     // The question and answer of a "Pregunta" key: false unless the question was read.
     static bool LeerPregunta(const char* valor, SOpcionTopos& pregunta);

@@ -96,6 +96,7 @@ EControladorResult CCtrlTrivial::Init() {
     SonidoDado.Init(pSystem, "/actividades/fx/Dado.ogg", -1, OrigenEnLog());
     LeerClaves(file);
     CrearPiezas(file);
+    AvisarFaltasCarrera(file);
     if (Completa()) {
         const SColorCaja& c = COLOR_PREGUNTA;
         CajaPregunta()->SetText(" ", c.R, c.G, c.B, 0, 0, 0);
@@ -173,6 +174,23 @@ CCajaTexto* CCtrlTrivial::CajaPregunta() { return RefCaja.Get(pLstControladores,
 // Everything the race needs: the chapter's box, the answer box, the die, the token and square 0.
 bool CCtrlTrivial::Completa() {
     return CajaPregunta() && MiniCaja() && Dado() && Ficha() && Casilla(0).Definida;
+}
+
+void CCtrlTrivial::AvisarFaltasCarrera(const CIniFile& file) {
+    std::vector<std::string> faltas;
+    if (!CajaPregunta()) faltas.push_back("no question box (the chapter has no text box CAJA TEXTO)");
+    if (!MiniCaja()) faltas.push_back("no answer box (no section with Ctrl=CAJATEXTO)");
+    if (!Dado()) faltas.push_back("no die (no section with Ctrl=DADO)");
+    if (!Ficha()) faltas.push_back("no counter (no section with Ctrl=FICHA)");
+    if (!Casilla(0).Definida) faltas.push_back("no square 0 (no key Casilla(0)=(x,y))");
+    else if (NumCasillas() < 2) faltas.push_back("one square only (keys Casilla(0)=(x,y), Casilla(1)=(x,y), ...)");
+    AvisarFaltas(faltas, "it ends at once with nothing to play", CtrlAjenos(file, {"DADO", "FICHA", "CAJATEXTO"}));
+    if (!faltas.empty()) return;
+    if (LstPreguntas.empty())
+        AvisarFaltas({"no question (no key Pregunta=\"question\",\"right\",\"wrong\",\"wrong\")"},
+                                     "each landing counts as a right answer and asks nothing");
+    AvisarSinImagen(Dado(), "it shows no roll");
+    AvisarSinImagen(Ficha(), "it cannot be seen");
 }
 
 void CCtrlTrivial::VaciarCajas() {

@@ -102,6 +102,8 @@ private:
     void LeerClaves(const CIniFile& file);
     void CrearPiezas(CIniFile& file);
     bool Completa();
+    // The log's line for each thing the file leaves out that the race needs.
+    void AvisarFaltasCarrera(const CIniFile& file);
     const SCasilla& Casilla(int n) const;
     void VaciarCajas();
 

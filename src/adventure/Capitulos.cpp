@@ -213,9 +213,12 @@ void CCtrlCapitulo::CargarLocuciones(CIniFile& file, const std::string& main) {
     locuciones.Clear();
     const CIniFile::CSeccion* s = file.FindSection(main.c_str());
     if (!s) return;
-    for (int i = 0; i < s->Idents.Count; i++)
-        if (StartsWithNoCase(s->Idents[i].Nombre.c_str(), "Locuciones"))
-            locuciones.AddFile(ComposeFileName(Fichero.GetPath(), s->Idents[i].Valor));
+    for (int i = 0; i < s->Idents.Count; i++) {
+        const CIniFile::SIdent& clave = s->Idents[i];
+        if (!StartsWithNoCase(clave.Nombre.c_str(), "Locuciones")) continue;
+        locuciones.AddFile(ComposeFileName(Fichero.GetPath(), clave.Valor),
+                           Fichero.str() + ", section [" + main + "]: " + clave.Nombre.str() + "=" + clave.Valor.str());
+    }
 }
 
 // The override of a saved game or of a start file is taken from the top of the game's resources;
@@ -360,6 +363,17 @@ CString CCtrlCapitulo::FicheroDeCurso(const std::string& actividad, const std::s
     return CString();
 }
 
+// Read again only after a launch failed.
+std::string CCtrlCapitulo::PorQueNoEsActividad(const CString& fichero) {
+    CIniFile file(fichero, TIPO_RECURSO);
+    std::string main = file.GetString("FILEINFO", "Main");
+    if (main.empty()) return "cannot be read or has no Main in [FILEINFO]";
+    std::string tipo = file.GetString(main.c_str(), "Ctrl");
+    if (tipo.empty()) return "has no Ctrl in its main section [" + main + "]";
+    return "has Ctrl=" + tipo + " in [" + main + "], which is no activity (the activities are " +
+           CFabricasActividades::Nombres() + ")";
+}
+
 CString CCtrlCapitulo::PrimeraActividadActiva() {
     for (int i = 0; i < LstActividades.Count; i++)
         if (CExpresion::Evaluate(LstActividades[i].Condicion) != 0) return LstActividades[i].Fichero;
@@ -372,8 +386,8 @@ intptr_t CCtrlCapitulo::Lanzar(const CString& fichero, CControlador* sender) {
     IndActividad = true;
     CControlador* actividad = CtrlActividad(fichero);
     if (!actividad) {
-        Log(LOG_WARNING, "%s: the activity file %s cannot be read, or its Ctrl is no activity this engine makes; "
-            "nothing is launched", Fichero.c_str(), fichero.c_str());
+        Log(LOG_WARNING, "%s: the activity file %s %s; nothing is launched", Fichero.c_str(), fichero.c_str(),
+            PorQueNoEsActividad(fichero).c_str());
         AvisarHijos("PauseEngine/false");
         IndActividad = false;
         return 1;

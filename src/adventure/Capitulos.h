@@ -89,6 +89,7 @@ private:
     CString FicheroDeRunAct(const std::string& actividad);
     CString FicheroDeCurso(const std::string& actividad, const std::string& curso) const;
     CString PrimeraActividadActiva();
+    static std::string PorQueNoEsActividad(const CString& fichero);
     intptr_t Lanzar(const CString& fichero, CControlador* sender);
     void AvisarHijos(const char* comando);
     void FinActividad();

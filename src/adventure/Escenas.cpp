@@ -71,7 +71,10 @@ EControladorResult CCtrlEscenas::Init() {
 
     CIniFile file(Fichero, TIPO_RECURSO);
     std::string main = file.GetString("FILEINFO", "Main");
-    if (main.empty())
+    if (main.empty() && !OrigenCambio.empty())
+        Log(LOG_WARNING, "%s: Scene.GoTo(%s): the file %s cannot be read or has no Main in [FILEINFO]; the scene is "
+            "empty", OrigenCambio.c_str(), Nombre.c_str(), Fichero.c_str());
+    else if (main.empty())
         Log(LOG_WARNING, "scene %s: the file %s cannot be read or has no Main in [FILEINFO]; the scene is empty",
             Nombre.c_str(), Fichero.c_str());
     DefineFromIniFile(&file, main.c_str());
@@ -314,11 +317,11 @@ void CCtrlEscenas::Ejecuta(CScript& script) {
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-intptr_t CCtrlEscenas::Mensajes(int code, intptr_t param, CControlador*) {
+intptr_t CCtrlEscenas::Mensajes(int code, intptr_t param, CControlador* sender) {
     if (code != MSG_COMANDO) return 0;
     SCommand comando = SplitCommand(ParamATexto(param));
     if (comando.Is("GoTo"))
-        CambiarEscena(comando.Args);
+        CambiarEscena(comando.Args, sender);
     else if (comando.Is("CheckScript"))
         CheckScript(comando.Args);
     else if (comando.Is("PauseEngine"))
@@ -329,7 +332,8 @@ intptr_t CCtrlEscenas::Mensajes(int code, intptr_t param, CControlador*) {
 }
 
 // The same controller reloads itself from the scene file of that name beside the current one.
-void CCtrlEscenas::CambiarEscena(const std::string& args) {
+// A script's call is named by the log when the new scene cannot be read.
+void CCtrlEscenas::CambiarEscena(const std::string& args, CControlador* sender) {
     std::vector<SScanField> campos = ScanPattern(args, " %[^,)] , %s ");
     std::string escena = ScanText(campos, 0);
     while (!escena.empty() && IsSpace(escena.back())) escena.pop_back();
@@ -340,7 +344,10 @@ void CCtrlEscenas::CambiarEscena(const std::string& args) {
     pLstControladores->LstVariables.Set("LastScene", Nombre.c_str());
     Nombre = escena;
     OlvidarImagen();
+    CCtrlMgrScripts* mgr = pLstControladores->pMgrScripts;
+    if (mgr && sender == mgr) OrigenCambio = mgr->OrigenDelComando();
     Init();
+    OrigenCambio.clear();
 }
 
 void CCtrlEscenas::CheckScript(const std::string& args) {

@@ -25,6 +25,7 @@ public:
     bool IndPausa;             // clicks suspended ("PauseEngine")
     bool IndArrastrando;       // an inventory object is being dragged
     int MaxYPlayer;            // floor clicks at or below this world y are ignored
+    std::string OrigenCambio;  // while a script's Scene.GoTo builds the scene: where the call is written
 
     CCtrlEscenas(const char* fichero, const char* seccion, bool interactiva);
     ~CCtrlEscenas() override;
@@ -74,7 +75,7 @@ private:
     void Ejecuta(CScript& script);
 
     // Commands
-    void CambiarEscena(const std::string& args);
+    void CambiarEscena(const std::string& args, CControlador* sender);
     void CheckScript(const std::string& args);
     void SetMask(const std::string& modo);
 };

@@ -230,7 +230,7 @@ void CMgrLocuciones::Clear() {
     for (CLst<ElemLocucion>& lista : Locuciones) lista.Clear();
 }
 
-void CMgrLocuciones::AddFile(const CString& fileName) {
+void CMgrLocuciones::AddFile(const CString& fileName, const std::string& origen) {
     CMgrRecursos* recursos = CIniFile::pMgrRecursos;
     if (!recursos) return;
     bool hallado = false;
@@ -241,7 +241,9 @@ void CMgrLocuciones::AddFile(const CString& fileName) {
         LeerCatalogo(file, fileName, Locuciones[slot]);
         fclose(file);
     }
-    if (!hallado) Log(LOG_WARNING, "voice-line catalogue %s not found in the language folders", fileName.c_str());
+    if (!hallado)
+        Log(LOG_WARNING, "%s%svoice-line catalogue %s not found in the language folders", origen.c_str(),
+            origen.empty() ? "" : ": ", fileName.c_str());
 }
 
 int CMgrLocuciones::LeerCatalogo(FILE* file, const CString& fileName, CLst<ElemLocucion>& out) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "GeneralFuntions.h"
 
@@ -43,8 +44,9 @@ public:
 
     void Init(SSystem* system);
     void Clear();
-    // Reads the file into both slots, each through that slot's language folders.
-    void AddFile(const CString& fileName);
+    // Reads the file into both slots, each through that slot's language folders. A file found in
+    // neither is logged after the origin (what named it), when one is given.
+    void AddFile(const CString& fileName, const std::string& origen = std::string());
 
     CString GetText(const CString& code, int slot);
     CString GetAudio(const CString& code, int slot);

@@ -8,6 +8,7 @@
 #include "DistanciaMinima.h"
 #include "Expresion.h"
 #include "IniFile.h"
+#include "Log.h"
 #include "MgrScripts.h"
 #include "PatternScan.h"
 #include "RefControlador.h"
@@ -433,12 +434,21 @@ void CCtrlPersonaje::GoTo(const char* args, CControlador* sender) {
         TargetY = (float)RedondeoCelda(y);
         TargetDir = dir;
         CMgrSuelo* suelo = Suelo();
+        if (suelo && (suelo->GetWidth() == 0 || suelo->GetHeight() == 0)) AvisarSinSuelo(x, y);
         CDistanciaMinima2* nuevo = suelo ? new CDistanciaMinima2(*suelo, Truncar(TargetX), Truncar(TargetY), Nombre) : nullptr;
         BorrarCamino();
         pCamino = nuevo;
         Estado = PASO_PEDIDO;
     }
     CambiarEsperando(sender);
+}
+
+void CCtrlPersonaje::AvisarSinSuelo(int x, int y) const {
+    const char* escena = pLstControladores ? pLstControladores->NombreEscena.c_str() : "";
+    LogDesde(LOG_WARNING, OrigenEnLog(),
+             "%s is asked to walk to %d,%d, but %s%s has no floor (no section [Suelo] with Width and Height); it does "
+             "not move",
+             Nombre.c_str(), x, y, escena[0] ? "scene " : "the chapter", escena);
 }
 
 void CCtrlPersonaje::GoToLastPos(CControlador* sender) {

@@ -93,6 +93,7 @@ protected:
 
     void MostrarNoForzado(const char* nombre);
     void Pose(const char* nombre);
+    void AvisarSinSuelo(int x, int y) const;
     void GoTo(const char* args, CControlador* sender);
     void GoToLastPos(CControlador* sender);
     void TomarODar(const SCommand& cmd, CControlador* sender);

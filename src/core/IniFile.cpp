@@ -215,7 +215,9 @@ private:
         if (Depth + 1 > CIniFile::MAX_INCLUDE_DEPTH || FilesLeft <= 0) return;
         FilesLeft--;
         CString path = ComposeFileName(FolderOf(FileName).c_str(), name.c_str());
-        Ini.AddFileAt(path.c_str(), Tipo, Depth + 1, FilesLeft);
+        if (!Ini.AddFileAt(path.c_str(), Tipo, Depth + 1, FilesLeft))
+            Log(LOG_WARNING, "%s, line %d: #include \"%s\" finds no file %s; the sections and keys it would bring "
+                "are missing", FileName, Linea, name.c_str(), path.c_str());
     }
 
     void Define(CIniFile::CSeccion& section, const std::string& key, const std::string& value) {

@@ -43,6 +43,10 @@ void CCtrlSelMatch::LeerClaves(CIniFile& file, const char* section) {
         SElemLevelText level;
         if (LeerClaveNumerada(key, "Box", slot.Number)) {
             if (!LeerCajaConFichero(value, slot.X, slot.Y, slot.W, slot.H, fichero)) continue;
+            if (!fichero.empty() && fichero.back() == ')')
+                Log(LOG_INFO, "%s, section [%s]: %s=%s: the saved game's name is read as %s, with the \")\" written "
+                    "straight after it (a blank before the \")\" ends the name)", FicheroDefinicion.c_str(), Nombre.c_str(),
+                    key, value, fichero.c_str());
             slot.File = fichero;
             slot.IndNombreValido = IsBareFileName(fichero.c_str());
             LstSlots.Add(new SElemSelMatch(slot));

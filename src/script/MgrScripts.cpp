@@ -301,7 +301,11 @@ void CCtrlMgrScripts::EnviarAControlador(SLlamada& llamada) {
     CControlador* receptor = lst.BuscarCtrl(llamada.Objeto.c_str());
     if (receptor) {
         std::string texto = llamada.Verbo + "/" + llamada.Args;
-        if (receptor->Mensajes(MSG_COMANDO, TextoAParam(texto.c_str()), this) == 0) {
+        const SLlamada* anterior = LlamadaEnCurso;
+        LlamadaEnCurso = &llamada;
+        intptr_t respuesta = receptor->Mensajes(MSG_COMANDO, TextoAParam(texto.c_str()), this);
+        LlamadaEnCurso = anterior;
+        if (respuesta == 0) {
             Estado = ESTADO_SUSPENDIDO;
             llamada.Script.AddEspera(receptor);
         }
@@ -343,6 +347,14 @@ void CCtrlMgrScripts::AvisarDeLlamadaDudosa(const SLlamada& llamada, bool hayRec
 
 SOrigenLog CCtrlMgrScripts::OrigenEnLog(const SLlamada& llamada) {
     return SOrigenLog::Script(llamada.Script.FileName.c_str(), llamada.Script.Id.c_str(), llamada.Func.Linea);
+}
+
+std::string CCtrlMgrScripts::OrigenDelComando() const {
+    if (!LlamadaEnCurso) return std::string();
+    char texto[512];
+    std::string origen(texto, (size_t)OrigenEnLog(*LlamadaEnCurso).Escribir(texto, sizeof texto));
+    if (origen.size() >= 2 && origen.compare(origen.size() - 2, 2, ": ") == 0) origen.resize(origen.size() - 2);
+    return origen;
 }
 
 void CCtrlMgrScripts::CambiarVariable(SLlamada& llamada) {

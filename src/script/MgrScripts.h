@@ -76,6 +76,10 @@ public:
     // The last address System.HttpShell built; nothing else is done with it.
     const std::string& UltimaDireccionWeb() const { return DireccionWeb; }
 
+    // While a controller takes a script's command: "file, script id, line n" of the call, for the
+    // receiver's log lines; "" at any other time.
+    std::string OrigenDelComando() const;
+
 private:
     // One call being carried out.
     struct SLlamada {
@@ -86,6 +90,7 @@ private:
         int Retorno;  // result code of this.return, else -1
         const SFunc& Func;  // the compiled call, with its line
     };
+    const SLlamada* LlamadaEnCurso = nullptr;  // the call whose command a controller takes now
     enum EIntegrado { NO_INTEGRADO, INTEGRADO, INTEGRADO_Y_ENVIADO };
     typedef void (CCtrlMgrScripts::*FVerbo)(SLlamada&);
     struct SVerboIntegrado {

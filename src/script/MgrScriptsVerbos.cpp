@@ -9,6 +9,7 @@
 #include "Dialogos.h"
 #include "Expresion.h"
 #include "IniFile.h"
+#include "Log.h"
 #include "MgrRecursos.h"
 #include "PatternScan.h"
 #include "SDLRaster.h"
@@ -223,7 +224,10 @@ void CCtrlMgrScripts::VerboRegistrarPak(SLlamada& llamada) {
 }
 
 void CCtrlMgrScripts::VerboAddLocuciones(SLlamada& llamada) {
-    pLstControladores->MgrLocuciones.AddFile(Relativo(llamada.Script, llamada.Args));
+    char origen[512];
+    OrigenEnLog(llamada).Escribir(origen, sizeof origen);  // "FILE, script S, line N: "
+    pLstControladores->MgrLocuciones.AddFile(Relativo(llamada.Script, llamada.Args),
+                                             origen + std::string("MgrLocuciones.AddFile(") + llamada.Args + ")");
 }
 
 void CCtrlMgrScripts::VerboSetTblLocuciones(SLlamada& llamada) {

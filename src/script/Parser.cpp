@@ -29,6 +29,34 @@ bool LosesTextAfterQuote(const char* value) {
     return false;
 }
 
+// Whether the line opens more brackets than it closes, quoted texts aside.
+bool LeavesBracketOpen(const std::string& line) {
+    int open = 0;
+    char quote = 0;
+    for (char c : line) {
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '(') {
+            open++;
+        } else if (c == ')' && open > 0) {
+            open--;
+        }
+    }
+    return open > 0;
+}
+
+const char EFECTO_OPERADOR_FINAL[] = "the missing operand counts as 0";
+
+// The operator an expression ends in, or 0.
+char TrailingOperator(const std::string& expression) {
+    size_t last = expression.find_last_not_of(" \t");
+    if (last == std::string::npos) return 0;
+    char c = expression[last];
+    return strchr("+-*/%<>=&|!", c) ? c : 0;
+}
+
 }  // namespace
 
 void CScript::ReadAttributes(CIniFile& file, const char* section) {
@@ -56,6 +84,7 @@ void CScript::Compile(const CScriptLines& lines) {
         if (!compiler.CompileLine(line.second))
             Log(LOG_WARNING, "%s, script %s, line %d: \"%s\" is no keyword, label, assignment or call; it is skipped",
                 FileName.c_str(), Id.c_str(), line.first, line.second.c_str());
+        LogUnfinishedLine(primero, line.first, line.second);
         for (int i = primero; i < LstTokens.Count; i++) {
             const SIf* si = LstTokens[i].GetIf();
             const char* fault = si ? CExpresion::BracketFault(si->Condicion.c_str()) : nullptr;
@@ -69,6 +98,25 @@ void CScript::Compile(const CScriptLines& lines) {
     for (const auto& abierto : abiertos)
         Log(LOG_WARNING, "%s, script %s, line %d: \"%s\" has no closing }; when its condition is false, the rest of "
             "the script is skipped", FileName.c_str(), Id.c_str(), abierto.first, abierto.second.c_str());
+}
+
+// A call left open runs as if its ")" ended the line; a variable's value that ends in an operator
+// is still evaluated. Conditions have their own note.
+void CScript::LogUnfinishedLine(int firstToken, int lineNumber, const std::string& text) {
+    if (firstToken >= LstTokens.Count) return;
+    const SFunc* func = LstTokens[firstToken].GetFunc();
+    if (!func) return;
+    if (LeavesBracketOpen(text)) {
+        Log(LOG_WARNING, "%s, script %s, line %d: \"%s\" has a \"(\" without its \")\"; it runs as if the \")\" "
+            "ended the line", FileName.c_str(), Id.c_str(), lineNumber, text.c_str());
+        return;
+    }
+    const bool toVariable = strcmp(func->Verbo.c_str(), "Set") == 0 && text.find('=') != std::string::npos &&
+                            text.find('.') > text.find('=');
+    char op = toVariable ? TrailingOperator(func->Argumentos.str()) : 0;
+    if (op)
+        Log(LOG_WARNING, "%s, script %s, line %d: \"%s\" ends in the operator %c, with nothing after it; %s",
+            FileName.c_str(), Id.c_str(), lineNumber, text.c_str(), op, EFECTO_OPERADOR_FINAL);
 }
 
 void CScript::Init(CIniFile& file, const char* section, const char* name, bool withOnCancel) {

@@ -88,6 +88,8 @@ private:
     void CountRun();
     void ReadAttributes(CIniFile& file, const char* section);
     void Compile(const CScriptLines& lines);
+    // One line for a call left open or a variable's value that ends in an operator.
+    void LogUnfinishedLine(int firstToken, int lineNumber, const std::string& text);
     // Where a jump from `from` to the label lands; the token count when there is no such label.
     int JumpTarget(const char* label, int from) const;
 };

@@ -22,12 +22,23 @@ TEST(ActividadesEndToEnd, RunActLaunchesEachActivityAndTheScriptResumesWhenItHas
     // whatever its spelling, with the first activity that asked for it.
     EXPECT_EQ(run.Stderr,
               "engine: warning: Init.TRAMOVELA, section [CAJA TEXTO]: font file comic.ttf not found or not a font\n"
+              "engine: warning: actividades/dnd(1).TRAMOVELA, section [ActDnD]: the D&D activity has no object (no "
+              "section OBJETO0 or OBJETO1 with a Cesta key) and no place for its objects (no key Posicion0 or "
+              "Posicion1 with x,y); it ends after 1 s with nothing to play\n"
               "engine: warning: actividades/dnd(1).TRAMOVELA, section [ActDnD]: sound file actividades/fx/acierto.ogg "
               "not found in the language folders\n"
               "engine: warning: actividades/dnd(1).TRAMOVELA, section [ActDnD]: sound file actividades/fx/fallo.ogg "
               "not found in the language folders\n"
+              "engine: warning: actividades/cartas(1).TRAMOVELA, section [ActCartas]: the CARTAS activity has cards "
+              "without a picture (CARTA_00, CARTA_01, CARTA_02, CARTA_03, CARTA_04, CARTA_05, CARTA_06, CARTA_07, "
+              "CARTA_08, CARTA_09, CARTA_10, CARTA_11, CARTA_12, CARTA_13, CARTA_14, CARTA_15; a card is a section "
+              "CARTA_00 to CARTA_15 with the pictures default and BocaAbajo); those cannot be seen or clicked\n"
+              "engine: warning: actividades/cartas(1).TRAMOVELA, section [ActCartas]: the CARTAS activity has no "
+              "question (no key Pregunta(0) to Pregunta(3) with a text); it ends at once with nothing to play\n"
               "engine: warning: actividades/cartas(1).TRAMOVELA, section [ActCartas]: sound file "
-              "actividades/fx/Boing.ogg not found in the language folders\n");
+              "actividades/fx/Boing.ogg not found in the language folders\n"
+              "engine: warning: actividades/opciones(1).TRAMOVELA, section [ActOpciones]: the TRO1 activity has no "
+              "option (no section OPCION... and none with Ctrl=option); it ends at once with nothing to play\n");
 
     // In order, for each activity: its piece's variable is gone (the activity was made, with its
     // pieces, and removed), the chapter marked the activity done ("true" under the name given to

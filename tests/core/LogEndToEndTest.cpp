@@ -76,7 +76,8 @@ std::vector<Case> Mistakes() {
          "Init.TRAMOVELA, section [CAJA TEXTO]: font file fonts/comc.ttf not found or not a font"},
         {"missing_video", Menu({"MediaSystem.Play(/video/intr.mpg)"}), "video file video/intr.mpg not found"},
         {"missing_catalogue", Chapter("Locuciones1=/dialogs/lumo.tx\n"),
-         "voice-line catalogue dialogs/lumo.tx not found in the language folders"},
+         "Init.TRAMOVELA, section [Start]: Locuciones1=/dialogs/lumo.tx: voice-line catalogue dialogs/lumo.tx not "
+         "found in the language folders"},
         {"missing_activity_file", Chapter("", {"Curso=1", "Chapter.RunAct(bels)"}),
          "Init.TRAMOVELA: RunAct(bels) finds no activity file for Curso=1 (pattern /actividades/%s(%s).TRAMOVELA); "
          "nothing is launched"},
