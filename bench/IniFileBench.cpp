@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +15,7 @@
 
 #include "BenchGame.h"
 #include "IniFile.h"
+#include "LectorDeReferencia.h"
 
 namespace {
 
@@ -111,5 +114,202 @@ void BM_IniFileOneKeySectionsRatio(benchmark::State& state) {
     state.counters["ratio"] = large / small;
 }
 BENCHMARK(BM_IniFileOneKeySectionsRatio)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The reader against the reference reader of LectorDeReferencia.h, on the same files, shape by
+// shape, at 100,000 and 1,000,000 lines: "new_over_ref" is the reader's time per line over the
+// reference's (at most 1 keeps the reader within the plain parse), "large_over_small" the
+// reader's time per line at the large size over the small one (near 1 while it stays linear).
+// Timed in the thread's CPU time, loads interleaved, after one untimed load of each file.
+
+namespace {
+
+enum class EForma { ClavesUnicas, ClavesDosVeces, UnaClaveNVeces, SeccionesDeNuevo, CadenaDe16Includes };
+
+// Writes the file (and the files it includes) of `lines` lines in that shape; gives its name.
+std::string EscribirForma(const BenchGame& game, EForma forma, int lines) {
+    const std::string stem = "f" + std::to_string((int)forma) + "_" + std::to_string(lines);
+    std::string content;
+    char line[96];
+    auto add = [&](const char* format, int a, int b) {
+        snprintf(line, sizeof(line), format, a, b);
+        content += line;
+    };
+    switch (forma) {
+        case EForma::ClavesUnicas:
+            content = "[S]\n";
+            for (int i = 0; i < lines; i++) add("K%07d=value %d\n", i, i);
+            break;
+        case EForma::ClavesDosVeces:
+            content = "[S]\n";
+            for (int round = 0; round < 2; round++)
+                for (int i = 0; i < lines / 2; i++) add("K%07d=value %d\n", i, round);
+            break;
+        case EForma::UnaClaveNVeces:
+            content = "[S]\n";
+            for (int i = 0; i < lines; i++) add("Key=value %d%d\n", i, 0);
+            break;
+        case EForma::SeccionesDeNuevo:
+            // 1,000 sections, each headed again in every round with one key of its own.
+            for (int round = 0; round < lines / 2000; round++)
+                for (int s = 0; s < 1000; s++) add("[S%d]\nR%d=1\n", s, round);
+            break;
+        case EForma::CadenaDe16Includes:
+            for (int f = 0; f < 16; f++) {
+                std::string part = "[S]\n";
+                if (f < 15) part += "#include \"" + stem + "_" + std::to_string(f + 1) + ".TRAMOVELA\"\n";
+                for (int i = 0; i < lines / 16; i++) {
+                    snprintf(line, sizeof(line), "C%02d_%07d=value %d\n", f, i, i);
+                    part += line;
+                }
+                std::ofstream(game.Defs / (stem + "_" + std::to_string(f) + ".TRAMOVELA")) << part;
+            }
+            return "defs/" + stem + "_0.TRAMOVELA";
+    }
+    std::ofstream(game.Defs / (stem + ".TRAMOVELA")) << content;
+    return "defs/" + stem + ".TRAMOVELA";
+}
+
+template <class Lector>
+double SegundosDeCarga(const std::string& name) {
+    const double start = ThreadSeconds();
+    Lector ini(name.c_str(), TIPO_RECURSO);
+    benchmark::DoNotOptimize(ini.FindValue("s", "k"));
+    return ThreadSeconds() - start;
+}
+
+void BM_IniFileFrenteAReferencia(benchmark::State& state, EForma forma) {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    BenchGame game("ini_frente_a_referencia");
+    const int sizes[2] = {100000, 1000000};
+    std::string names[2];
+    for (int i = 0; i < 2; i++) {
+        names[i] = EscribirForma(game, forma, sizes[i]);
+        SegundosDeCarga<CIniFile>(names[i]);
+        SegundosDeCarga<CLectorDeReferencia>(names[i]);
+    }
+    double reader[2] = {0, 0}, reference[2] = {0, 0};
+    for (auto _ : state) {
+        for (int i = 0; i < 2; i++) {
+            reader[i] += SegundosDeCarga<CIniFile>(names[i]);
+            reference[i] += SegundosDeCarga<CLectorDeReferencia>(names[i]);
+        }
+    }
+    const double n = (double)state.iterations();
+    state.counters["ns_per_line_1M"] = reader[1] / sizes[1] / n * 1e9;
+    state.counters["new_over_ref_100k"] = reader[0] / reference[0];
+    state.counters["new_over_ref_1M"] = reader[1] / reference[1];
+    state.counters["large_over_small"] = (reader[1] / sizes[1]) / (reader[0] / sizes[0]);
+    state.counters["ref_large_over_small"] = (reference[1] / sizes[1]) / (reference[0] / sizes[0]);
+}
+BENCHMARK_CAPTURE(BM_IniFileFrenteAReferencia, unique_keys, EForma::ClavesUnicas)
+    ->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IniFileFrenteAReferencia, keys_twice, EForma::ClavesDosVeces)
+    ->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IniFileFrenteAReferencia, one_key_n_times, EForma::UnaClaveNVeces)
+    ->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IniFileFrenteAReferencia, sections_headed_again, EForma::SeccionesDeNuevo)
+    ->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_IniFileFrenteAReferencia, chain_of_16_includes, EForma::CadenaDe16Includes)
+    ->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------------------------------------
+// Memory of includes: the peak resident memory a load adds, measured in a child process (so the
+// benchmark's own heap does not count) from the kernel's high-water mark, reset just before the
+// load. A start file including one file of 300,000 keys 1, 16 and 64 times should peak near the
+// same figure ("peak_16_over_1", "peak_64_over_1" at most 2); a file of 100,000 keys that includes
+// itself twice (256 files read through the include cap) should peak near the same keys read once
+// ("self_peak_over_once"); a line read again should cost no more than a line read once
+// ("line_time_16_over_1", "self_line_time_over_once" at most about 1: a key read again replaces
+// one, which is cheaper than adding it).
+
+long StatusKB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.compare(0, prefix.size(), prefix) == 0) return std::stol(line.substr(prefix.size()));
+    return -1;
+}
+
+struct SCarga {
+    double PicoMB;
+    double Segundos;
+};
+
+SCarga CargarEnHijo(const std::string& name) {
+    int fds[2];
+    if (pipe(fds) != 0) abort();
+    const pid_t pid = fork();
+    if (pid < 0) abort();
+    if (pid == 0) {
+        close(fds[0]);
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long base = StatusKB("VmRSS");
+        SCarga carga{0, SegundosDeCarga<CIniFile>(name)};
+        const long peak = StatusKB("VmHWM");
+        carga.PicoMB = base < 0 || peak < 0 ? -1 : (double)(peak - base) / 1024.0;
+        _exit(write(fds[1], &carga, sizeof carga) == (ssize_t)sizeof carga ? 0 : 1);
+    }
+    close(fds[1]);
+    SCarga carga{-1, 0};
+    if (read(fds[0], &carga, sizeof carga) != (ssize_t)sizeof carga) carga.PicoMB = -1;
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    return carga;
+}
+
+void BM_IniFileMemoriaDeIncludes(benchmark::State& state) {
+    BenchGame game("ini_memoria");
+    std::string big = "[Big]\n";
+    char line[64];
+    for (int i = 0; i < 300000; i++) {
+        snprintf(line, sizeof(line), "K%06d=value %06d\n", i, i);
+        big += line;
+    }
+    std::ofstream(game.Defs / "big.TRAMOVELA") << big;
+    for (int times : {1, 16, 64}) {
+        std::string start = "[Main]\nCtrl=MENU\n";
+        for (int i = 0; i < times; i++) start += "#include \"big.TRAMOVELA\"\n";
+        std::ofstream(game.Defs / ("start" + std::to_string(times) + ".TRAMOVELA")) << start;
+    }
+    std::string keys;
+    for (int i = 0; i < 100000; i++) {
+        snprintf(line, sizeof(line), "K%06d=value %06d\n", i, i);
+        keys += line;
+    }
+    std::ofstream(game.Defs / "once.TRAMOVELA") << "[S]\n" + keys;
+    std::ofstream(game.Defs / "self.TRAMOVELA") << "[S]\n#include \"self.TRAMOVELA\"\n#include \"self.TRAMOVELA\"\n" + keys;
+    SCarga one{}, sixteen{}, sixtyFour{}, once{}, self{};
+    double secondsOne = 0, secondsSixteen = 0, secondsOnce = 0;
+    for (auto _ : state) {
+        one = CargarEnHijo("defs/start1.TRAMOVELA");
+        sixteen = CargarEnHijo("defs/start16.TRAMOVELA");
+        sixtyFour = CargarEnHijo("defs/start64.TRAMOVELA");
+        once = CargarEnHijo("defs/once.TRAMOVELA");
+        self = CargarEnHijo("defs/self.TRAMOVELA");
+        // Times per line from warm loads here, where the pages a child touches first cost nothing.
+        SegundosDeCarga<CIniFile>("defs/start1.TRAMOVELA");
+        SegundosDeCarga<CIniFile>("defs/once.TRAMOVELA");
+        secondsOne = SegundosDeCarga<CIniFile>("defs/start1.TRAMOVELA");
+        secondsSixteen = SegundosDeCarga<CIniFile>("defs/start16.TRAMOVELA");
+        secondsOnce = SegundosDeCarga<CIniFile>("defs/once.TRAMOVELA");
+    }
+    const double selfFiles = (double)(CIniFile::MAX_INCLUDED_FILES + 1);  // files read, each of the same lines
+    state.counters["peak_MB_1"] = one.PicoMB;
+    state.counters["peak_MB_16"] = sixteen.PicoMB;
+    state.counters["peak_16_over_1"] = sixteen.PicoMB / one.PicoMB;
+    state.counters["peak_64_over_1"] = sixtyFour.PicoMB / one.PicoMB;
+    state.counters["line_time_16_over_1"] = secondsSixteen / 16 / secondsOne;
+    state.counters["self_peak_MB"] = self.PicoMB;
+    state.counters["self_peak_over_once"] = self.PicoMB / once.PicoMB;
+    state.counters["self_seconds"] = self.Segundos;
+    state.counters["self_line_time_over_once"] = self.Segundos / selfFiles / secondsOnce;
+}
+BENCHMARK(BM_IniFileMemoriaDeIncludes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

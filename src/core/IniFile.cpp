@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
-#include <unordered_map>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,50 +33,78 @@ std::string Trim(const std::string& text) {
 }
 
 // scanf's " " directive: any C white space.
-size_t SkipBlanks(const std::string& text, size_t i) {
-    while (i < text.size() && isspace((unsigned char)text[i])) i++;
-    return i;
+const char* SkipBlanks(const char* text) {
+    while (*text && isspace((unsigned char)*text)) text++;
+    return text;
+}
+
+// Cuts the text in place after its last character that is not trimmed away; gives its first one.
+char* TrimInPlace(char* text) {
+    while (IsSpace(*text)) text++;
+    char* end = text + strlen(text);
+    while (end > text && IsSpace(end[-1])) end--;
+    *end = '\0';
+    return text;
 }
 
 // " [ %[^]] ] ": the name is everything after "[" and its white space up to the first "]"
 // (or the end of the line, line end included); at least one character.
-bool ParseHeader(const std::string& line, std::string& name) {
-    size_t i = SkipBlanks(line, 0);
-    if (i >= line.size() || line[i] != '[') return false;
-    i = SkipBlanks(line, i + 1);
-    size_t close = line.find(']', i);
-    std::string text = line.substr(i, close == std::string::npos ? std::string::npos : close - i);
-    if (text.empty()) return false;
-    name = text;
+bool ParseHeader(const char* line, std::string& name) {
+    const char* text = SkipBlanks(line);
+    if (*text != '[') return false;
+    text = SkipBlanks(text + 1);
+    const char* close = strchr(text, ']');
+    size_t length = close ? (size_t)(close - text) : strlen(text);
+    if (length == 0) return false;
+    name.assign(text, length);
     return true;
 }
 
 // "#include", white space, a double quote, white space, then the name up to the next quote
 // (the closing quote may be missing); trailing white space is not part of the name.
-bool ParseInclude(const std::string& line, std::string& name) {
+bool ParseInclude(const char* line, std::string& name) {
     static const char kInclude[] = "#include";
-    if (line.compare(0, sizeof(kInclude) - 1, kInclude) != 0) return false;
-    size_t i = SkipBlanks(line, sizeof(kInclude) - 1);
-    if (i >= line.size() || line[i] != '"') return false;
-    i = SkipBlanks(line, i + 1);
-    size_t close = line.find('"', i);
-    std::string text = line.substr(i, close == std::string::npos ? std::string::npos : close - i);
-    if (text.empty()) return false;
-    name = Trim(text);
+    if (strncmp(line, kInclude, sizeof(kInclude) - 1) != 0) return false;
+    const char* text = SkipBlanks(line + sizeof(kInclude) - 1);
+    if (*text != '"') return false;
+    text = SkipBlanks(text + 1);
+    const char* close = strchr(text, '"');
+    name = Trim(std::string(text, close ? (size_t)(close - text) : strlen(text)));
     return !name.empty();
 }
 
-// " %[^=] = %[^\n] " with both parts present, then both trimmed.
-bool ParseKey(const std::string& line, std::string& key, std::string& value) {
-    size_t i = SkipBlanks(line, 0);
-    size_t eq = line.find('=', i);
-    if (eq == std::string::npos || eq == i) return false;
-    size_t j = SkipBlanks(line, eq + 1);
-    if (j >= line.size()) return false;
-    size_t lineEnd = line.find('\n', j);
-    key = Trim(line.substr(i, eq - i));
-    value = Trim(line.substr(j, lineEnd == std::string::npos ? std::string::npos : lineEnd - j));
-    return !key.empty() && !value.empty();
+// " %[^=] = %[^\n] " with both parts present, then both trimmed. The line is cut in place where
+// the key and the value end, so both are read where they stand.
+bool ParseKey(char* line, char*& key, char*& value) {
+    char* begin = (char*)SkipBlanks(line);
+    char* eq = strchr(begin, '=');
+    if (!eq || eq == begin) return false;
+    char* text = (char*)SkipBlanks(eq + 1);
+    if (!*text) return false;
+    char* lineEnd = strchr(text, '\n');
+    if (lineEnd) *lineEnd = '\0';
+    *eq = '\0';
+    key = TrimInPlace(begin);
+    value = TrimInPlace(text);
+    return *key && *value;
+}
+
+// Whether a value looks like one followed by a comment: "//" after a blank, outside the double
+// quotes that hold a text. Script lines are left out: their compiler drops such comments itself.
+bool ComentarioTrasValor(const char* key, const char* value) {
+    if (strncmp(key, "Script(", 7) == 0 || strncmp(key, "Script.", 7) == 0) return false;
+    const char* lastQuote = strrchr(value, '"');
+    for (const char* slash = strstr(lastQuote ? lastQuote : value, "//"); slash; slash = strstr(slash + 2, "//"))
+        if (slash > value && (slash[-1] == ' ' || slash[-1] == '\t')) return true;
+    return false;
+}
+
+unsigned g_UltimaLectura = 0;
+
+// Numbers each reading of one file; 0 is left for "none".
+unsigned NuevaLectura() {
+    if (++g_UltimaLectura == 0) ++g_UltimaLectura;
+    return g_UltimaLectura;
 }
 
 // The folder of a file name; a name without any separator lies in the top folder.
@@ -111,7 +138,17 @@ class CIniFileParser {
 public:
     CIniFileParser(CIniFile& ini, FILE* file, const char* fileName, ETipoDeArchivo tipo, int depth,
                    int& filesLeft)
-        : Ini(ini), File(file), FileName(fileName), Tipo(tipo), Depth(depth), FilesLeft(filesLeft) {}
+        : Ini(ini), File(file), FileName(fileName), Tipo(tipo), Depth(depth), FilesLeft(filesLeft),
+          Lectura(NuevaLectura()) {}
+    // The sections this reading headed go back to the marks of the readings that include it.
+    ~CIniFileParser() {
+        for (auto mark = MarcasAjenas.rbegin(); mark != MarcasAjenas.rend(); ++mark) {
+            mark->Seccion->Lectura = mark->Lectura;
+            mark->Seccion->LineaCabecera = mark->Linea;
+        }
+    }
+    CIniFileParser(const CIniFileParser&) = delete;
+    CIniFileParser& operator=(const CIniFileParser&) = delete;
 
     void Run() {
         std::string header;
@@ -126,38 +163,48 @@ public:
     }
 
 private:
+    struct SMarca {
+        CIniFile::CSeccion* Seccion;
+        unsigned Lectura;
+        int Linea;
+    };
+
     CIniFile& Ini;
     FILE* File;
     const char* FileName;
     ETipoDeArchivo Tipo;
     int Depth;
     int& FilesLeft;
+    const unsigned Lectura;
     int Linea = 0;              // of the text last read
     bool LineaAcabada = true;   // the last read ended its line
-    // Sections headed in this file, with the line of their first header.
-    std::unordered_map<const CIniFile::CSeccion*, int> Cabeceras;
-    // Keys defined by this file (includes apart), with their line: a key written twice in one
-    // file is worth a note, one an include redefines is not.
-    std::unordered_map<const CIniFile::SIdent*, int> Claves;
+    char Texto[CIniFile::MAX_LINE + 1];  // the text last read, up to its first NUL
+    size_t Largo = 0;
+    // Header marks of other readings this one replaced.
+    std::vector<SMarca> MarcasAjenas;
 
     // An include may join a section on purpose; the same file writing it twice is worth a note.
-    void NoteSectionAgain(const CIniFile::CSeccion& section) {
-        auto seen = Cabeceras.emplace(&section, Linea);
-        if (seen.second) return;
-        Log(LOG_INFO, "%s, line %d: section [%s] is written again (first at line %d); both are read as one "
-            "section, and a key written in both keeps the later value", FileName, Linea, section.Nombre.c_str(),
-            seen.first->second);
+    void NoteSectionAgain(CIniFile::CSeccion& section) {
+        if (section.Lectura == Lectura) {
+            Log(LOG_INFO, "%s, line %d: section [%s] is written again (first at line %d); both are read as one "
+                "section, and a key written in both keeps the later value", FileName, Linea, section.Nombre.c_str(),
+                section.LineaCabecera);
+            return;
+        }
+        if (section.Lectura != 0) MarcasAjenas.push_back({&section, section.Lectura, section.LineaCabecera});
+        section.Lectura = Lectura;
+        section.LineaCabecera = Linea;
     }
 
-    // One read of at most MAX_LINE bytes. 'unterminated' tells a last line without a line end.
-    bool NextLine(std::string& line, bool& unterminated) {
-        char buffer[CIniFile::MAX_LINE + 1];
-        if (!fgets(buffer, sizeof(buffer), File)) return false;
-        line.assign(buffer);
+    // One read of at most MAX_LINE bytes into Texto. 'unterminated' tells a last line without a
+    // line end.
+    bool NextLine(bool& unterminated) {
+        if (!fgets(Texto, sizeof(Texto), File)) return false;
+        Largo = strlen(Texto);
         if (LineaAcabada) Linea++;
-        LineaAcabada = !line.empty() && line.back() == '\n';
+        LineaAcabada = Largo > 0 && Texto[Largo - 1] == '\n';
         unterminated = false;
-        if (line.empty() || line.back() != '\n') {
+        if (!LineaAcabada) {
             int next = getc(File);
             if (next == EOF) unterminated = true;
             else ungetc(next, File);
@@ -166,46 +213,59 @@ private:
     }
 
     bool FindFirstHeader(std::string& header, bool& unterminated) {
-        std::string line;
-        while (NextLine(line, unterminated))
-            if (ParseHeader(line, header)) return true;
+        while (NextLine(unterminated))
+            if (ParseHeader(Texto, header)) return true;
         return false;
     }
 
     // Reads the lines of a section. True with the next header when one ends it; false when the
     // file (or its readable part) ends.
     bool ReadSection(CIniFile::CSeccion& section, std::string& header, bool& unterminated) {
-        std::string line, key, value;
         bool lastLine = false;
-        while (NextLine(line, lastLine)) {
-            if (line.find('[') != std::string::npos) {
+        char *key, *value;
+        while (NextLine(lastLine)) {
+            if (memchr(Texto, '[', Largo)) {
                 unterminated = lastLine;
-                return ParseHeader(line, header);
+                return ParseHeader(Texto, header);
             }
-            if (line.empty()) return false;  // first byte NUL
-            if (line[0] == '#' && ParseInclude(line, key)) {
-                Include(key);
-            } else if (line.compare(0, 2, "//") == 0) {
+            if (Largo == 0) return false;  // first byte NUL
+            if (Texto[0] == '#') {
+                std::string name;
+                if (ParseInclude(Texto, name)) {
+                    Include(name);
+                    continue;
+                }
+            }
+            if (Texto[0] == '/' && Texto[1] == '/') continue;
+            if (!ParseKey(Texto, key, value)) continue;
+            if (strcmp(value, "*{{{") == 0) {
+                ReadBlock(section, key);
                 continue;
-            } else if (ParseKey(line, key, value)) {
-                if (value == "*{{{") ReadBlock(section, key);
-                else Define(section, key, value);
             }
+            if (strstr(value, "//") && ComentarioTrasValor(key, value))
+                Log(LOG_INFO, "%s, section [%s], line %d: %s=%s holds \"//\" after a blank; a comment must stand on "
+                    "a line of its own, so the text from \"//\" on is read as part of the value", FileName,
+                    section.Nombre.c_str(), Linea, key, value);
+            Define(section, key, value);
         }
         return false;
     }
 
     // Every non-empty trimmed line up to "}}}*" becomes key(0), key(1), ...
-    void ReadBlock(CIniFile::CSeccion& section, const std::string& key) {
-        std::string line;
+    void ReadBlock(CIniFile::CSeccion& section, const char* key) {
+        std::string name = std::string(key) + "(";
+        const size_t stem = name.size();
         bool lastLine = false;
         int number = 0;
-        while (NextLine(line, lastLine)) {
-            if (line.empty()) return;
-            std::string text = Trim(line);
-            if (text == "}}}*") return;
-            if (text.empty()) continue;
-            Define(section, key + "(" + std::to_string(number++) + ")", text);
+        while (NextLine(lastLine)) {
+            if (Largo == 0) return;
+            const char* text = TrimInPlace(Texto);
+            if (strcmp(text, "}}}*") == 0) return;
+            if (!*text) continue;
+            name.resize(stem);
+            name += std::to_string(number++);
+            name += ')';
+            Define(section, name.c_str(), text);
         }
     }
 
@@ -220,19 +280,13 @@ private:
                 "are missing", FileName, Linea, name.c_str(), path.c_str());
     }
 
-    void Define(CIniFile::CSeccion& section, const std::string& key, const std::string& value) {
-        const CIniFile::SIdent* earlier = nullptr;
-        const CIniFile::SIdent& ident = section.Define(key, value, earlier);
-        Claves.emplace(&ident, Linea);
-        auto mine = earlier ? Claves.find(earlier) : Claves.end();
-        if (mine != Claves.end())
+    void Define(CIniFile::CSeccion& section, const char* key, const char* value) {
+        int earlier = section.Define(key, value, Lectura, Linea);
+        if (earlier > 0)
             Log(LOG_INFO, "%s, section [%s], line %d: %s is written again in the section (earlier at line %d); "
-                "the later value counts", FileName, section.Nombre.c_str(), Linea, key.c_str(), mine->second);
+                "the later value counts", FileName, section.Nombre.c_str(), Linea, key, earlier);
     }
 };
-
-// ---------------------------------------------------------------------------------------------
-// CIniFile
 
 // ---------------------------------------------------------------------------------------------
 // CIniFile::CSeccion
@@ -246,35 +300,30 @@ int CIniFile::CSeccion::Find(const char* key) const {
     return Indice.Find(Idents, key);
 }
 
-// The redefinition rule: the old key goes, the new one comes last. The old one is only marked
-// here and dropped by QuitarRedefinidas when the read ends.
-const CIniFile::SIdent& CIniFile::CSeccion::Define(const std::string& key, const std::string& value,
-                                                  const SIdent*& earlier) {
+// The redefinition rule: the old key goes, the new one comes last.
+int CIniFile::CSeccion::Define(const char* key, const char* value, unsigned lectura, int linea) {
     ActualizarIndice();
-    SIdent* ident = new SIdent();
-    ident->Nombre = key;
-    ident->Valor = value;
+    SIdent* ident = new SIdent(key, value);
+    ident->Lectura = lectura;
+    ident->Linea = linea;
     int existing = Indice.Append(Idents, Idents.Add(ident));
-    earlier = nullptr;
-    if (existing >= 0) {
-        Redefinidas.push_back(existing);
-        earlier = &Idents[existing];
-    }
-    return *ident;
+    if (existing < 0) return 0;
+    SIdent* earlier = Idents.Lista[existing];
+    int earlierLine = earlier->Lectura == lectura ? earlier->Linea : 0;
+    Idents.Lista[existing] = nullptr;
+    delete earlier;
+    if (++Huecos * 2 > Idents.Count) QuitarHuecos();
+    return earlierLine;
 }
 
-void CIniFile::CSeccion::QuitarRedefinidas() {
-    if (Redefinidas.empty()) return;
-    std::vector<bool> gone((size_t)Idents.Count, false);
-    for (int index : Redefinidas) gone[(size_t)index] = true;
-    Redefinidas.clear();
+void CIniFile::CSeccion::QuitarHuecos() {
+    if (Huecos == 0) return;
     int kept = 0;
-    for (int i = 0; i < Idents.Count; i++) {
-        if (gone[(size_t)i]) delete Idents.Lista[i];
-        else Idents.Lista[kept++] = Idents.Lista[i];
-    }
+    for (int i = 0; i < Idents.Count; i++)
+        if (Idents.Lista[i]) Idents.Lista[kept++] = Idents.Lista[i];
     Idents.Count = kept;
     Idents.Ajustar();
+    Huecos = 0;
     Indice.Clear();
 }
 
@@ -310,7 +359,7 @@ bool CIniFile::FileOpen(const char* fileName, ETipoDeArchivo tipo) {
 bool CIniFile::AddFile(const char* fileName, ETipoDeArchivo tipo) {
     int filesLeft = MAX_INCLUDED_FILES;
     bool opened = AddFileAt(fileName, tipo, 0, filesLeft);
-    for (int i = 0; i < Secciones.Count; i++) Secciones[i].QuitarRedefinidas();
+    for (int i = 0; i < Secciones.Count; i++) Secciones[i].QuitarHuecos();
     return opened;
 }
 

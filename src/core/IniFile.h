@@ -18,9 +18,20 @@ public:
     static constexpr int MAX_INCLUDED_FILES = 256;  // files one read may pull in through includes
     static constexpr int MAX_MEM_SIZE = 1 << 20;  // largest binary value ReadMem accepts
 
+    class CSeccion;
     struct SIdent {
         CString Nombre;
         CString Valor;
+
+        SIdent() = default;
+        SIdent(const char* nombre, const char* valor) : Nombre(nombre), Valor(valor) {}
+
+    private:
+        friend class CSeccion;
+        // The reading of one file (includes apart) that wrote the key, and its line there, for the
+        // note on a key written twice. They fit in the block a key takes from the allocator anyway.
+        unsigned Lectura = 0;
+        int Linea = 0;
     };
     class CSeccion {
     public:
@@ -32,14 +43,19 @@ public:
         friend class CIniFile;
         friend class CIniFileParser;
         mutable CIndiceSinCaso Indice;
-        // Positions of keys redefined during the current read: left in place until the read
-        // ends, then dropped in one pass, so a redefinition costs no shifting of the list.
-        std::vector<int> Redefinidas;
+        // During a read a redefined key leaves a hole where it stood; the holes are closed when
+        // they outnumber the keys and when the read ends, so the list stays within twice the
+        // distinct keys and no redefinition shifts it.
+        int Huecos = 0;
+        // The reading that headed the section last, and the line of that header.
+        unsigned Lectura = 0;
+        int LineaCabecera = 0;
 
         void ActualizarIndice() const;
-        // The key added; `earlier` is the one defined before under the same name, or null.
-        const SIdent& Define(const std::string& key, const std::string& value, const SIdent*& earlier);
-        void QuitarRedefinidas();
+        // Appends the key written by that reading at that line; the key of the same name defined
+        // before is freed at once. Gives the line at which the same reading wrote it before, or 0.
+        int Define(const char* key, const char* value, unsigned lectura, int linea);
+        void QuitarHuecos();
     };
 
     CLst<CSeccion> Secciones;

@@ -48,6 +48,8 @@ TEST_F(IniFileTest, ReaderRules) {
         {"redefinition moves the key last", "[A]\nKey = a\nOther = b\nkey = z\n", "[A]Other=b;key=z"},
         {"repeated redefinitions keep only the last of each", "[A]\na=1\nb=2\nc=3\nA=4\nb=5\na=6\nd=7\n",
          "[A]c=3;b=5;a=6;d=7"},
+        {"redefinitions that outnumber the keys", "[A]\na=1\nb=2\na=3\nb=4\na=5\nc=6\nb=7\nA=8\n",
+         "[A]c=6;b=7;A=8"},
         {"same section twice is one", "[A]\nx=1\n[B]\ny=2\n[a]\nx=3\nz=4\n", "[A]x=3;z=4|[B]y=2"},
         {"empty values and missing parts define nothing", "[A]\nKey=\nK2=   \r\n=x\nnoequals\nk=a=b\n", "[A]k=a=b"},
         {"comment only in the first column", "[A]\n//c=1\n  //d=2\n#x=1\n", "[A]//d=2;#x=1"},
@@ -143,6 +145,29 @@ TEST_F(IniFileTest, WrittenTwiceInOneFileIsNotedWithBothLines) {
         std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(log, LOG_PRIMERA_LINEA + (c.note.empty() ? "" : "note: " + c.note + "\n")) << c.what;
     }
+}
+
+// A "//" after a value reads as part of it, as stored files expect, with a note; addresses,
+// paths, texts in quotes, script lines (whose compiler drops the comment) and block lines say
+// nothing.
+TEST_F(IniFileTest, ACommentAfterAValueIsKeptAndNoted) {
+    StartLog();
+    ASSERT_TRUE(SetLogFile((Root / "engine.log").string().c_str()));
+    Write("t", "[A]\nTope=400 // at most\nUrl=http://host/x\nRuta=/a//b\nTexto=\"a // b\"\n"
+               "Nombre=\"Lumo\" // the hero\nScript(0)=\"Goto(1)\"   // back\nLista=*{{{\nuno // dos\n}}}*\n"
+               "Tope2=1\t//tab\n");
+    CIniFile ini("t", TIPO_RECURSO);
+    EndLog();
+    EXPECT_STREQ(ini.FindValue("A", "Tope"), "400 // at most");
+    EXPECT_STREQ(ini.FindValue("A", "Lista(0)"), "uno // dos");
+    const std::string tail = " holds \"//\" after a blank; a comment must stand on a line of its own, so the text "
+                             "from \"//\" on is read as part of the value\n";
+    std::ifstream log(Root / "engine.log");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}),
+              LOG_PRIMERA_LINEA + std::string("note: t, section [A], line 2: Tope=400 // at most") + tail +
+                  "note: t, section [A], line 6: Nombre=\"Lumo\" // the hero" + tail +
+                  "note: t, section [A], line 11: Tope2=1 //tab" + tail);
+    StartLog();
 }
 
 TEST_F(IniFileTest, IncludeDepthIsLimited) {
