@@ -164,7 +164,8 @@ void CCtrlImagen::LlenarBanco(SElemBanco& bank, bool cargar) {
         RASTER_SSurfaceData data;
         data.IndReserved = true;
         int w = 0, h = 0;
-        if (bank.Datos && raster->CreateSurfaceFromMem(bank.Datos, bank.Tamano, surface, data) &&
+        if (bank.Datos &&
+            raster->CreateSurfaceFromMem(bank.Datos, bank.Tamano, surface, data, FicheroDefinicion.c_str()) &&
             raster->GetSurfaceDim(surface, w, h))
             Trocear(bank, surface, w, h, 1);
         MarcarAusencia(bank);

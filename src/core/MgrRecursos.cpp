@@ -324,6 +324,22 @@ std::string NombreDeRecurso(const char* name) { return NombreDeRecursoEn(name); 
 
 const char* NombreDeRecursoEn(const char* name) { return name ? SinSeparador(name) : ""; }
 
+bool LeerFlujo(SDL_RWops* rw, std::vector<unsigned char>& datos, size_t limite) {
+    datos.clear();
+    const size_t bloque = 1 << 16;
+    for (;;) {
+        const size_t antes = datos.size();
+        if (antes > limite) break;
+        datos.resize(antes + bloque);
+        const int leidos = SDL_RWread(rw, datos.data() + antes, 1, (int)bloque);
+        datos.resize(antes + (leidos > 0 ? (size_t)leidos : 0));
+        if (leidos <= 0) return true;
+    }
+    datos.clear();
+    datos.shrink_to_fit();
+    return false;
+}
+
 bool PrimerAvisoDeRecurso(const char* name) {
     static std::set<std::string> avisados;
     return avisados.insert(NombreDeRecurso(name)).second;

@@ -112,3 +112,7 @@ std::string NombreDeRecurso(const char* name);
 // The same name as a pointer into `name`, for a report that must not allocate.
 const char* NombreDeRecursoEn(const char* name);
 bool PrimerAvisoDeRecurso(const char* name);
+
+// Reads a stream from where it stands to its end into `datos`, so that what a library is given
+// is what was checked. False, with `datos` emptied, when it holds more than `limite` bytes.
+bool LeerFlujo(SDL_RWops* rw, std::vector<unsigned char>& datos, size_t limite);

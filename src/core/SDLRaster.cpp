@@ -8,6 +8,10 @@
 #include <cstring>
 #include <strings.h>
 
+#include <vector>
+
+#include "ImageHeader.h"
+#include "Log.h"
 #include "MgrRecursos.h"
 
 namespace {
@@ -118,6 +122,26 @@ std::string ImageFileName(const char* name) {
 }
 
 }  // namespace
+
+SDL_Surface* LoadCheckedPicture(SDL_RWops* stream, const char* what, const char* name) {
+    std::vector<unsigned char> bytes;
+    const bool whole = LeerFlujo(stream, bytes, ImageHeader::MaxFileBytes);
+    SDL_RWclose(stream);
+    char reason[160];
+    ImageHeader::SCabecera header;
+    if (whole) header = ImageHeader::Leer(bytes.data(), bytes.size());
+    else
+        snprintf(reason, sizeof reason, "is larger than the %zu bytes a picture file may have",
+                 ImageHeader::MaxFileBytes);
+    if (!whole || header.Veredicto != ImageHeader::ACEPTADA) {
+        if (whole) ImageHeader::Motivo(header, reason, sizeof reason);
+        if (name && *name && PrimerAvisoDeRecurso(name))
+            Log(LOG_WARNING, "%s %s %s; it is not loaded", what, NombreDeRecursoEn(name), reason);
+        return nullptr;
+    }
+    SDL_RWops* checked = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
+    return checked ? IMG_Load_RW(checked, 1) : nullptr;
+}
 
 CSDLRaster::SSurfElem::~SSurfElem() {
     if (pSurface) SDL_FreeSurface(pSurface);
@@ -245,7 +269,7 @@ bool CSDLRaster::CreateSurfaceFromFile(const char* name, unsigned& handle, RASTE
     }
     SDL_RWops* stream = OpenResource(file.c_str());
     if (!stream) return false;
-    SDL_Surface* image = IMG_Load_RW(stream, 1);
+    SDL_Surface* image = LoadCheckedPicture(stream, "image file", file.c_str());
     if (!image) {
         RememberMissing(file.c_str());  // unreadable stays unreadable
         return false;
@@ -256,12 +280,13 @@ bool CSDLRaster::CreateSurfaceFromFile(const char* name, unsigned& handle, RASTE
     return true;
 }
 
-bool CSDLRaster::CreateSurfaceFromMem(void* mem, int size, unsigned& handle, RASTER_SSurfaceData& data) {
+bool CSDLRaster::CreateSurfaceFromMem(void* mem, int size, unsigned& handle, RASTER_SSurfaceData& data,
+                                      const char* savedGame) {
     handle = 0;
     if (!mem || size <= 0) return false;
     SDL_RWops* stream = SDL_RWFromMem(mem, size);
     if (!stream) return false;
-    SDL_Surface* image = IMG_Load_RW(stream, 1);
+    SDL_Surface* image = LoadCheckedPicture(stream, "the picture of saved game", savedGame);
     if (!image) return false;
     SDL_Surface* surface = PrepareSurface(image, data);
     if (!surface) return false;

@@ -118,6 +118,10 @@ struct SFontElem {
     SDL_Surface* Render(const char* text, SDL_Color color);
 };
 
+// Decodes the picture that the stream holds (and closes the stream) when its header passes the
+// checks of ImageHeader; otherwise null, after one line, once per name, "<what> <name> <why>".
+SDL_Surface* LoadCheckedPicture(SDL_RWops* stream, const char* what, const char* name);
+
 class CSDLRaster {
 public:
     struct SSurfElem {
@@ -165,7 +169,9 @@ public:
 
     // Surfaces. Handles are 0 for none; a failed create sets the handle to 0.
     bool CreateSurfaceFromFile(const char* name, unsigned& handle, RASTER_SSurfaceData& data);
-    bool CreateSurfaceFromMem(void* mem, int size, unsigned& handle, RASTER_SSurfaceData& data);
+    // savedGame names the file the picture comes from in a report of its refusal (none: silent).
+    bool CreateSurfaceFromMem(void* mem, int size, unsigned& handle, RASTER_SSurfaceData& data,
+                              const char* savedGame = nullptr);
     bool CreateSurface(unsigned& handle, int w, int h, int = 0, int = 0, int = 0, int = 0);
     bool SetAlpha(unsigned& handle, int alpha);
     bool DeleteSurface(unsigned handle);

@@ -1,5 +1,4 @@
 // The raster's font table and its text layout.
-#include <SDL/SDL_image.h>
 
 #include <cctype>
 #include <climits>
@@ -78,7 +77,7 @@ SFontElem::SFontElem(SDL_RWops* stream, int size, bool bold, bool italic, const 
             SDL_RWclose(stream);
     } else if (HasExtension(file, ".png")) {
         Tipo = TIPO_BITMAP;
-        SDL_Surface* image = IMG_Load_RW(stream, 1);
+        SDL_Surface* image = LoadCheckedPicture(stream, "font file", name);
         if (image) {
             pBitmapFont = CreateBitmapFont(image, extraAdvance, extraHeight);
             SDL_FreeSurface(image);
