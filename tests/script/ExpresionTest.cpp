@@ -31,6 +31,7 @@ protected:
         CExpresion::Context.System = &System;
         CExpresion::Context.MusicVolume = [] { return 50; };
         CExpresion::Context.MusicMute = [] { return true; };
+        CExpresion::Context.TextBoxEmpty = [] { return false; };
         SetEngineRandomForTests([this](int lo, int hi) {
             Draws.push_back({lo, hi});
             return hi;
@@ -96,6 +97,7 @@ TEST_F(ExpresionTest, RuleCascade) {
         {"General.Random(1+1)", 0},  // spliced: "Random2" is no method
         {"General.Random(-1)", -1},  // spliced: "General.Random" minus 1
         {"KeySystem.IsKeyDown(ESCAPE)", 0}, {"KeySystem.IsKeyDown(CTRL)", 0},
+        {"CajaTexto.IsEmpty", 0}, {"cajatexto.isempty&&1", 0}, {"!CajaTexto.IsEmpty", 1}, {"CajaTexto.Other", 0},
     };
     for (const SCase& c : cases) EXPECT_EQ(CExpresion::Evaluate(c.Text), c.Value) << "text: " << c.Text;
 }
@@ -185,6 +187,7 @@ TEST(ExpresionWithoutContext, NamesAndSystemReadZero) {
     EXPECT_EQ(CExpresion::Evaluate("SoundSystem.GetVolume"), 0);
     EXPECT_EQ(CExpresion::Evaluate("MediaSystem.GetMusicVolume"), 0);
     EXPECT_EQ(CExpresion::Evaluate("KeySystem.IsKeyDown(ESCAPE)"), 0);
+    EXPECT_EQ(CExpresion::Evaluate("CajaTexto.IsEmpty"), 1);  // no text box: nothing waits for a click
     EXPECT_EQ(CExpresion::Evaluate("'x'=='X'"), 1);
 }
 
