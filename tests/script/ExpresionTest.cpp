@@ -97,7 +97,7 @@ TEST_F(ExpresionTest, RuleCascade) {
         {"General.Random(1+1)", 0},  // spliced: "Random2" is no method
         {"General.Random(-1)", -1},  // spliced: "General.Random" minus 1
         {"KeySystem.IsKeyDown(ESCAPE)", 0}, {"KeySystem.IsKeyDown(CTRL)", 0},
-        {"CajaTexto.IsEmpty", 0}, {"cajatexto.isempty&&1", 0}, {"!CajaTexto.IsEmpty", 1}, {"CajaTexto.Other", 0},
+        {"CajaTexto.Other", 0},
     };
     for (const SCase& c : cases) EXPECT_EQ(CExpresion::Evaluate(c.Text), c.Value) << "text: " << c.Text;
 }
@@ -179,6 +179,17 @@ TEST(ExpresionBrackets, FaultsAreTheUnpairedBrackets) {
     }
     for (const char* stray : {"Seen==0)", ")(", "(a))"})
         EXPECT_NE(CExpresion::BracketFault(stray), nullptr) << stray;
+}
+
+// The text box query follows the box: a button stays off while a line waits for its click.
+TEST_F(ExpresionTest, TextBoxQueryFollowsTheBox) {
+    for (bool empty : {true, false}) {
+        CExpresion::Context.TextBoxEmpty = [empty] { return empty; };
+        EXPECT_EQ(CExpresion::Evaluate("CajaTexto.IsEmpty"), empty ? 1 : 0);
+        EXPECT_EQ(CExpresion::Evaluate("cajatexto.isempty"), empty ? 1 : 0);
+        EXPECT_EQ(CExpresion::Evaluate("n==5&&CajaTexto.IsEmpty"), empty ? 1 : 0);
+        EXPECT_EQ(CExpresion::Evaluate("!CajaTexto.IsEmpty"), empty ? 0 : 1);
+    }
 }
 
 TEST(ExpresionWithoutContext, NamesAndSystemReadZero) {
