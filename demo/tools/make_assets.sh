@@ -100,6 +100,17 @@ title_image() {  # out, width, height, point size, text
     "$out"
 }
 
+# A yes/no question: its words in two or three lines (\n between them), on the panel below.
+question_image() {  # out, text
+  save_rgba -size 460x150 xc:none -font "$BOLD" -pointsize 30 -interline-spacing 4 -gravity center \
+    -fill "$NAVY" -annotate +0+0 "$2" "$1"
+}
+
+question_panel() {  # 500x270, drawn over the menu that asks; the words at 20,15, the buttons below
+  save_rgba -size 500x270 xc:none -fill "$CREAM" -stroke "$NAVY" -strokewidth 6 \
+    -draw "roundrectangle 3,3 496,266 28,28" "$COMMON/question_bg.png"
+}
+
 label_image() {  # out, text
   save_rgba -size 260x56 xc:none -font "$BOLD" -pointsize 30 -gravity west \
     -fill "$NAVY" -annotate +4+0 "$2" "$1"
@@ -292,6 +303,7 @@ dial_images
 textentry_frame
 for k in 1 2 3; do slot_frame "$k"; done
 slot_selection
+question_panel
 cursor_images
 
 round_button "$COMMON/btn_minus.png"     '#3FA7F5' "$NAVY"   white   minus no
@@ -318,11 +330,20 @@ words() {  # lang, then the texts in a fixed order
   label_image "$dir/label_language.png" "${11}"
   label_image "$dir/label_volume.png"   "${12}"
   label_image "$dir/label_name.png"     "${13}"
+  button_set "$dir" yes     '#5BC236' '#3E8E22' "${14}"
+  button_set "$dir" no      '#FF9F1C' '#C87400' "${15}"
+  question_image "$dir/ask_replace.png" "${16}"
+  question_image "$dir/ask_delete.png"  "${17}"
+  question_image "$dir/ask_leave.png"   "${18}"
 }
 words es "La isla de Lumo" "Jugar" "Cargar" "Opciones" "Salir" "Atrás" "Guardar" "Borrar" \
-  "Partidas guardadas" "Música" "Idioma" "Volumen" "Tu nombre"
+  "Partidas guardadas" "Música" "Idioma" "Volumen" "Tu nombre" "Sí" "No" \
+  "¿Guardar encima de\nesta partida?" "¿Borrar esta\npartida guardada?" \
+  "¿Salir del juego?\nLo que no hayas guardado\nse perderá."
 words en "Lumo's Island" "Play" "Load" "Options" "Exit" "Back" "Save" "Delete" \
-  "Saved games" "Music" "Language" "Volume" "Your name"
+  "Saved games" "Music" "Language" "Volume" "Your name" "Yes" "No" \
+  "Save over this\nsaved game?" "Delete this\nsaved game?" \
+  "Leave the game?\nWhat you have not saved\nwill be lost."
 
 # Fonts under the names the engine opens from the fonts folder ("/fonts/" in game.cfg): the
 # default font "arial.ttf", the image controllers' and saved-game labels' "comic.ttf", and the

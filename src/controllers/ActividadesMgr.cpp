@@ -1,5 +1,6 @@
 #include "ActividadesMgr.h"
 
+#include "CajaTexto.h"
 #include "Capitulos.h"
 #include "Escenas.h"
 #include "Expresion.h"
@@ -8,6 +9,7 @@
 #include "Menus.h"
 #include "MgrScripts.h"
 #include "PuntoDeControl.h"
+#include "RefControlador.h"
 #include "SDLRaster.h"
 
 namespace {
@@ -142,6 +144,10 @@ void CActividadesMgr::ApuntarExpresiones() {
     CExpresion::Context.System = pSystem;
     CExpresion::Context.MusicVolume = [&lst]() { return lst.Musica.GetVolume(); };
     CExpresion::Context.MusicMute = [&lst]() { return lst.Musica.GetMute(); };
+    CExpresion::Context.TextBoxEmpty = [&lst, caja = CRefControlador<CCajaTexto>()]() mutable {
+        const CCajaTexto* encontrada = caja.Get(&lst, "CAJA TEXTO");
+        return !encontrada || encontrada->IsEmpty();
+    };
 }
 
 void CActividadesMgr::AbrirFuenteDefecto() {

@@ -301,6 +301,9 @@ bool CEvaluador::Method(Text text, int& value) {
         if (Equal(method, "IsKeyDown")) value = KeyDown(arguments);
     } else if (Equal(object, "General")) {
         if (Equal(method, "Random")) value = RandomUpTo(arguments);
+    } else if (Equal(object, "CajaTexto")) {
+        // A chapter's button can stay off while a line or a choice waits for its click.
+        if (Equal(method, "IsEmpty")) value = !context.TextBoxEmpty || context.TextBoxEmpty() ? 1 : 0;
     }
     return true;
 }

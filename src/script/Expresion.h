@@ -13,13 +13,14 @@ struct SSystem;
 
 // What evaluation reads from the running engine. The controller list points it at its own
 // tables at start-up; tests fill it by hand. Every member may stay empty: without a table no
-// name is a variable, without a system record no key is down and the volume is 0, and without
-// the music queries "MediaSystem" reads 0.
+// name is a variable, without a system record no key is down and the volume is 0, without
+// the music queries "MediaSystem" reads 0, and without the text box query every box is empty.
 struct SExpresionContext {
     CLstVariables* LstVariables = nullptr;  // the one variable table
     SSystem* System = nullptr;              // the frame's input record and the master volume
     std::function<int()> MusicVolume;       // volume of the music track
     std::function<bool()> MusicMute;        // whether the music track is muted
+    std::function<bool()> TextBoxEmpty;     // the text box holds no line, as the scene judges it
 };
 
 class CExpresion {

@@ -157,10 +157,13 @@ TEST_F(DemoAdventureXvfbTest, ASavedGameLoadedOverOnePlayedDrawsTheDoorAsItsStor
     ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // Lumo's line about the door
 
     ASSERT_TRUE(ClickUntil(765, 560, InGameMenu, 20)) << "the in-game menu never showed";
-    // Exit double-clicked, as children click: the second click lands on the main menu, on nothing.
+    // Exit double-clicked, as children click: the second click lands on the question it asks, on
+    // nothing; Yes leads to the main menu.
     ASSERT_TRUE(X.MoveTo(170, 492));
     ASSERT_TRUE(X.Xdotool({"click", "--repeat", "2", "--delay", "150", "1"}));
-    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return NearColour(PixelRGB(s, 5, 5), 0x6EC3F5); }, 30))
+    const std::string leave = DEMO + "/resources/es/images/ask_leave.png";
+    ASSERT_TRUE(WaitFor([&](SDL_Surface* s) { return ShowsImage(s, leave, 170, 305); }, 10)) << "Exit did not ask";
+    ASSERT_TRUE(ClickUntil(510, 500, [](SDL_Surface* s) { return NearColour(PixelRGB(s, 5, 5), 0x6EC3F5); }, 30))
         << "Exit did not lead to the main menu";
     ASSERT_TRUE(LoadSlotOneIntoTheVillage());
     auto asSaved = [&](SDL_Surface* s) {

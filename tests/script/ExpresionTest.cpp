@@ -31,6 +31,7 @@ protected:
         CExpresion::Context.System = &System;
         CExpresion::Context.MusicVolume = [] { return 50; };
         CExpresion::Context.MusicMute = [] { return true; };
+        CExpresion::Context.TextBoxEmpty = [] { return false; };
         SetEngineRandomForTests([this](int lo, int hi) {
             Draws.push_back({lo, hi});
             return hi;
@@ -96,6 +97,7 @@ TEST_F(ExpresionTest, RuleCascade) {
         {"General.Random(1+1)", 0},  // spliced: "Random2" is no method
         {"General.Random(-1)", -1},  // spliced: "General.Random" minus 1
         {"KeySystem.IsKeyDown(ESCAPE)", 0}, {"KeySystem.IsKeyDown(CTRL)", 0},
+        {"CajaTexto.Other", 0},
     };
     for (const SCase& c : cases) EXPECT_EQ(CExpresion::Evaluate(c.Text), c.Value) << "text: " << c.Text;
 }
@@ -179,12 +181,24 @@ TEST(ExpresionBrackets, FaultsAreTheUnpairedBrackets) {
         EXPECT_NE(CExpresion::BracketFault(stray), nullptr) << stray;
 }
 
+// The text box query follows the box: a button stays off while a line waits for its click.
+TEST_F(ExpresionTest, TextBoxQueryFollowsTheBox) {
+    for (bool empty : {true, false}) {
+        CExpresion::Context.TextBoxEmpty = [empty] { return empty; };
+        EXPECT_EQ(CExpresion::Evaluate("CajaTexto.IsEmpty"), empty ? 1 : 0);
+        EXPECT_EQ(CExpresion::Evaluate("cajatexto.isempty"), empty ? 1 : 0);
+        EXPECT_EQ(CExpresion::Evaluate("n==5&&CajaTexto.IsEmpty"), empty ? 1 : 0);
+        EXPECT_EQ(CExpresion::Evaluate("!CajaTexto.IsEmpty"), empty ? 0 : 1);
+    }
+}
+
 TEST(ExpresionWithoutContext, NamesAndSystemReadZero) {
     EXPECT_EQ(CExpresion::Evaluate("anything"), 0);
     EXPECT_EQ(CExpresion::Evaluate("Variables.IsDefine(x)"), 0);
     EXPECT_EQ(CExpresion::Evaluate("SoundSystem.GetVolume"), 0);
     EXPECT_EQ(CExpresion::Evaluate("MediaSystem.GetMusicVolume"), 0);
     EXPECT_EQ(CExpresion::Evaluate("KeySystem.IsKeyDown(ESCAPE)"), 0);
+    EXPECT_EQ(CExpresion::Evaluate("CajaTexto.IsEmpty"), 1);  // no text box: nothing waits for a click
     EXPECT_EQ(CExpresion::Evaluate("'x'=='X'"), 1);
 }
 
