@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 
 #include "Audio.h"
 #include "CLstControladores.h"
@@ -11,6 +12,7 @@
 #include "Expresion.h"
 #include "Log.h"
 #include "MgrRecursos.h"
+#include "PatternScan.h"
 #include "SDLTimer.h"
 #include "System.h"
 #include "Variables.h"
@@ -100,6 +102,77 @@ void CCtrlActividad::AvisarSinImagen(const CCtrlImagen* pieza, const char* efect
              TipoActividad.c_str(), efecto);
 }
 
+namespace {
+
+// What the image controller reads from every section that defines a picture; "*" ends a prefix.
+const char* const CLAVES_DE_IMAGEN[] = {"Ctrl", "Banco*", "Anim*", "Img(*", "Img", "ImgAct", "Font*", "ImagesLink",
+                                        "PosText", "ColorText", "DefCarga", "X", "Y", "Z", "POS", "Scale", "Angle",
+                                        "Text", "MinWidthText", "ZText", "HookedTo", "LightAffected", "Parallax"};
+
+// What a script compiled from a section reads there.
+const char* const CLAVES_DE_SCRIPT[] = {"Script*", "HotArea(0)", "Enabled", "AcceptObjects", "DefaultObject", "Cursor",
+                                        "IsTransparent"};
+
+bool EsClave(const char* clave, const char* patron) {
+    const size_t n = strlen(patron);
+    if (n > 0 && patron[n - 1] == '*') return strncasecmp(clave, patron, n - 1) == 0;
+    return strcasecmp(clave, patron) == 0;
+}
+
+}  // namespace
+
+void CCtrlActividad::AvisarClavesAjenas(const CIniFile& file, const char* seccion,
+                                        std::initializer_list<const char*> propias, bool conScripts) const {
+    const CIniFile::CSeccion* s = file.FindSection(seccion);
+    if (!s) return;
+    for (int i = 0; i < s->Idents.Count; i++) {
+        const char* clave = s->Idents[i].Nombre.c_str();
+        auto es = [clave](const char* p) { return EsClave(clave, p); };
+        bool leida = std::any_of(std::begin(CLAVES_DE_IMAGEN), std::end(CLAVES_DE_IMAGEN), es) ||
+                     std::any_of(propias.begin(), propias.end(), es) ||
+                     (conScripts && std::any_of(std::begin(CLAVES_DE_SCRIPT), std::end(CLAVES_DE_SCRIPT), es));
+        if (!leida)
+            Log(LOG_INFO, "%s, section [%s]: the %s activity reads no key %s here; its value is not used (a misspelt "
+                "key?)", NombreDeRecurso(Fichero.c_str()).c_str(), s->Nombre.c_str(), TipoActividad.c_str(), clave);
+    }
+}
+
+int TextosEntreComillas(const char* valor) {
+    const char* p = valor ? valor : "";
+    auto blancos = [&p] { while (*p == ' ' || *p == '\t') p++; };
+    for (int textos = 1;; textos++) {
+        blancos();
+        if (*p++ != '"') return -1;
+        p = strchr(p, '"');
+        if (!p) return -1;
+        p++;
+        blancos();
+        if (!*p) return textos;
+        if (*p++ != ',') return -1;
+    }
+}
+
+void CCtrlActividad::AvisarComillas(const char* clave, const char* valor, const char* patron, size_t minimo,
+                                    const char* efectoSinRespuesta) const {
+    if (!strchr(valor, '"')) return;
+    std::vector<std::string> leidos;
+    for (const SScanField& f : ScanPattern(valor, patron)) leidos.push_back(f.Text);
+    const int textos = TextosEntreComillas(valor);
+    if (textos >= (int)minimo && textos == (int)leidos.size()) return;
+    std::string lectura;
+    if (leidos.empty() || leidos.size() < (efectoSinRespuesta ? 1 : minimo)) {
+        lectura = "it is not asked";
+    } else {
+        lectura = "it is read as the question \"" + leidos[0] + "\"";
+        for (size_t i = 1; i < leidos.size(); i++)
+            lectura += (i == 1 ? " with the answer" + std::string(leidos.size() > 2 ? "s \"" : " \"")
+                               : i + 1 == leidos.size() ? " and \"" : ", \"") + leidos[i] + "\"";
+        if (leidos.size() == 1) lectura += std::string(" and no answer: ") + efectoSinRespuesta;
+    }
+    LogDesde(LOG_WARNING, OrigenEnLog(), "%s=%s: its texts are not each between double quotes with a comma between "
+             "them (\"question\",\"answer\",...); %s", clave, valor, lectura.c_str());
+}
+
 std::string CCtrlActividad::CtrlAjenos(const CIniFile& file, std::initializer_list<const char*> tipos,
                                        const char* prefijoDePieza) const {
     std::string ajenos;
@@ -155,7 +228,17 @@ bool CCtrlActividad::InsertarPieza(CControlador* pieza) {
     // same test.
     bool llena = pLstControladores->NumControladores >= MAXCONTROLADORES;
     InsertarCtrl(pieza);
+    AvisarBajoElFondo(dynamic_cast<const CCtrlImagen*>(pieza));
     return !llena;
+}
+
+// A piece with something to show, drawn in the activity's layer below its background.
+void CCtrlActividad::AvisarBajoElFondo(const CCtrlImagen* pieza) const {
+    if (!pieza || LstBancos.Count == 0 || pieza->Layer != Layer || pieza->ZOrder >= ZOrder) return;
+    if (pieza->LstBancos.Count == 0 && !dynamic_cast<const CCajaTexto*>(pieza)) return;
+    LogDesde(LOG_WARNING, pieza->OrigenEnLog(), "this piece of the %s activity is drawn at z %d, under the activity's "
+             "background (z %d), so it is hidden, though it still plays its part; give its POS a third number above %d",
+             TipoActividad.c_str(), pieza->ZOrder, ZOrder, ZOrder);
 }
 
 bool CCtrlActividad::EsPiezaPropia(const CControlador* sender) const { return sender && sender->pPadre == this; }

@@ -116,6 +116,19 @@ protected:
     // A piece that must be seen and has no picture key at all (a missing picture file is
     // reported where the bank is read).
     void AvisarSinImagen(const CCtrlImagen* pieza, const char* efecto) const;
+    // Notes each key of the section that this activity does not read there: no image key and none
+    // of propias (a name ending in "*" stands for every key that begins with it, ignoring case).
+    // conScripts: the section also holds script lines and their attributes.
+    void AvisarClavesAjenas(const CIniFile& file, const char* seccion, std::initializer_list<const char*> propias,
+                            bool conScripts = false) const;
+    // A question key whose texts are not each in double quotes with commas between, or not all read
+    // by the activity's pattern: the line says what the pattern reads, and below minimo texts that
+    // it is not asked (with efectoSinRespuesta, a question alone is asked, to that effect). A value
+    // without any double quote is left to the account of what is missing.
+    void AvisarComillas(const char* clave, const char* valor, const char* patron, size_t minimo,
+                        const char* efectoSinRespuesta = nullptr) const;
+    // A piece that shows something, drawn under the activity's background.
+    void AvisarBajoElFondo(const CCtrlImagen* pieza) const;
     // "section [X] has Ctrl=Y, ..." for the sections other than the main one whose Ctrl is none of
     // the kinds this activity makes from its sections; "" when there is none. Sections named with
     // the prefix are pieces whatever their Ctrl.
@@ -210,6 +223,10 @@ int LeerSerieNumerada(int maxEntradas, int maxNumeros, FLeer leer) {
     }
     return entradas;
 }
+
+// The number of texts of a value written "text" , "text" , ... (blanks around the commas); -1 for
+// any other form.
+int TextosEntreComillas(const char* valor);
 
 // A main-section "Pregunta" key of the board quiz and of choose the option: the question, then
 // up to three answers. Stored files put blanks only before the first comma; "..." , "..." later

@@ -85,6 +85,8 @@ EControladorResult CCtrlArrastrar::Init() {
     Retardo = 1.0f;
     CargarSonido(SonidoAcierto, file, {"Acierto", "AudioAcierto"}, "actividades/fx/acierto.ogg");
     CargarSonido(SonidoFallo, file, {"Fallo", "AudioFallo"}, "actividades/fx/fallo.ogg");
+    AvisarClavesAjenas(file, Nombre,
+                       {"Random", "Posicion*", "Cesta*", "Acierto", "AudioAcierto", "Fallo", "AudioFallo"}, true);
     return CCtrlImagen::Init();
 }
 
@@ -108,6 +110,7 @@ void CCtrlArrastrar::CrearControles(CIniFile& file) {
         } else if (EqualsNoCase(ctrl, "LAYER")) {
             InsertarPieza(new CCtrlImagen(&file, seccion, 0, 0, 300));
         } else if (EqualsNoCase(ctrl, "CESTA")) {
+            AvisarClavesAjenas(file, seccion, {"HotArea(0)", "PosOk*"});
             CCtrlCesta* cesta = new CCtrlCesta(&file, seccion);
             if (InsertarPieza(cesta) && NumCestas < MAX_ENTRADAS_ACTIVIDAD) {
                 SCesta& slot = Cestas[NumCestas++];
@@ -154,6 +157,7 @@ void CCtrlArrastrar::Repartir(CIniFile& file) {
         const CIniFile::CSeccion* s = file.FindSection(seccion.c_str());
         if (!s || file.GetString(seccion.c_str(), "Cesta").empty()) return false;
         objetos.push_back(s->Nombre.str());
+        AvisarClavesAjenas(file, seccion.c_str(), {"Cesta"});
         return true;
     });
 

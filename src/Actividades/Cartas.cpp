@@ -58,6 +58,7 @@ EControladorResult CCtrlCartas::Init() {
     PreguntaAct = -1;
     CargarSonido(SonidoAcierto, file, {"AudioAcierto"}, "/actividades/fx/acierto.ogg");
     CargarSonido(SonidoSacando, file, {"AudioSacando"}, "/actividades/fx/Boing.ogg");
+    AvisarClavesAjenas(file, Nombre, {"FontSize", "Pregunta*", "AudioAcierto", "AudioSacando"});
     return CCtrlImagen::Init();
 }
 
@@ -90,6 +91,7 @@ void CCtrlCartas::Repartir(CIniFile& file) {
             SPlazaCarta& plaza = Mazos[f][p];
             auto* carta = new CCtrlImagenCartas(&file, seccion, this, plaza.X, plaza.Y, plaza.Z + ZOrder, k);
             sinImagen[k] = carta->LstBancos.Count == 0;
+            AvisarClavesAjenas(file, seccion, {});
             plaza.pCarta = InsertarPieza(carta) ? carta : nullptr;
         }
     }

@@ -52,6 +52,7 @@ EControladorResult CCtrlEncasillar::Init() {
     Tope = file.ReadInteger(Nombre, "Tope", TOPE_POR_DEFECTO);
     CargarSonido(SonidoAcierto, file, {"Acierto"}, "actividades/fx/acierto.ogg");
     CargarSonido(SonidoFallo, file, {"Fallo"}, "actividades/fx/fallo.ogg");
+    AvisarClavesAjenas(file, Nombre, {"Tipo", "Type", "Cesta*", "Tope", "Acierto", "Fallo"});
     return CCtrlImagen::Init();
 }
 
@@ -72,6 +73,7 @@ void CCtrlEncasillar::LeerObjetos(const CIniFile& file) {
     NumObjetos = 0;
     LeerSeccionesNombradas(file, "Objeto", [&](const char* seccion) {
         if (NumObjetos >= MAX_ENTRADAS_ACTIVIDAD) return;
+        AvisarClavesAjenas(file, seccion, {"Cesta"});
         const char* valor = file.FindValue(seccion, "Cesta");
         std::vector<SScanField> f = ScanPattern(valor ? valor : "", " %i ");
         if (f.empty() || f[0].Value < 0) return;

@@ -52,12 +52,13 @@ EControladorResult CCtrlEscoger::Init() {
     AbrirDefinicion(file);
     FontSize = file.ReadInteger(Nombre, "FontSize", 16);
     IndReaparece = EqualsNoCase(file.GetString(Nombre, "IndReaparece", "true"), "true");
-    // Unlike "IndReaparece", this flag (and an option's "IndCae") takes "true" only as written.
-    IndRepitePreguntas = file.GetString(Nombre, "IndRepitePreguntas", "false") == "true";
+    IndRepitePreguntas = EqualsNoCase(file.GetString(Nombre, "IndRepitePreguntas", "false"), "true");
     LeerPreguntas(file);
     CrearPiezas(file);
     if (!IndRepitePreguntas) QuitarRepetidas();
     AvisarFaltasPreguntas(file);
+    AvisarClavesAjenas(file, Nombre, {"FontSize", "IndReaparece", "IndRepitePreguntas", "Pregunta*", "Acierto",
+                                      "AudioAcierto", "Fallo", "AudioFallo"});
     if (CCajaTexto* caja = Caja()) caja->Propietario() = Nombre;
     CargarSonido(SonidoAcierto, file, {"Acierto", "AudioAcierto"}, "/actividades/fx/acierto.ogg");
     CargarSonido(SonidoFallo, file, {"Fallo", "AudioFallo"}, "/actividades/fx/fallo.ogg");
@@ -75,9 +76,10 @@ bool CCtrlEscoger::LeerPregunta(const char* valor, SPregunta& pregunta) {
 }
 
 void CCtrlEscoger::LeerPreguntas(const CIniFile& file) {
-    LeerClavesNombradas(file, Nombre, "Pregunta", [this](const char*, const char* valor) {
+    LeerClavesNombradas(file, Nombre, "Pregunta", [this](const char* nombre, const char* valor) {
         SPregunta p;
         if (LeerPregunta(valor, p)) LstPreguntas.push_back(p);
+        AvisarComillas(nombre, valor, PATRON_PREGUNTA, 3);
     });
 }
 
@@ -89,6 +91,7 @@ void CCtrlEscoger::CrearPiezas(CIniFile& file) {
         const char* seccion = file.SectionName(i);
         std::string ctrl = file.GetString(seccion, "Ctrl");
         if (EqualsNoCase(ctrl, "option") || StartsWithNoCase(seccion, "OPCION")) {
+            AvisarClavesAjenas(file, seccion, {"Question*", "IndMov", "IndCae", "HotArea"});
             std::vector<SOpciones> propias;
             LeerClavesNombradas(file, seccion, "Question", [&](const char*, const char* valor) {
                 propias.push_back({valor, i});
@@ -296,7 +299,7 @@ CCtrlImagenEscoger::CCtrlImagenEscoger(CIniFile* file, const char* section, int 
       IndHotArea(false) {
     if (file && section) {
         IndMov = EqualsNoCase(file->GetString(section, "IndMov", "true"), "true");
-        IndCae = file->GetString(section, "IndCae", "true") == "true";
+        IndCae = EqualsNoCase(file->GetString(section, "IndCae", "true"), "true");
         std::string area = file->GetString(section, "HotArea", "");
         IndHotArea = !area.empty();
         if (IndHotArea) {

@@ -25,6 +25,7 @@ EControladorResult CCtrlActGenerica::Init() {
     // An activity without the script hands the manager an empty one.
     AutoRun.Init(file, Nombre, "AutoRun", true);
     EjecutarScript(*this, AutoRun);
+    AvisarClavesAjenas(file, Nombre, {"FinActividad"}, true);
     return CCtrlImagen::Init();
 }
 

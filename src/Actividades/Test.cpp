@@ -9,9 +9,14 @@ CCtrlTest::~CCtrlTest() { CCtrlImagen::Release(); }
 EControladorResult CCtrlTest::Init() {
     CIniFile file;
     AbrirDefinicion(file);
-    if (!file.FindSection("CAJATEXTO2")) AvisarFaltas({"no text box (no section CAJATEXTO2)"}, "it shows nothing");
-    auto* caja = new CCtrlScumm(&file, "CAJATEXTO2");
-    pCajaTexto = InsertarPieza(caja) ? caja : nullptr;
+    // A box made of no section would only ask for a default font: the missing section is the one line.
+    if (file.FindSection("CAJATEXTO2")) {
+        auto* caja = new CCtrlScumm(&file, "CAJATEXTO2");
+        pCajaTexto = InsertarPieza(caja) ? caja : nullptr;
+    } else {
+        AvisarFaltas({"no text box (no section CAJATEXTO2)"}, "it shows nothing");
+    }
+    AvisarClavesAjenas(file, Nombre, {});
     return CCtrlImagen::Init();
 }
 

@@ -40,8 +40,12 @@ CCtrlTopos::CCtrlTopos(const char* fichero, const char* seccion)
 
 CCtrlTopos::~CCtrlTopos() { CCtrlImagen::Release(); }
 
+namespace {
+const char* const PATRON_PREGUNTA_TOPOS = " \"%[^\"] \" , \"%[^\"]\" ";
+}
+
 bool CCtrlTopos::LeerPregunta(const char* valor, SOpcionTopos& pregunta) {
-    std::vector<SScanField> f = ScanPattern(valor ? valor : "", " \"%[^\"] \" , \"%[^\"]\" ");
+    std::vector<SScanField> f = ScanPattern(valor ? valor : "", PATRON_PREGUNTA_TOPOS);
     if (f.empty()) return false;
     pregunta = SOpcionTopos();
     pregunta.szPregunta = f[0].Text;
@@ -52,9 +56,11 @@ bool CCtrlTopos::LeerPregunta(const char* valor, SOpcionTopos& pregunta) {
 EControladorResult CCtrlTopos::Init() {
     CIniFile file;
     AbrirDefinicion(file);
-    LeerClavesNombradas(file, Nombre, "Pregunta", [this](const char*, const char* valor) {
+    LeerClavesNombradas(file, Nombre, "Pregunta", [this](const char* nombre, const char* valor) {
         SOpcionTopos p;
         if (LeerPregunta(valor, p)) LstPreguntas.push_back(p);
+        AvisarComillas(nombre, valor, PATRON_PREGUNTA_TOPOS, 2,
+                       "the moles show no label for it, and a hit on one without a label counts as right");
     });
     iNumPreguntas = (int)LstPreguntas.size();
     // The hammer stands before the moles in the list, so it moves before they look at it.
@@ -64,6 +70,7 @@ EControladorResult CCtrlTopos::Init() {
     int topos = 0;
     LeerSeccionesNombradas(file, "TOPO", [&](const char* seccion) {
         if (file.GetString(seccion, "Pos").empty()) return;
+        AvisarClavesAjenas(file, seccion, {});
         auto* topo = new CCtrlImagenTopos(&file, seccion, this, pCursorTopo);
         if (!InsertarPieza(topo)) return;
         topos++;
@@ -72,6 +79,8 @@ EControladorResult CCtrlTopos::Init() {
     AvisarFaltasTopos(topos);
     CargarSonido(SonidoAcierto, file, {"Acierto"}, "actividades/fx/acierto.ogg");
     CargarSonido(SonidoFallo, file, {"Fallo"}, "actividades/fx/fallo.ogg");
+    AvisarClavesAjenas(file, Nombre, {"Pregunta*", "Acierto", "Fallo"});
+    AvisarClavesAjenas(file, "CURSORTOPO", {"Tope"});
     return CCtrlImagen::Init();
 }
 

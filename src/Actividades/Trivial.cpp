@@ -97,6 +97,7 @@ EControladorResult CCtrlTrivial::Init() {
     LeerClaves(file);
     CrearPiezas(file);
     AvisarFaltasCarrera(file);
+    AvisarClavesAjenas(file, Nombre, {"Casilla*", "Pregunta*", "AudioAcierto", "AudioFallo"});
     if (Completa()) {
         const SColorCaja& c = COLOR_PREGUNTA;
         CajaPregunta()->SetText(" ", c.R, c.G, c.B, 0, 0, 0);
@@ -139,6 +140,7 @@ void CCtrlTrivial::LeerClaves(const CIniFile& file) {
         } else if (StartsWithNoCase(nombre, "Pregunta")) {
             SPregunta p;
             if (LeerPregunta(valor, p)) LstPreguntas.push_back(p);
+            AvisarComillas(nombre, valor, PATRON_PREGUNTA, 4);
         }
     }
 }
@@ -148,6 +150,7 @@ void CCtrlTrivial::CrearPiezas(CIniFile& file) {
     for (int i = 0; i < file.NumSections(); i++) {
         const char* seccion = file.SectionName(i);
         std::string ctrl = file.GetString(seccion, "Ctrl");
+        if (EqualsNoCase(ctrl, "DADO") || EqualsNoCase(ctrl, "FICHA")) AvisarClavesAjenas(file, seccion, {});
         if (EqualsNoCase(ctrl, "DADO")) {
             auto* dado = new CCtrlDado(&file, seccion);
             if (InsertarPieza(dado)) pDado = dado;

@@ -126,14 +126,13 @@ TEST_F(EscogerTest, MainSectionQuestions) {
     EXPECT_FALSE(Vivo(Escoger));
 }
 
-// "IndReaparece" and "IndMov" take "true" in any case; "IndRepitePreguntas" and "IndCae" only as
-// written.
-TEST_F(EscogerTest, WhichFlagsIgnoreCase) {
+// Every flag of the activity and its options takes "true" in any case.
+TEST_F(EscogerTest, FlagsIgnoreCase) {
     struct Case { const char* valor; bool reaparece, repite, mov, cae; };
     const Case cases[] = {
         {"true", true, true, true, true},
-        {"TRUE", true, false, true, false},
-        {"True", true, false, true, false},
+        {"TRUE", true, true, true, true},
+        {"True", true, true, true, true},
         {"no", false, false, false, false},
     };
     for (const Case& c : cases) {

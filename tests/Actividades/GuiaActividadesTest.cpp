@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -221,8 +222,13 @@ const Caso kCasos[] = {
     {"test", "TestDone", 8, JugarTest},
 };
 
-class GuiaActividadesJuego : public ::testing::TestWithParam<Caso> {
+// The classroom game running in this process on a stepped clock.
+class Aula : public ::testing::Test {
 protected:
+    std::unique_ptr<FixtureGame> Game;
+    CApp App;
+    int N = 0;  // frames run
+
     void SetUp() override {
         CSDLTimer::SetTickSource(LeerReloj);
         CApp::IsAppActive = SiempreActiva;
@@ -231,46 +237,127 @@ protected:
         CSDLTimer::SetTickSource(nullptr);
         SDL_SetModState(KMOD_NONE);
     }
+    // The fixture copied under its own name, with the fonts of section 1; cambio edits it first.
+    ::testing::AssertionResult Abrir(const std::string& nombre,
+                                     const std::function<void(FixtureGame&)>& cambio = nullptr) {
+        Game = std::make_unique<FixtureGame>("guia_actividades_" + nombre);
+        Game->Copy(kFixture, ".");
+        const std::string fonts = std::string(ENGINE_SOURCE_DIR) + "/demo/resources/common/fonts/";
+        for (const std::string font : {"arial.ttf", "comic.ttf", "cour.ttf"})
+            Game->Copy(fonts + font, "resources/en/fonts/" + font);
+        if (cambio) cambio(*Game);
+        if (!App.Init(Game->Dir().c_str(), "", "Init.TRAMOVELA")) return ::testing::AssertionFailure() << App.StartError();
+        return ::testing::AssertionSuccess();
+    }
+    CLstControladores& Lst() { return App.pActividadesMgr->LstControladores; }
+    Jugada Ahora(int frame) { return Jugada{Lst(), frame}; }
+    ::testing::AssertionResult Frame() {
+        Reloj += 125;
+        if (App.IdleApplication()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "frame " << N << "\n" << Game->Read("engine.log");
+    }
+    bool Existe(const char* nombre) { return Lst().BuscarCtrl(nombre) != nullptr; }
+    long long Variable(const char* nombre) { return Lst().LstVariables.Is(nombre) ? Lst().LstVariables.Get(nombre) : -1; }
+    // Clicks the hotspot of square k, then the line its script says (on the strip, away from any
+    // hotspot), until `hasta` holds; false when it never does within 200 frames.
+    template <class F>
+    bool Lanzar(int k, F hasta) {
+        for (int i = 0; i < 200 && !hasta(); i++, N++) {
+            if (i % 6 == 0) Ahora(i).Clic(i == 0 ? 20 + 85 * k + 37 : 400, i == 0 ? 60 : 540);
+            if (!Frame()) return false;
+        }
+        return hasta();
+    }
+    // Frames with a click on the strip every 6, until `hasta` holds; false when it never does.
+    template <class F>
+    bool ClicsEnLaFranja(F hasta, int frames = 120) {
+        for (int i = 0; i < frames && !hasta(); i++, N++) {
+            if (i % 6 == 0) Ahora(i).Clic(400, 540);
+            if (!Frame()) return false;
+        }
+        return hasta();
+    }
 };
+
+class GuiaActividadesJuego : public Aula, public ::testing::WithParamInterface<Caso> {};
 
 TEST_P(GuiaActividadesJuego, PlayedToItsEndTheHotspotsScriptGoesOn) {
     const Caso& caso = GetParam();
-    FixtureGame game(std::string("guia_actividades_") + caso.Actividad);
-    game.Copy(kFixture, ".");
-    const std::string fonts = std::string(ENGINE_SOURCE_DIR) + "/demo/resources/common/fonts/";
-    for (const std::string font : {"arial.ttf", "comic.ttf", "cour.ttf"}) game.Copy(fonts + font, "resources/en/fonts/" + font);
-
-    CApp app;
-    ASSERT_TRUE(app.Init(game.Dir().c_str(), "", "Init.TRAMOVELA")) << app.StartError();
-    CLstControladores& lst = app.pActividadesMgr->LstControladores;
-    auto frame = [&](int n) {
-        Reloj += 125;
-        return app.IdleApplication() ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "frame " << n;
-    };
-    auto enJuego = [&] { return lst.BuscarCtrl(caso.Actividad) != nullptr; };
-    const int hotspotX = 20 + 85 * caso.Hotspot + 37;
-    int n = 0;
-    for (; n < 200 && !enJuego(); n++) {
-        Jugada{lst, n}.Clic(hotspotX, 60);
-        ASSERT_TRUE(frame(n));
-    }
-    ASSERT_TRUE(enJuego()) << game.Read("engine.log");
+    ASSERT_TRUE(Abrir(caso.Actividad));
+    auto enJuego = [&] { return Existe(caso.Actividad); };
+    ASSERT_TRUE(Lanzar(caso.Hotspot, enJuego)) << Game->Read("engine.log");
+    EXPECT_EQ(Variable("InActivity"), 1);
     // Two seconds untouched: an activity with nothing to play would have closed by then.
-    for (int i = 0; i < 16; i++, n++) ASSERT_TRUE(frame(n));
-    ASSERT_TRUE(enJuego()) << "it closed by itself\n" << game.Read("engine.log");
-    for (int jugadas = 0; jugadas < 3000 && enJuego(); jugadas++, n++) {
-        caso.Jugar(Jugada{lst, jugadas});
-        ASSERT_TRUE(frame(n));
+    for (int i = 0; i < 16; i++, N++) ASSERT_TRUE(Frame());
+    ASSERT_TRUE(enJuego()) << "it closed by itself\n" << Game->Read("engine.log");
+    for (int jugadas = 0; jugadas < 3000 && enJuego(); jugadas++, N++) {
+        caso.Jugar(Ahora(jugadas));
+        ASSERT_TRUE(Frame());
     }
-    ASSERT_FALSE(enJuego()) << game.Read("engine.log");
-    // The woken script runs its next line within a few frames.
-    for (int i = 0; i < 8 && !lst.LstVariables.Is(caso.Hecho); i++, n++) ASSERT_TRUE(frame(n));
-    EXPECT_TRUE(lst.LstVariables.Is(caso.Hecho) && lst.LstVariables.Get(caso.Hecho) == 1) << game.Read("engine.log");
+    ASSERT_FALSE(enJuego()) << Game->Read("engine.log");
+    // The woken script praises; once the praise is clicked away it goes on.
+    ASSERT_TRUE(ClicsEnLaFranja([&] { return Existe("Dialogo"); }, 8)) << Game->Read("engine.log");
+    EXPECT_EQ(Variable("InActivity"), 0);  // the arrow is gone while the praise shows
+    EXPECT_TRUE(ClicsEnLaFranja([&] { return Variable(caso.Hecho) == 1; })) << Game->Read("engine.log");
     // The chapter set the activity's variable at the launch; the activity's end deleted it.
-    EXPECT_FALSE(lst.LstVariables.Is(caso.Actividad));
+    EXPECT_FALSE(Lst().LstVariables.Is(caso.Actividad));
     // Every picture and font the example names is there: the log names only the sounds it lacks.
-    EXPECT_EQ(LineasSalvoSonidos(game.Read("engine.log")), LOG_PRIMERA_LINEA);
+    EXPECT_EQ(LineasSalvoSonidos(Game->Read("engine.log")), LOG_PRIMERA_LINEA);
 }
+
+// Leaving: the arrow, shown only while an activity runs, or Escape deletes the activity; the
+// hotspot's script goes on without praise and puts InActivity back to 0.
+TEST_F(Aula, TheArrowOrEscapeLeavesWithoutPraise) {
+    ASSERT_TRUE(Abrir("salir"));
+    for (int i = 0; i < 8 && !Existe("BtnVolver"); i++, N++) ASSERT_TRUE(Frame());
+    auto* flecha = dynamic_cast<CCtrlImagen*>(Lst().BuscarCtrl("BtnVolver"));
+    ASSERT_NE(flecha, nullptr);
+    for (int i = 0; i < 4; i++, N++) ASSERT_TRUE(Frame());
+    EXPECT_EQ(flecha->NombreImagen, "Disabled");
+    for (bool conFlecha : {true, false}) {
+        ASSERT_TRUE(Lanzar(0, [&] { return Existe("castle"); })) << Game->Read("engine.log");
+        for (int i = 0; i < 4; i++, N++) ASSERT_TRUE(Frame());
+        EXPECT_NE(flecha->NombreImagen, "Disabled");
+        if (conFlecha) Ahora(0).Clic(770, 130);
+        else Ahora(0).Tecla(SDLK_ESCAPE);
+        for (int i = 0; i < 8 && Existe("castle"); i++, N++) ASSERT_TRUE(Frame());
+        EXPECT_FALSE(Existe("castle")) << conFlecha;
+        for (int i = 0; i < 16; i++, N++) {
+            ASSERT_TRUE(Frame());
+            EXPECT_FALSE(Existe("Dialogo")) << conFlecha;
+        }
+        EXPECT_EQ(Variable("InActivity"), 0);
+        EXPECT_EQ(Variable("CastleDone"), -1);
+        EXPECT_EQ(flecha->NombreImagen, "Disabled");
+    }
+    EXPECT_EQ(LineasSalvoSonidos(Game->Read("engine.log")), LOG_PRIMERA_LINEA);
+}
+
+// A launch that makes no activity leaves the activity's variable set, so the hotspot's IF(castle)
+// ends the script there: no praise, and the arrow is not left on.
+class AulaSinActividad : public Aula, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AulaSinActividad, ALaunchThatMakesNoActivityIsNotPraised) {
+    const bool sinFichero = GetParam() == 0;
+    const std::string fichero = "resources/en/actividades/castle1.TRAMOVELA";
+    ASSERT_TRUE(Abrir(sinFichero ? "sin_fichero" : "otro_ctrl", [&](FixtureGame& g) {
+        if (sinFichero) fs::remove(g.PathOf(fichero));
+        else g.Write(fichero, "[FILEINFO]\nMain=castle\n[castle]\nCtrl=DRAGDROP\n");
+    }));
+    ASSERT_TRUE(Lanzar(0, [&] { return Lst().LstVariables.Is("castle"); })) << Game->Read("engine.log");
+    for (int i = 0; i < 16; i++, N++) {
+        ASSERT_TRUE(Frame());
+        EXPECT_FALSE(Existe("Dialogo"));
+    }
+    EXPECT_EQ(Variable("InActivity"), 0);
+    EXPECT_EQ(Variable("CastleDone"), -1);
+    EXPECT_NE(Game->Read("engine.log").find("nothing is launched"), std::string::npos) << Game->Read("engine.log");
+}
+
+INSTANTIATE_TEST_SUITE_P(Guia, AulaSinActividad, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 0 ? "MissingFile" : "CtrlOfNoActivity");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Guia, GuiaActividadesJuego, ::testing::ValuesIn(kCasos),
                          [](const ::testing::TestParamInfo<Caso>& info) { return std::string(info.param.Actividad); });

@@ -117,6 +117,22 @@ TEST_F(CursorTest, FollowsTheMouseLessTheHotSpot) {
     EXPECT_EQ(ink.MinY, 41);
 }
 
+// A name whose animation is NULL draws no pointer while it is asked for (the blank name the
+// moles' hammer asks for, as the guide writes it).
+TEST_F(CursorTest, ANullAnimationDrawsNoPointer) {
+    Image("hand.png", 4, 4, 0xFF0000);
+    auto* cursor = Insert(new CCtrlCursor(Def("[C4]\nImg(default)=f(hand.png)\nImg( )=NULL"), "C4"));
+    Lst->NombreCursor = "C4";
+    SDL_WarpMouse(123, 45);
+    SDL_PumpEvents();
+    Frame();
+    EXPECT_TRUE(InkBox(0).Any());
+    Before->SetCursor(" ");
+    Frame();
+    EXPECT_EQ(cursor->NombreImagen, " ");
+    EXPECT_FALSE(InkBox(0).Any());
+}
+
 TEST_F(CursorTest, RequestsReachOnlyACursorController) {
     EXPECT_TRUE(Before->SetCursor("Take"));
     EXPECT_EQ(Cursor->ImagenPedida, "Take");

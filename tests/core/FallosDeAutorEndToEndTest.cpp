@@ -43,8 +43,8 @@ const std::string CON_ACTIVIDAD =
     Menu({"MgrRecursos.SetIdioma(0,'xx')", "MgrRecursos.SetIdioma(1,'xx')", "InsertCtrlFromIniFile(/chapter.TRAMOVELA)"});
 const std::string CAPITULO = "[FILEINFO]\nMain=Chap\n[Chap]\nCtrl=CAPITULO\n" +
                              AutoRun({"Chapter.RunAct(a)", "exit"}) +
-                             "[CAJA TEXTO]\nCtrl=CAJATEXTO\n[Cursos]\nCtrl=LSTACTIVIDADES\nVariable=Curso\n"
-                             "[VARIABLES]\nCurso=1\n";
+                             "[CAJA TEXTO]\nCtrl=CAJATEXTO\nFont=F(/fonts/comic.ttf)\n"
+                             "[Cursos]\nCtrl=LSTACTIVIDADES\nVariable=Curso\n[VARIABLES]\nCurso=1\n";
 const char* const PICTURE = "Banco(default)=/p.png\n";
 
 // The activity file a(1).TRAMOVELA: main section [A] of that kind, then the rest.
@@ -111,8 +111,12 @@ const Fallo FALLOS[] = {
                   PICTURE,
               ", section [Objeto2]: Cesta=2 names no lane of the ENCASILLAR activity (no key Cesta2=start,width in "
               "[A]); the object is never launched"),
+    Actividad("lanes_without_lanes", "ENCASILLAR", std::string("[Objeto1]\nCesta=0\n") + PICTURE,
+              ", section [A]: the ENCASILLAR activity has no lane (no key Cesta0 or Cesta1 with start,width); its "
+              "objects are never launched, and it ends at once with nothing to play"),
     Actividad("quiz_die_of_another_kind", "TRIVIAL",
-              QUIZ_KEYS + "[Dado]\nCtrl=DIE\n" + PICTURE + "[Ficha]\nCtrl=FICHA\n" + PICTURE + "[Mini]\nCtrl=CAJATEXTO\n",
+              QUIZ_KEYS + "[Dado]\nCtrl=DIE\n" + PICTURE + "[Ficha]\nCtrl=FICHA\n" + PICTURE +
+                  "[Mini]\nCtrl=CAJATEXTO\nFont=F(/fonts/comic.ttf)\n",
               ", section [A]: the TRIVIAL activity has no die (no section with Ctrl=DADO); section [Dado] has "
               "Ctrl=DIE; it ends at once with nothing to play"),
     Actividad("quiz_without_answer_box_and_squares", "TRIVIAL",
@@ -125,12 +129,36 @@ const Fallo FALLOS[] = {
     Actividad("options_without_options", "TRO2", "Pregunta=\"q\",\"a\",\"b\"\n[Apple]\nCtrl=OPTIONS\n",
               ", section [A]: the TRO2 activity has no option (no section OPCION... and none with Ctrl=option); "
               "section [Apple] has Ctrl=OPTIONS; it ends at once with nothing to play"),
+    Actividad("options_without_question_box", "TRO1", std::string("[OPCION1]\nQuestion1=q\n") + PICTURE,
+              ", section [A]: the TRO1 activity has no question box (the chapter has no text box CAJA TEXTO); it asks "
+              "nothing and never ends by itself",
+              "[FILEINFO]\nMain=Chap\n[Chap]\nCtrl=CAPITULO\n" + AutoRun({"Chapter.RunAct(a)", "exit"}) +
+                  "[Cursos]\nCtrl=LSTACTIVIDADES\nVariable=Curso\n[VARIABLES]\nCurso=1\n"),
     Actividad("moles_without_questions", "TOPOS", "Pregunta=crab\n" + MOLE + HAMMER,
               ", section [A]: the TOPOS activity has no question (no key Pregunta=\"question\",\"answer\"); it ends "
               "at once with nothing to play"),
     Actividad("moles_without_moles", "TOPOS", "Pregunta=\"q\",\"a\"\n[TOPO1]\n" + std::string(PICTURE) + HAMMER,
               ", section [A]: the TOPOS activity has no mole (no section TOPO... with a Pos key); nothing comes up to "
               "hit, so it never ends by itself"),
+    // Slips that play wrong without a word: a misspelt key, a quote out of place, a piece under the background.
+    {"misspelt_key_of_an_option", CON_ACTIVIDAD,
+     "actividades/a(1).TRAMOVELA, section [OPCION1]: the TRO1 activity reads no key Questoin2 here; its value is not "
+     "used (a misspelt key?)",
+     true,
+     {{"resources/xx/chapter.TRAMOVELA", CAPITULO},
+      {"resources/xx/actividades/a(1).TRAMOVELA", std::string("[FILEINFO]\nMain=A\n[A]\nCtrl=TRO1\n[OPCION1]\n") +
+                                                      PICTURE + "Question1=q\nQuestoin2=r\n"}}},
+    Actividad("quote_out_of_place_in_a_mole_question", "TOPOS",
+              "Pregunta1=\"Where does a dog sleep?,\"kennel\"\n" + MOLE + HAMMER,
+              ", section [A]: Pregunta1=\"Where does a dog sleep?,\"kennel\": its texts are not each between double "
+              "quotes with a comma between them (\"question\",\"answer\",...); it is read as the question \"Where does "
+              "a dog sleep?,\" and no answer: the moles show no label for it, and a hit on one without a label "
+              "counts as right"),
+    Actividad("basket_under_the_background", "D&D",
+              std::string("POS=(0,0,1000)\n") + PICTURE + "Posicion0=10,10\n[OBJETO0]\nCesta=Box\n" + PICTURE +
+                  "[Box]\nCtrl=CESTA\nPOS=(100,100)\nHotArea(0)=(100,100,150,150)\n" + PICTURE,
+              ", section [Box]: this piece of the D&D activity is drawn at z 300, under the activity's background (z "
+              "1000), so it is hidden, though it still plays its part; give its POS a third number above 1000"),
     Actividad("generic_button_of_another_kind", "GENERICA", "FinActividad=true\n[Bell]\nCtrl=BUTTON\n",
               ", section [A]: the GENERICA activity makes nothing of a section whose Ctrl is none of CURSOR, BOTON "
               "and LAYER: section [Bell] has Ctrl=BUTTON"),
@@ -181,9 +209,9 @@ TEST_P(FallosDeAutorEndToEnd, IsOneLineOnStderrAndInTheLogFile) {
     FixtureGame game(std::string("fallo_") + c.Name);
     game.Write("game.cfg", "[LOG]\nLogFile=engine.log\n");
     game.Write("Init.TRAMOVELA", c.Start);
-    // The text box asks for comic.ttf, the moles for fonts/comic.ttf.
-    for (const char* font : {"resources/xx/comic.ttf", "resources/xx/fonts/comic.ttf"})
-        game.Copy(std::string(ENGINE_SOURCE_DIR) + "/demo/resources/common/fonts/comic.ttf", font);
+    // The game's one font, which its text boxes and the moles name: a line about another font is a fault.
+    game.Copy(std::string(ENGINE_SOURCE_DIR) + "/demo/resources/common/fonts/comic.ttf",
+              "resources/xx/fonts/comic.ttf");
     game.Copy(std::string(ENGINE_SOURCE_DIR) + "/demo/resources/common/actividades/fx", "resources/xx/actividades/fx");
     game.Copy(std::string(ENGINE_SOURCE_DIR) + "/tests/fixtures/media/tiny.png", "resources/xx/p.png");
     for (const auto& file : c.Files) game.Write(file.first, file.second);

@@ -25,6 +25,9 @@ for colour in '#c0392b' '#8e44ad' '#2980b9' '#16a085' '#27ae60' '#f1c40f' '#e67e
 done
 png -size 800x600 'xc:#f5ecd7' "${draw[@]}" "$IMG/room.png"
 flat 800x110 '#101018' "$IMG/strip.png"
+# The arrow that leaves an activity, and its look under the mouse.
+png -size 40x40 'xc:#eeeeee' -fill '#c62828' -draw 'polygon 30,8 10,20 30,32' "$IMG/btn_leave.png"
+png -size 40x40 'xc:#ffffff' -fill '#ff5252' -draw 'polygon 30,8 10,20 30,32' "$IMG/btn_leave_sel.png"
 flat 800x600 '#2e4a3a' "$IMG/act/board.png"
 
 # Drag and drop: two objects and two baskets.
@@ -50,6 +53,8 @@ for n in 1 2 3 4 5 6; do
   png -size 80x80 'xc:#fafafa' -fill black -draw "rectangle 10,10 $((10 + n * 10)),20" "$IMG/act/die_$n.png"
 done
 flat 40x40 '#ffca28' "$IMG/act/token.png"
+# The answer box's own picture: dark, so its light grey answers read on any board.
+flat 400x150 '#263238' "$IMG/act/answers.png"
 
 # Choose the option: two fruits with their three looks, and a plain card for a label.
 for fruit in apple:'#d81b60' banana:'#fdd835'; do
