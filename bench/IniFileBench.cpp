@@ -282,7 +282,8 @@ void BM_IniFileMemoriaDeIncludes(benchmark::State& state) {
         keys += line;
     }
     std::ofstream(game.Defs / "once.TRAMOVELA") << "[S]\n" + keys;
-    std::ofstream(game.Defs / "self.TRAMOVELA") << "[S]\n#include \"self.TRAMOVELA\"\n#include \"self.TRAMOVELA\"\n" + keys;
+    const std::string includeSelf = "#include \"self.TRAMOVELA\"\n";
+    std::ofstream(game.Defs / "self.TRAMOVELA") << "[S]\n" + includeSelf + includeSelf + keys;
     SCarga one{}, sixteen{}, sixtyFour{}, once{}, self{};
     double secondsSixteen = 0, secondsSixtyFour = 0, secondsOnce = 0;
     for (auto _ : state) {
