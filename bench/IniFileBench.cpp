@@ -222,9 +222,8 @@ BENCHMARK_CAPTURE(BM_IniFileFrenteAReferencia, chain_of_16_includes, EForma::Cad
 // load. A start file including one file of 300,000 keys 1, 16 and 64 times should peak near the
 // same figure ("peak_16_over_1", "peak_64_over_1" at most 2); a file of 100,000 keys that includes
 // itself twice (256 files read through the include cap) should peak near the same keys read once
-// ("self_peak_over_once"); a line read again should cost no more than a line read once
-// ("line_time_16_over_1", "self_line_time_over_once" at most about 1: a key read again replaces
-// one, which is cheaper than adding it).
+// ("self_peak_over_once"); the time per line read should not grow with the lines read
+// ("line_time_64_over_16", "self_line_time_over_once" near 1).
 
 long StatusKB(const char* field) {
     std::ifstream status("/proc/self/status");
@@ -283,9 +282,10 @@ void BM_IniFileMemoriaDeIncludes(benchmark::State& state) {
         keys += line;
     }
     std::ofstream(game.Defs / "once.TRAMOVELA") << "[S]\n" + keys;
-    std::ofstream(game.Defs / "self.TRAMOVELA") << "[S]\n#include \"self.TRAMOVELA\"\n#include \"self.TRAMOVELA\"\n" + keys;
+    const std::string includeSelf = "#include \"self.TRAMOVELA\"\n";
+    std::ofstream(game.Defs / "self.TRAMOVELA") << "[S]\n" + includeSelf + includeSelf + keys;
     SCarga one{}, sixteen{}, sixtyFour{}, once{}, self{};
-    double secondsOne = 0, secondsSixteen = 0, secondsOnce = 0;
+    double secondsSixteen = 0, secondsSixtyFour = 0, secondsOnce = 0;
     for (auto _ : state) {
         one = CargarEnHijo("defs/start1.TRAMOVELA");
         sixteen = CargarEnHijo("defs/start16.TRAMOVELA");
@@ -295,8 +295,8 @@ void BM_IniFileMemoriaDeIncludes(benchmark::State& state) {
         // Times per line from warm loads here, where the pages a child touches first cost nothing.
         SegundosDeCarga<CIniFile>("defs/start1.TRAMOVELA");
         SegundosDeCarga<CIniFile>("defs/once.TRAMOVELA");
-        secondsOne = SegundosDeCarga<CIniFile>("defs/start1.TRAMOVELA");
         secondsSixteen = SegundosDeCarga<CIniFile>("defs/start16.TRAMOVELA");
+        secondsSixtyFour = SegundosDeCarga<CIniFile>("defs/start64.TRAMOVELA");
         secondsOnce = SegundosDeCarga<CIniFile>("defs/once.TRAMOVELA");
     }
     const double selfFiles = (double)(CIniFile::MAX_INCLUDED_FILES + 1);  // files read, each of the same lines
@@ -304,7 +304,7 @@ void BM_IniFileMemoriaDeIncludes(benchmark::State& state) {
     state.counters["peak_MB_16"] = sixteen.PicoMB;
     state.counters["peak_16_over_1"] = sixteen.PicoMB / one.PicoMB;
     state.counters["peak_64_over_1"] = sixtyFour.PicoMB / one.PicoMB;
-    state.counters["line_time_16_over_1"] = secondsSixteen / 16 / secondsOne;
+    state.counters["line_time_64_over_16"] = secondsSixtyFour / 64 / (secondsSixteen / 16);
     state.counters["self_peak_MB"] = self.PicoMB;
     state.counters["self_peak_over_once"] = self.PicoMB / once.PicoMB;
     state.counters["self_seconds"] = self.Segundos;
