@@ -127,20 +127,22 @@ SDL_Surface* LoadCheckedPicture(SDL_RWops* stream, const char* what, const char*
     std::vector<unsigned char> bytes;
     const bool whole = LeerFlujo(stream, bytes, ImageHeader::MaxFileBytes);
     SDL_RWclose(stream);
-    char reason[160];
     ImageHeader::SCabecera header;
     if (whole) header = ImageHeader::Leer(bytes.data(), bytes.size());
-    else
-        snprintf(reason, sizeof reason, "is larger than the %zu bytes a picture file may have",
-                 ImageHeader::MaxFileBytes);
-    if (!whole || header.Veredicto != ImageHeader::ACEPTADA) {
-        if (whole) ImageHeader::Motivo(header, reason, sizeof reason);
-        if (name && *name && PrimerAvisoDeRecurso(name))
-            Log(LOG_WARNING, "%s %s %s; it is not loaded", what, NombreDeRecursoEn(name), reason);
-        return nullptr;
+    if (whole && header.Veredicto == ImageHeader::ACEPTADA) {
+        SDL_RWops* checked = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
+        return checked ? IMG_Load_RW(checked, 1) : nullptr;
     }
-    SDL_RWops* checked = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
-    return checked ? IMG_Load_RW(checked, 1) : nullptr;
+    if (name && *name && PrimerAvisoDeRecurso(name)) {
+        char reason[160];
+        if (whole)
+            ImageHeader::Motivo(header, reason, sizeof reason);
+        else
+            snprintf(reason, sizeof reason, "is larger than the %zu bytes a picture file may have",
+                     ImageHeader::MaxFileBytes);
+        Log(LOG_WARNING, "%s %s %s; it is not loaded", what, NombreDeRecursoEn(name), reason);
+    }
+    return nullptr;
 }
 
 CSDLRaster::SSurfElem::~SSurfElem() {

@@ -95,6 +95,14 @@ TEST(ImageHeaderTest, ReadsTheDeclaredSizeAndRefusesWhatTheDecoderWouldTrust) {
         {"pcx", std::string("\x0A\x05\x01\x08", 4), NO_SOPORTADA},
         {"ppm", "P6\n65535 65535\n255\n", NO_SOPORTADA},
         {"ico", std::string("\0\0\1\0\1\0", 6), NO_SOPORTADA},
+        {"cur", std::string("\0\0\2\0\1\0", 6), NO_SOPORTADA},
+        {"lbm", std::string("FORM\0\0\0\x04PBM ", 12), NO_SOPORTADA},
+        {"tif", std::string("II*\0", 4), NO_SOPORTADA},
+        {"xcf", "gimp xcf file", NO_SOPORTADA},
+        {"xv", "P7 332\n", NO_SOPORTADA},
+        {"webp", std::string("RIFF\x0C\0\0\0WEBPVP8 ", 16), NO_SOPORTADA},
+        {"tga (the library knows it by name only)", std::string("\0\0\2\0\0\0\0\0\0\0\0\0\xFF\xFF\xFF\xFF", 16),
+         NO_SOPORTADA},
         {"empty", "", NO_SOPORTADA},
     };
     for (const Case& c : cases) {
