@@ -132,8 +132,9 @@ void CCtrlActividad::AvisarClavesAjenas(const CIniFile& file, const char* seccio
                      std::any_of(propias.begin(), propias.end(), es) ||
                      (conScripts && std::any_of(std::begin(CLAVES_DE_SCRIPT), std::end(CLAVES_DE_SCRIPT), es));
         if (!leida)
-            Log(LOG_INFO, "%s, section [%s]: the %s activity reads no key %s here; its value is not used (a misspelt "
-                "key?)", NombreDeRecurso(Fichero.c_str()).c_str(), s->Nombre.c_str(), TipoActividad.c_str(), clave);
+            LogDesde(LOG_INFO, SOrigenLog::Seccion(NombreDeRecursoEn(Fichero.c_str()), s->Nombre.c_str()),
+                     "the %s activity reads no key %s here; its value is not used (a misspelt key?)",
+                     TipoActividad.c_str(), clave);
     }
 }
 
