@@ -146,12 +146,12 @@ bool CApp::LoadFromFile() {
 // game folder, named from its top like every other name confined to it.
 void CApp::AbrirLog() {
     SetLogLevel(LogLevel >= LOG_ERROR && LogLevel <= LOG_ALL ? (ELogType)LogLevel : LOG_ALL);
-    SetLogFile(nullptr);
+    EndLog();
     if (!IndLogFile) return;
     std::string nombre, motivo;
     const char* porQue = nullptr;
     if (IndLogFileLargo) {
-        porQue = "the name is longer than 99 characters";
+        porQue = "the name is longer than 99 characters (shown here cut to its first 99)";
     } else {
         CDescriptor carpeta = MgrRecursos.CarpetaDeArchivoDelJuego(LogFile, nombre, motivo);
         porQue = motivo.c_str();

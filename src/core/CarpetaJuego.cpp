@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -70,16 +69,36 @@ CDescriptor Fallo(int error, std::string& motivo, const std::string& porque) {
 bool CCarpetaJuego::Abrir(const std::string& carpeta) {
     Cerrar();
     Raiz = CDescriptor(open(carpeta.empty() ? "." : carpeta.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    char* real = Raiz.Valido() ? realpath(carpeta.empty() ? "." : carpeta.c_str(), nullptr) : nullptr;
-    RutaReal = real ? real : "";
-    free(real);
-    if (RutaReal.size() > 1 && RutaReal.back() == '/') RutaReal.pop_back();
+    struct stat info;
+    if (Raiz.Valido() && fstat(Raiz.Get(), &info) == 0) {
+        Dispositivo = info.st_dev;
+        Nodo = info.st_ino;
+    }
     return Raiz.Valido();
 }
 
-void CCarpetaJuego::Cerrar() {
-    Raiz.Cerrar();
-    RutaReal.clear();
+void CCarpetaJuego::Cerrar() { Raiz.Cerrar(); }
+
+bool CCarpetaJuego::EsLaCarpeta(const std::string& ruta) const {
+    CDescriptor fd(open(ruta.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat info;
+    return fd.Valido() && fstat(fd.Get(), &info) == 0 && info.st_dev == Dispositivo && info.st_ino == Nodo;
+}
+
+// The part of a full path that lies beneath the game folder: the path's longest leading folder
+// that is the game folder itself (by device and inode, whatever path reaches it) is dropped.
+// False when no leading folder is the game folder. The kernel resolves the leading folders only
+// to recognise the game folder; the rest is walked beneath the descriptor held on it.
+bool CCarpetaJuego::DentroDeLaCarpeta(const std::string& destino, std::string& resto) const {
+    bool dentro = false;
+    for (size_t corte = 0; corte <= destino.size(); corte++) {
+        if (corte < destino.size() && !EsSeparador(destino[corte])) continue;
+        if (EsLaCarpeta(corte == 0 ? "/" : destino.substr(0, corte))) {
+            dentro = true;
+            resto = destino.substr(corte);
+        }
+    }
+    return dentro;
 }
 
 CDescriptor CCarpetaJuego::Carpeta(const std::string& relativa, std::string& motivo) const {
@@ -114,11 +133,10 @@ CDescriptor CCarpetaJuego::Carpeta(const std::string& relativa, std::string& mot
         if (destino.empty()) return Fallo(ENOENT, motivo, "the link " + parte + " cannot be read");
         if (EsSeparador(destino[0])) {
             // A full path is followed only into the game folder, and from its top.
-            const bool dentro = !RutaReal.empty() && destino.compare(0, RutaReal.size(), RutaReal) == 0 &&
-                                (destino.size() == RutaReal.size() || EsSeparador(destino[RutaReal.size()]) ||
-                                 RutaReal == "/");
-            if (!dentro) return Fallo(EXDEV, motivo, "the link " + parte + " leads out of the game folder");
-            destino.erase(0, RutaReal == "/" ? 0 : RutaReal.size());
+            std::string resto;
+            if (!DentroDeLaCarpeta(destino, resto))
+                return Fallo(EXDEV, motivo, "the link " + parte + " leads out of the game folder");
+            destino = resto;
             camino.erase(camino.begin() + 1, camino.end());
         }
         std::deque<std::string> delEnlace = Partes(destino);
@@ -130,7 +148,9 @@ CDescriptor CCarpetaJuego::Carpeta(const std::string& relativa, std::string& mot
 CDescriptor CCarpetaJuego::CarpetaDe(const std::string& relativa, std::string& nombre, std::string& motivo) const {
     std::deque<std::string> partes = Partes(relativa);
     nombre.clear();
-    if (partes.empty() || partes.back() == ".." || EsSeparador(relativa.back()))
+    // Its last component as written: "x/." and "x/.." name folders, whatever Partes keeps of them.
+    const std::string ultima = relativa.substr(relativa.find_last_of('/') + 1);
+    if (partes.empty() || ultima.empty() || ultima == "." || ultima == "..")
         return Fallo(EINVAL, motivo, "it names no file");
     nombre = partes.back();
     partes.pop_back();
@@ -142,17 +162,19 @@ CDescriptor CCarpetaJuego::CarpetaDe(const std::string& relativa, std::string& n
 namespace {
 
 // The temporary file of a save, made afresh beside the target under the target's name with
-// ".tmp". What a save killed midway left there goes first: a leftover link would send the save
-// elsewhere, and a leftover this process may not write to would fail every save. What cannot be
-// removed so (a folder) is passed by: the file then takes a name that no file has yet.
+// "..tmp": a name holding ".." is never a saved file's name, so neither a save nor its clean-up
+// can touch another saved file. What a save killed midway left there goes first: a leftover link
+// would send the save elsewhere, and a leftover this process may not write to would fail every
+// save. What cannot be removed so (a folder) is passed by: the file then takes a name that no file
+// has yet.
 CDescriptor CrearTemporal(int carpeta, const std::string& nombre, std::string& temporal) {
     const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-    temporal = nombre + ".tmp";
+    temporal = nombre + "..tmp";
     unlinkat(carpeta, temporal.c_str(), 0);
     CDescriptor fd(openat(carpeta, temporal.c_str(), flags, 0666));
     static unsigned serie = 0;
     for (int intento = 0; !fd.Valido() && errno == EEXIST && intento < 100; intento++) {
-        temporal = nombre + ".tmp." + std::to_string(getpid()) + "." + std::to_string(++serie);
+        temporal = nombre + "..tmp." + std::to_string(getpid()) + "." + std::to_string(++serie);
         fd = CDescriptor(openat(carpeta, temporal.c_str(), flags, 0666));
     }
     return fd;

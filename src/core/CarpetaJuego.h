@@ -4,6 +4,8 @@
 // the game folder. A folder swapped for a link meanwhile can then never send a write elsewhere.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <string>
 
@@ -32,20 +34,26 @@ public:
     // Holds the folder open; false when it is no folder.
     bool Abrir(const std::string& carpeta);
     void Cerrar();
-    bool Abierta() const { return Raiz.Valido(); }
     int Descriptor() const { return Raiz.Get(); }
 
     // The folder that holds the file at `relativa` (components split at "/"), resolved
-    // beneath the game folder, and the file's own name in `nombre`. A ".." above the game folder,
-    // a link that leads out, a missing folder or a file where a folder belongs give an invalid
-    // descriptor, with errno set (EXDEV for a way out) and a reason in `motivo`.
+    // beneath the game folder, and the file's own name in `nombre`. A name that ends in a folder
+    // ("x/", "x/.", "x/.."), a ".." above the game folder, a link that leads out, a missing folder
+    // or a file where a folder belongs give an invalid descriptor, with errno set (EXDEV for a way
+    // out) and a reason in `motivo`. A link written as a full path leads inside when a folder on
+    // its path is the game folder itself, by whichever path it is reached.
     CDescriptor CarpetaDe(const std::string& relativa, std::string& nombre, std::string& motivo) const;
     // The folder at `relativa` itself, resolved the same way.
     CDescriptor Carpeta(const std::string& relativa, std::string& motivo) const;
 
 private:
     CDescriptor Raiz;
-    std::string RutaReal;  // the folder with every link resolved, for links written as full paths
+    // The held folder's device and inode, by which a link's full path is seen to lead inside.
+    dev_t Dispositivo = 0;
+    ino_t Nodo = 0;
+
+    bool EsLaCarpeta(const std::string& ruta) const;
+    bool DentroDeLaCarpeta(const std::string& destino, std::string& resto) const;
 };
 
 // Writes `contenido` as the file `nombre` of the folder `carpeta`: through a temporary name beside
@@ -54,8 +62,9 @@ private:
 bool EscribirSustituyendo(int carpeta, const std::string& nombre, const std::string& contenido, std::string& motivo);
 
 // Opens a file for reading ("rb") only when it is a regular file, without ever blocking: a FIFO
-// would wait for good for a writer, and a device may act when opened, so neither is opened at
-// all (a stat first; O_NONBLOCK and an fstat cover one swapped in meanwhile). Null otherwise;
-// `otroTipo` (when given) then says whether something other than a regular file or a folder
-// stands there.
+// would wait for good for a writer, and a device may act when opened, so a stat first keeps
+// either from being opened. One swapped in between the stat and the open is opened all the same
+// (no check can prevent that), without blocking, and closed at once when fstat sees it. Null
+// otherwise; `otroTipo` (when given) then says whether something other than a regular file or a
+// folder stands there.
 FILE* AbrirArchivoRegular(const char* ruta, bool* otroTipo = nullptr);

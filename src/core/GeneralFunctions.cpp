@@ -199,5 +199,6 @@ bool StartsWithNoCase(const char* text, const char* prefix) {
 }
 
 bool IsBareFileName(const char* name) {
-    return name && name[0] && !strchr(name, '/') && !strchr(name, '\\') && !strstr(name, "..");
+    return name && name[0] && strcmp(name, ".") != 0 && !strchr(name, '/') && !strchr(name, '\\') &&
+           !strstr(name, "..");
 }

@@ -119,7 +119,8 @@ SCommand SplitCommand(const char* text);
 bool EqualsNoCase(const std::string& a, const char* b);
 bool StartsWithNoCase(const char* text, const char* prefix);
 
-// True for a bare file name: not empty, no '/', '\\' and no "..".
+// True for a bare file name: not empty, not ".", no '/', '\\' and no ".." (so never a name with
+// "..tmp", the temporary names of saves).
 bool IsBareFileName(const char* name);
 
 // ---------------------------------------------------------------------------------------------

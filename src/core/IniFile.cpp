@@ -603,6 +603,7 @@ void COutputIniFile::Clear() {
 
 // Every failure is logged with the file's name in the game folder.
 bool COutputIniFile::Save(const char* fileName, ETipoDeArchivo tipo) const {
+    if (!NombreAdmitido(fileName, tipo)) return false;
     std::string nombre, mostrado, motivo;
     CDescriptor carpeta = Destino(fileName, tipo, nombre, mostrado, motivo);
     if (carpeta.Valido() && EscribirSustituyendo(carpeta.Get(), nombre, Texto(), motivo)) return true;
@@ -610,8 +611,7 @@ bool COutputIniFile::Save(const char* fileName, ETipoDeArchivo tipo) const {
 }
 
 bool COutputIniFile::NombreAdmitido(const char* fileName, ETipoDeArchivo tipo) {
-    if (tipo != TIPO_GUARDADO || (fileName && IsBareFileName(fileName))) return true;
-    return Fallo(std::string("saved/") + (fileName ? fileName : ""), CMgrRecursos::MotivoNombreNoDesnudo());
+    return tipo != TIPO_GUARDADO || CMgrRecursos::NombreDeGuardadoAdmitido(fileName);
 }
 
 bool COutputIniFile::Fallo(const std::string& mostrado, const std::string& motivo) {

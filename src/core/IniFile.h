@@ -165,8 +165,9 @@ public:
     // that leads out is refused. A failed write, or a name refused before it starts, leaves the
     // old file as it was and is logged with the file's name.
     bool Save(const char* fileName, ETipoDeArchivo tipo) const;
-    // False, with the line a failed save gives, for a name that Save would refuse before writing
-    // (a saved file that is no bare file name), so a caller can stop before gathering the data.
+    // False, with the line Save gives, for a name that Save refuses before writing (a saved
+    // file's name that CMgrRecursos::NombreDeGuardadoAdmitido refuses), so a caller can stop
+    // before gathering the data.
     static bool NombreAdmitido(const char* fileName, ETipoDeArchivo tipo);
     void Clear();
 

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 const char LOG_PRIMERA_LINEA[] = "# engine log, rewritten at each start\n";
 
@@ -92,9 +91,10 @@ bool EmpiezaPorPrimeraLinea(int fd) {
 }
 
 // The descriptor of the log file `nombre` of the folder `carpeta`, emptied, or -1 with the reason.
-// The fstatat keeps a device or a FIFO from being opened at all (opening some devices acts on
-// them, a FIFO blocks); O_NOFOLLOW and O_NONBLOCK cover a file swapped in between, and fstat
-// checks what was opened. A file of more than one name may be another file's, outside the game.
+// The fstatat keeps a device or a FIFO found there from being opened (opening some devices acts
+// on them, a FIFO blocks). No check can keep one swapped in between from being opened: O_NOFOLLOW
+// and O_NONBLOCK make that open harmless as far as they can, and fstat closes it at once. A file
+// of more than one name may be another file's, outside the game.
 int AbrirLog(int carpeta, const char* nombre, const char*& motivo) {
     const char* const noRegular = "it is no regular file";
     const char* const enlaces = "it has more than one name (a hard link), so it may be another file and is left alone";
@@ -161,17 +161,6 @@ bool SetLogFile(int carpeta, const char* nombre, const char** motivo) {
     log.BytesFichero = 0;
     EscribirEnFichero(log, LOG_PRIMERA_LINEA, sizeof LOG_PRIMERA_LINEA - 1);
     return true;
-}
-
-bool SetLogFile(const char* path, const char** motivo) {
-    if (!path || !*path) return SetLogFile(AT_FDCWD, nullptr, motivo);
-    const char* barra = strrchr(path, '/');
-    if (!barra) return SetLogFile(AT_FDCWD, path, motivo);
-    const std::string carpeta(path, (size_t)(barra - path + 1));
-    int fd = open(carpeta.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    bool abierto = SetLogFile(fd, barra + 1, motivo);
-    if (fd >= 0) close(fd);
-    return abierto;
 }
 
 namespace {

@@ -35,8 +35,6 @@ void SetLogLevel(ELogType level);
 // emptied and begins with LOG_PRIMERA_LINEA. False when it is not opened; *motivo (when given)
 // then says why.
 bool SetLogFile(int carpeta, const char* nombre, const char** motivo = nullptr);
-// The same for a file given by its path.
-bool SetLogFile(const char* path, const char** motivo = nullptr);
 
 // Writes the message once per run: a repeat formats it into a stack buffer, finds it among the
 // lines already written and allocates nothing. The format is never taken from data: names from

@@ -164,7 +164,7 @@ bool CMgrRecursos::RutaResource(const std::string& folder, const char* name, std
 }
 
 bool CMgrRecursos::RutaGuardado(const char* name, std::string& path) const {
-    return IsBareFileName(name) && Confinada(std::string("saved/") + name, path);
+    return NombreDeGuardadoAdmitido(name) && Confinada(std::string("saved/") + name, path);
 }
 
 bool CMgrRecursos::RutaDirBase(const char* name, std::string& path) const {
@@ -255,14 +255,17 @@ bool CMgrRecursos::CrearCarpetaGuardado(std::string* motivo) {
     return carpeta.Valido();
 }
 
-const char* CMgrRecursos::MotivoNombreNoDesnudo() {
-    return "a saved file is named by a bare file name, without \"/\", \"\\\" or \"..\"";
+bool CMgrRecursos::NombreDeGuardadoAdmitido(const char* name) {
+    if (IsBareFileName(name)) return true;
+    Log(LOG_ERROR, "the saved file name \"%s\" is refused: a saved file is named by a bare file name, not \".\" "
+        "and without \"/\", \"\\\" or \"..\"; nothing is read, written or deleted", name ? name : "");
+    return false;
 }
 
 CDescriptor CMgrRecursos::CarpetaDeGuardado(const char* name, std::string& nombre, std::string& motivo) {
     nombre.clear();
-    if (!name || !IsBareFileName(name)) {
-        motivo = MotivoNombreNoDesnudo();
+    if (!NombreDeGuardadoAdmitido(name)) {
+        motivo = "its name is refused";
         return CDescriptor();
     }
     if (!CrearCarpetaGuardado(&motivo)) return CDescriptor();
@@ -270,13 +273,13 @@ CDescriptor CMgrRecursos::CarpetaDeGuardado(const char* name, std::string& nombr
 }
 
 bool CMgrRecursos::BorrarGuardado(const char* name, std::string& motivo) {
-    std::string nombre;
-    CDescriptor carpeta = name && IsBareFileName(name) ? Juego.CarpetaDe(std::string("saved/") + name, nombre, motivo)
-                                                       : CDescriptor();
-    if (!carpeta.Valido()) {
-        if (motivo.empty()) motivo = MotivoNombreNoDesnudo();
+    if (!NombreDeGuardadoAdmitido(name)) {
+        motivo = "its name is refused";
         return false;
     }
+    std::string nombre;
+    CDescriptor carpeta = Juego.CarpetaDe(std::string("saved/") + name, nombre, motivo);
+    if (!carpeta.Valido()) return false;
     if (unlinkat(carpeta.Get(), nombre.c_str(), 0) == 0) return true;
     motivo = strerror(errno);
     return false;

@@ -64,8 +64,9 @@ public:
     CDescriptor CarpetaDeArchivoDelJuego(const char* name, std::string& nombre, std::string& motivo) const;
     // A saved file: a bare file name in the saved folder, which is made when missing.
     CDescriptor CarpetaDeGuardado(const char* name, std::string& nombre, std::string& motivo);
-    // Why a saved file's name that is no bare file name is refused.
-    static const char* MotivoNombreNoDesnudo();
+    // True for a name a saved file may have (IsBareFileName); any other is refused with the one
+    // line every save, load and delete of a saved file gives for it.
+    static bool NombreDeGuardadoAdmitido(const char* name);
     // Deletes a saved file so resolved; false with the reason.
     bool BorrarGuardado(const char* name, std::string& motivo);
 

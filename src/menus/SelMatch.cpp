@@ -48,7 +48,7 @@ void CCtrlSelMatch::LeerClaves(CIniFile& file, const char* section) {
                     "straight after it (a blank before the \")\" ends the name)", FicheroDefinicion.c_str(), Nombre.c_str(),
                     key, value, fichero.c_str());
             slot.File = fichero;
-            slot.IndNombreValido = IsBareFileName(fichero.c_str());
+            slot.IndNombreValido = CMgrRecursos::NombreDeGuardadoAdmitido(fichero.c_str());
             LstSlots.Add(new SElemSelMatch(slot));
         } else if (LeerClaveNumerada(key, "LevelText", level.Number)) {
             level.Texto = value;

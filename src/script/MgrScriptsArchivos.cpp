@@ -44,10 +44,7 @@ void CCtrlMgrScripts::VerboInsertarCtrl(SLlamada& llamada) {
     std::string fichero = ScanText(campos, 0);
     bool guardado = EqualsNoCase(ScanText(campos, 1, "ResourceFile"), "SavedFile");
     const char* script = llamada.Script.Id.c_str();
-    if (guardado && !IsBareFileName(fichero.c_str())) {
-        Log(LOG_WARNING, "script %s: saved game \"%s\" is no bare file name and is not resumed", script, fichero.c_str());
-        return;
-    }
+    if (guardado && !CMgrRecursos::NombreDeGuardadoAdmitido(fichero.c_str())) return;
     CString ruta = guardado ? CString(fichero) : Relativo(llamada.Script, fichero);
     SDescripcionActividad d = LeerDescripcion(ruta.c_str(), guardado ? TIPO_GUARDADO : TIPO_RECURSO);
     if (d.Main.empty() || d.Ctrl.empty()) {
@@ -110,7 +107,7 @@ void CCtrlMgrScripts::VerboConfigLoad(SLlamada& llamada) {
     std::string fichero = ScanText(campos, 0);
     CMgrRecursos* recursos = Recursos();
     if (!EqualsNoCase(ScanText(campos, 1, "ResourceFile"), "General")) return;
-    if (!IsBareFileName(fichero.c_str()) || !recursos || !pSystem) return;
+    if (!recursos || !pSystem || !CMgrRecursos::NombreDeGuardadoAdmitido(fichero.c_str())) return;
     CIniFile ajustes;
     if (!ajustes.FileOpen(fichero.c_str(), TIPO_GUARDADO)) return;
     CAudio& musica = pLstControladores->Musica;

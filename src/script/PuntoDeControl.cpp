@@ -65,7 +65,8 @@ std::string PartidaNoReanudable(const char* capitulo, const char* escena) {
         SCabecera c = LeerCabecera(nombre);
         if (!c.Existe) return "its chapter file is missing: " + nombre;
         if (c.Main.empty()) return "its chapter file has no \"Main\": " + nombre;
-        if (!c.Tipo.empty() && !EqualsNoCase(c.Tipo, "CAPITULO"))
+        if (c.Tipo.empty()) return "its \"Chapter\" " + nombre + " has no \"Ctrl\", so it is no chapter";
+        if (!EqualsNoCase(c.Tipo, "CAPITULO"))
             return "its \"Chapter\" " + nombre + " is a " + c.Tipo + " file, not a chapter";
         return EscenaNoReanudable(escena);
     }
@@ -84,6 +85,7 @@ std::string PartidaNoReanudable(const CIniFile& partida) {
 }
 
 bool GuardarPuntoDeControl(const CLstControladores& lst, const char* fichero) {
+    if (!COutputIniFile::NombreAdmitido(fichero, TIPO_GUARDADO)) return false;
     const COutputIniFile& match = lst.MatchGuardado;
     const char* main = match.FindValue("FILEINFO", "Main");
     std::string motivo = "no checkpoint has been taken yet";

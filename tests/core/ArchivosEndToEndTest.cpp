@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "EndToEnd.h"
 #include "JuegosDePrueba.h"
@@ -19,6 +20,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// How many times `line` stands in `text`.
+int Occurrences(const std::string& text, const std::string& line) {
+    int n = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size())) n++;
+    return n;
+}
 
 // ---------------------------------------------------------------------------------------------
 // FIFOs where the engine reads a file
@@ -60,7 +68,7 @@ TEST_P(FifoEndToEnd, IsNeverOpenedAndCountsAsMissing) {
     EXPECT_EQ(run.Status, c.Status) << run.Stderr;
     const std::string line =
         std::string("engine: warning: ") + c.Fifo + " is no regular file (a FIFO, a socket or a device), so it counts as missing\n";
-    EXPECT_NE(run.Stderr.find(line), std::string::npos) << run.Stderr;
+    EXPECT_EQ(Occurrences(run.Stderr, line), 1) << run.Stderr;
     if (c.Status == 0) {
         EXPECT_TRUE(game.Exists("saved/done.cfg"));
     }
@@ -80,6 +88,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 const char* const QUIET_CFG = "[LOG]\nLogLevel=2\n";  // no note that game.cfg is missing
 const char* const RESUMABLE = "[FILEINFO]\nMain=SAVED_MATCH\n[SAVED_MATCH]\nCtrl=SavedMatch\nChapter=aventura/chap.TRAMOVELA\n";
+
+// The line every save, load and delete of a saved file gives for a name that is refused.
+std::string Refused(const std::string& name) {
+    return "engine: error: the saved file name \"" + name + "\" is refused: a saved file is named by a bare file "
+           "name, not \".\" and without \"/\", \"\\\" or \"..\"; nothing is read, written or deleted\n";
+}
 
 // A checkpoint taken where no chapter runs (a menu) names neither chapter nor scene: written over
 // a saved game, by the script or by a slot, it would leave a file that nothing can resume. The
@@ -105,7 +119,8 @@ TEST(ArchivosEndToEnd, AnUnresumableCheckpointNeverReplacesASavedGame) {
 }
 
 // Every save refused or failed says so in one line with the file's name: names that are no bare
-// file names, refused before anything is gathered, and a "saved" that is a plain file.
+// file names, refused before anything is gathered (also where no checkpoint could be saved, and
+// when the name is loaded), and a "saved" that is a plain file.
 TEST(ArchivosEndToEnd, EveryRefusedSaveIsOneLine) {
     FixtureGame game("refused_saves");
     game.Write("game.cfg", QUIET_CFG);
@@ -114,17 +129,89 @@ TEST(ArchivosEndToEnd, EveryRefusedSaveIsOneLine) {
     EngineRun run = game.Run(30.0);
     ASSERT_FALSE(run.TimedOut);
     EXPECT_EQ(run.Status, 0);
-    const std::string bare = "a saved file is named by a bare file name, without \"/\", \"\\\" or \"..\"; nothing is written\n";
-    EXPECT_EQ(run.Stderr, "engine: error: cannot save saved/../x.sav: " + bare + "engine: error: cannot save saved/../x.cfg: " + bare);
+    EXPECT_EQ(run.Stderr, Refused("../x.sav") + Refused("../x.cfg"));
     EXPECT_FALSE(game.Exists("../x.sav"));
     EXPECT_FALSE(game.Exists("../x.cfg"));
 
+    game.Write("x.cfg", "[Sound]\nVolume=7\n");
+    game.Write("Init.TRAMOVELA", Menu({"Match.Save(../outside.sav)", "Config.Load(../x.cfg,General)",
+                                       "InsertCtrlFromIniFile(../x.sav,SavedFile)", "Config.Save(done.cfg)"}));
+    run = game.Run(30.0);
+    EXPECT_EQ(run.Stderr, Refused("../outside.sav") + Refused("../x.cfg") + Refused("../x.sav"));
+    EXPECT_EQ(game.Read("saved/done.cfg").find("[Sound]\nVolume=7\n"), std::string::npos);
+    EXPECT_TRUE(game.Exists("saved/done.cfg"));
+
+    fs::remove_all(game.PathOf("saved"));
     game.Write("saved", "a file\n");
     game.Write("Init.TRAMOVELA", Chapter("", {"Config.Save(x.cfg)"}));
     run = game.Run(30.0);
     EXPECT_EQ(run.Stderr, "engine: error: cannot save saved/x.cfg: saved is a file where the folder of saved games "
                           "belongs; nothing is written\n");
     EXPECT_EQ(game.Read("saved"), "a file\n");
+}
+
+// "." and ".." name no file: refused with one line each, and nothing in the game folder is
+// touched. A save's temporary name is one no saved file can have, so saved files named like
+// another's temporary file stay as they were.
+TEST(ArchivosEndToEnd, DotNamesAreRefusedAndNoSavedFileIsTakenForATemporaryOne) {
+    FixtureGame game("dot_save_names");
+    game.Write("game.cfg", QUIET_CFG);
+    game.Write("saved.tmp", "the author's\n");
+    game.Write("saved/keep.cfg.tmp", "[A]\nk=kept\n");
+    game.Write("saved/slot1.sav.tmp", RESUMABLE);
+    const std::vector<std::string> lines = {"Armed=1",        "Delay(1)",
+                                            "Match.Save(.)",  "Config.Save(.)",
+                                            "Match.Save(..)", "Config.Load(.,General)",
+                                            "Config.Save(keep.cfg)", "Match.Save(slot1.sav)"};
+    game.Write("Init.TRAMOVELA", Chapter("", lines, CHECKPOINT_SECTION));
+    EngineRun run = game.Run(30.0);
+    ASSERT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Stderr, Refused(".") + Refused(".."));
+    EXPECT_EQ(game.Read("saved.tmp"), "the author's\n");
+    EXPECT_EQ(game.Read("saved/keep.cfg.tmp"), "[A]\nk=kept\n");
+    EXPECT_EQ(game.Read("saved/slot1.sav.tmp"), RESUMABLE);
+    EXPECT_NE(game.Read("saved/keep.cfg").find("[Music]\n"), std::string::npos);
+    EXPECT_NE(game.Read("saved/slot1.sav").find("[SAVED_MATCH]\nCtrl=SavedMatch\n"), std::string::npos);
+    EXPECT_EQ(std::distance(fs::directory_iterator(game.PathOf("saved")), {}), 4);
+}
+
+// A saved game whose "Chapter" names a file whose main section has no "Ctrl" is no chapter's: it
+// is not resumed, and the script that asked goes on.
+TEST(ArchivosEndToEnd, ASavedGameWhoseChapterHasNoCtrlIsNotResumed) {
+    FixtureGame game("chapter_without_ctrl");
+    game.Write("game.cfg", QUIET_CFG);
+    game.Write("aventura/chap.TRAMOVELA", "[FILEINFO]\nMain=Chap\n[Chap]\n" + AutoRun({"Config.Save(resumed.cfg)"}));
+    game.Write("saved/s1.sav", RESUMABLE);
+    game.Write("Init.TRAMOVELA", Menu({"this.InsertarCtrlFromIniFile(s1.sav,SavedFile)", "Config.Save(after.cfg)"}));
+    EngineRun run = game.Run(30.0);
+    ASSERT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Stderr, "engine: warning: script Start.Start.AutoRun: the saved game s1.sav is not resumed: its "
+                          "\"Chapter\" aventura/chap.TRAMOVELA has no \"Ctrl\", so it is no chapter\n");
+    EXPECT_TRUE(game.Exists("saved/after.cfg"));
+    EXPECT_FALSE(game.Exists("saved/resumed.cfg"));
+}
+
+// A game started through a link to its folder, with "saved" a link written as a full path through
+// that same link: the link stays inside, and the saves land there.
+TEST(ArchivosEndToEnd, ASavedLinkInsideIsFollowedWhenTheGameIsReachedThroughALink) {
+    FixtureGame game("reached_through_a_link/game");
+    const std::string via = fs::absolute(game.Dir() + "/../via").lexically_normal().string();
+    fs::remove(via);
+    fs::create_directory_symlink("game", via);
+    fs::create_directories(game.PathOf("store"));
+    fs::create_directory_symlink(via + "/store", game.PathOf("saved"));
+    game.Write("game.cfg", QUIET_CFG);
+    game.Write("Init.TRAMOVELA", Chapter("", {"Armed=1", "Delay(1)", "Match.Save(x.sav)", "Config.Save(c.cfg)"},
+                                         CHECKPOINT_SECTION));
+    game.Start.Through = via;
+    EngineRun run = game.Run(30.0);
+    ASSERT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Stderr, "");
+    EXPECT_NE(game.Read("store/x.sav").find("[SAVED_MATCH]\nCtrl=SavedMatch\n"), std::string::npos);
+    EXPECT_NE(game.Read("store/c.cfg").find("[Music]\n"), std::string::npos);
 }
 
 // A file-size limit fails a save as a full disk does, instead of ending the program: the old
@@ -225,10 +312,35 @@ TEST(ArchivosEndToEnd, ALogFileNameTooLongIsRefusedWhole) {
     game.Write("Init.TRAMOVELA", Menu({}));
     EngineRun run = game.Run(30.0);
     EXPECT_EQ(run.Status, 0);
-    EXPECT_NE(run.Stderr.find("named by LogFile in game.cfg: the name is longer than 99 characters\n"), std::string::npos)
+    EXPECT_NE(run.Stderr.find("named by LogFile in game.cfg: the name is longer than 99 characters (shown here cut to "
+                              "its first 99)\n"),
+              std::string::npos)
         << run.Stderr;
     for (const fs::directory_entry& entry : fs::directory_iterator(game.Dir()))
         EXPECT_NE(entry.path().filename().string().rfind("llll", 0), 0u) << entry.path();
+}
+
+// The longest LogFile name kept is 99 characters: one of 99 is the log file, one of 100 is refused
+// with its first 99 characters shown and said to be cut.
+TEST(ArchivosEndToEnd, ALogFileNameOf99CharactersIsTakenAndOneOf100Refused) {
+    for (size_t length : {99u, 100u}) {
+        SCOPED_TRACE(length);
+        FixtureGame game("log_name_" + std::to_string(length));
+        const std::string name = std::string(length - 4, 'l') + ".log";
+        game.Write("game.cfg", "[LOG]\nLogFile=" + name + "\n");
+        game.Write("Init.TRAMOVELA", Menu({}));
+        EngineRun run = game.Run(30.0);
+        EXPECT_EQ(run.Status, 0);
+        if (length == 99) {
+            EXPECT_EQ(run.Stderr, "");
+            EXPECT_EQ(game.Read(name), LOG_PRIMERA_LINEA);
+        } else {
+            EXPECT_EQ(run.Stderr, "engine: warning: cannot write the log file \"" + name.substr(0, 99) +
+                                      "\" named by LogFile in game.cfg: the name is longer than 99 characters (shown "
+                                      "here cut to its first 99)\n");
+            EXPECT_FALSE(game.Exists(name));
+        }
+    }
 }
 
 }  // namespace

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +22,40 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// What `hacer` gives, run in a child process that is killed at the deadline: a walk that never
+// ends fails its case instead of hanging the test.
+std::string ConPlazo(const std::function<std::string()>& hacer, int segundos = 10) {
+    int tubo[2];
+    if (pipe(tubo) != 0) return "no pipe";
+    const pid_t hijo = fork();
+    if (hijo == 0) {
+        close(tubo[0]);
+        const std::string resultado = hacer();
+        const ssize_t escrito = write(tubo[1], resultado.data(), resultado.size());
+        _exit(escrito == (ssize_t)resultado.size() ? 0 : 1);
+    }
+    close(tubo[1]);
+    std::string resultado;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(segundos);
+    for (;;) {
+        using std::chrono::milliseconds;
+        const auto resto = std::chrono::duration_cast<milliseconds>(limite - std::chrono::steady_clock::now());
+        pollfd espera{tubo[0], POLLIN, 0};
+        if (resto.count() <= 0 || poll(&espera, 1, (int)resto.count()) == 0) {
+            kill(hijo, SIGKILL);
+            resultado = "timed out";
+            break;
+        }
+        char trozo[256];
+        const ssize_t n = read(tubo[0], trozo, sizeof trozo);
+        if (n <= 0) break;
+        resultado.append(trozo, (size_t)n);
+    }
+    close(tubo[0]);
+    waitpid(hijo, nullptr, 0);
+    return resultado;
+}
 
 class CarpetaJuegoTest : public GameDirFixture {
 protected:
@@ -52,6 +91,18 @@ TEST_F(CarpetaJuegoTest, ResolvesBeneathTheGameFolderOnly) {
         {"relative link inside", [](auto& d, auto&) { fs::create_symlink("saved", d / "s"); }, "s/a.sav", "saved/a.sav"},
         {"full-path link inside", [](auto& d, auto&) { fs::create_symlink(d / "saved", d / "s"); }, "s/a.sav",
          "saved/a.sav"},
+        {"full-path link inside through another path to the game",
+         [](auto& d, auto& r) {
+             fs::create_directory_symlink(d, r / "via");
+             fs::create_symlink(r / "via/saved", d / "s");
+         },
+         "s/a.sav", "saved/a.sav"},
+        {"full-path link climbing out from the game's other path",
+         [](auto& d, auto& r) {
+             fs::create_directory_symlink(d, r / "via");
+             fs::create_symlink(r / "via/../outside", d / "s");
+         },
+         "s/a.sav", nullptr},
         {"link to a link inside",
          [](auto& d, auto&) {
              fs::create_symlink("saved", d / "s1");
@@ -75,13 +126,16 @@ TEST_F(CarpetaJuegoTest, ResolvesBeneathTheGameFolderOnly) {
         {"dangling link", [](auto& d, auto&) { fs::create_symlink("nowhere", d / "s"); }, "s/a.sav", nullptr},
         {"file where a folder belongs", [](auto& d, auto&) { std::ofstream(d / "f") << "x"; }, "f/a.sav", nullptr},
         {"no file name", nullptr, "saved/", nullptr},
+        {"a folder's own name", nullptr, "saved/.", nullptr},
+        {"the folder above", nullptr, "saved/x/..", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         for (const char* name : {"s", "s1", "s2", "x", "l1", "l2", "f"}) fs::remove_all(Dir / name);
         fs::remove_all(Dir / "saved/a.sav");
+        fs::remove_all(Root / "via");
         if (c.Make) c.Make(Dir, Root);
-        const std::string result = Escribir(c.Write);
+        const std::string result = ConPlazo([&] { return Escribir(c.Write); });
         if (c.Lands) {
             EXPECT_EQ(result, "");
             EXPECT_EQ(Read(c.Lands), "new");
@@ -107,16 +161,20 @@ TEST_F(CarpetaJuegoTest, ReplacesALinkAtTheTargetInsteadOfFollowingIt) {
 // A written file gets the mode of any new file of the process (its umask applied to 0666), also
 // when a folder left at the temporary name sends it through a name of its own.
 TEST_F(CarpetaJuegoTest, AWrittenFileHasTheModeOfANewFile) {
-    const mode_t mask = umask(022);
-    for (bool folderLeft : {false, true}) {
-        SCOPED_TRACE(folderLeft);
-        if (folderLeft) fs::create_directories(Dir / "saved/a.sav.tmp/inner");
-        EXPECT_EQ(Escribir("saved/a.sav"), "");
-        struct stat info;
-        ASSERT_EQ(stat((Dir / "saved/a.sav").c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0644u);
+    for (mode_t mascara : {022, 077}) {
+        const mode_t antes = umask(mascara);
+        for (bool folderLeft : {false, true}) {
+            SCOPED_TRACE(std::to_string(mascara) + (folderLeft ? " folder left" : ""));
+            fs::remove_all(Dir / "saved");
+            fs::create_directories(Dir / "saved");
+            if (folderLeft) fs::create_directories(Dir / "saved/a.sav..tmp/inner");
+            EXPECT_EQ(Escribir("saved/a.sav"), "");
+            struct stat info;
+            EXPECT_EQ(stat((Dir / "saved/a.sav").c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0666u & ~mascara);
+        }
+        umask(antes);
     }
-    umask(mask);
 }
 
 // A write that fails midway (a file-size limit, as a full disk) keeps the old file and leaves

@@ -172,7 +172,8 @@ TEST(SplitCommand, VerbAndArguments) {
     EXPECT_EQ(c.Verb, "Abort");
     EXPECT_EQ(c.Args, "");
     EXPECT_TRUE(IsBareFileName("slot1.sav"));
-    for (const char* bad : {"", "a/b", "a\\b", "..", "x..y"}) EXPECT_FALSE(IsBareFileName(bad)) << bad;
+    for (const char* bad : {"", ".", "a/b", "a\\b", "..", "x..y", "a.sav..tmp"})
+        EXPECT_FALSE(IsBareFileName(bad)) << bad;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "DiscoLleno.h"
 #include "GameDirFixture.h"
+#include "LogEnRuta.h"
 #include "Log.h"
 
 namespace {
@@ -107,7 +108,7 @@ TEST_F(IniFileTest, RedefinitionsAcrossIncludesBlocksAndMergedFiles) {
 // second file read into the same reader, may join a section and redefine its keys on purpose.
 TEST_F(IniFileTest, OnlyAFileThatWritesAKeyOrSectionTwiceGetsANote) {
     StartLog();
-    ASSERT_TRUE(SetLogFile((Root / "engine.log").string().c_str()));
+    ASSERT_TRUE(AbrirLogEnRuta((Root / "engine.log").string().c_str()));
     Write("main", "[S]\nx=1\n#include \"inc\"\n[T]\nt=1\n");
     Write("inc", "[S]\nx=9\ny=1\ny=2\n[T]\nt=2\n");
     Write("more", "[S]\nx=3\n");
@@ -138,7 +139,7 @@ TEST_F(IniFileTest, WrittenTwiceInOneFileIsNotedWithBothLines) {
         Write("main", c.main);
         Write("inc", c.inc);
         StartLog();
-        ASSERT_TRUE(SetLogFile(logPath.c_str()));
+        ASSERT_TRUE(AbrirLogEnRuta(logPath.c_str()));
         CIniFile ini("main", TIPO_RECURSO);
         EndLog();
         std::ifstream in(logPath);
@@ -297,7 +298,7 @@ TEST_F(IniFileTest, WriterRoundTrip) {
         "[IMAGES]\nImage1.Size=130\nImage1.Mem(0)=00070E15";
     EXPECT_EQ(text.compare(0, head.size(), head), 0) << text.substr(0, head.size());
     EXPECT_NE(text.find("\nImage1.Mem(128)=8087\n\n[Long]\nk=vvv"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(Dir / "saved/match.sav.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(Dir / "saved/match.sav..tmp"));
 
     CIniFile in("match.sav", TIPO_GUARDADO);
     EXPECT_EQ(in.GetString("Main", "first"), "one");
@@ -356,15 +357,15 @@ TEST_F(IniFileTest, SaveReplacesATemporaryFileLeftBehind) {
         SCOPED_TRACE(leftover);
         fs::remove_all(Dir / "saved");
         fs::create_directories(Dir / "saved");
-        if (leftover == LINK_OUT) fs::create_symlink(Root / "outside.txt", Dir / "saved/slot.sav.tmp");
-        else if (leftover == FOLDER) fs::create_directories(Dir / "saved/slot.sav.tmp/inner");
-        else Write("saved/slot.sav.tmp", "[FILEINFO]\nMain=SAV");
+        if (leftover == LINK_OUT) fs::create_symlink(Root / "outside.txt", Dir / "saved/slot.sav..tmp");
+        else if (leftover == FOLDER) fs::create_directories(Dir / "saved/slot.sav..tmp/inner");
+        else Write("saved/slot.sav..tmp", "[FILEINFO]\nMain=SAV");
 
         ASSERT_TRUE(out.Save("slot.sav", TIPO_GUARDADO));
         std::set<std::string> left;
         for (const fs::directory_entry& entry : fs::directory_iterator(Dir / "saved")) left.insert(entry.path().filename());
         const std::set<std::string> expected =
-            leftover == FOLDER ? std::set<std::string>{"slot.sav", "slot.sav.tmp"} : std::set<std::string>{"slot.sav"};
+            leftover == FOLDER ? std::set<std::string>{"slot.sav", "slot.sav..tmp"} : std::set<std::string>{"slot.sav"};
         EXPECT_EQ(left, expected);
         EXPECT_FALSE(fs::is_symlink(Dir / "saved/slot.sav"));
         EXPECT_EQ(Read("saved/slot.sav"), "[A]\nk=new\n\n");
@@ -393,7 +394,7 @@ TEST_F(IniFileTest, AFailedSaveKeepsTheOldFileAndIsLogged) {
 TEST_F(IniFileTest, SaveRefusesBadNamesAndKeepsOldFile) {
     COutputIniFile out;
     out.WriteString("A", "k", "new");
-    for (const char* name : {"../escape", "sub/x", "..", ""})
+    for (const char* name : {"../escape", "sub/x", "..", ".", ""})
         EXPECT_FALSE(out.Save(name, TIPO_GUARDADO)) << name;
     EXPECT_FALSE(std::filesystem::exists(Root / "escape"));
     // A resource is written only over an existing file.
@@ -403,7 +404,7 @@ TEST_F(IniFileTest, SaveRefusesBadNamesAndKeepsOldFile) {
     std::filesystem::create_directories(Dir / "saved/slot/inner");
     EXPECT_FALSE(out.Save("slot", TIPO_GUARDADO));
     EXPECT_TRUE(std::filesystem::exists(Dir / "saved/slot/inner"));
-    EXPECT_FALSE(std::filesystem::exists(Dir / "saved/slot.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(Dir / "saved/slot..tmp"));
 
     EXPECT_TRUE(out.Save("ok", TIPO_GUARDADO));
     out.Clear();

@@ -1,5 +1,5 @@
 // What the guide promises of the log file: its bounds in numbers, and which files it never
-// takes (special files are not even opened; only an earlier log is emptied).
+// takes (a special file found there is not opened; only an earlier log is emptied).
 #include "Log.h"
 
 #include <fcntl.h>
@@ -9,11 +9,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include "LogEnRuta.h"
 
 namespace {
 
@@ -46,7 +49,7 @@ const char* const LINEA_FINAL = "warning: the log is full; further messages are 
 
 // The guide's numbers: a run writes at most 4096 messages, and at most 512 KiB to the file.
 TEST_F(LogArchivoTest, ARunWritesAtMost4096MessagesAnd512KiB) {
-    ASSERT_TRUE(SetLogFile(File.c_str()));
+    ASSERT_TRUE(AbrirLogEnRuta(File.c_str()));
     ::testing::internal::CaptureStderr();
     for (int i = 0; i < 4096; i++) ASSERT_EQ(Log(LOG_INFO, "n%d", i), 1) << i;
     EXPECT_EQ(Log(LOG_INFO, "one more"), 0);
@@ -56,7 +59,7 @@ TEST_F(LogArchivoTest, ARunWritesAtMost4096MessagesAnd512KiB) {
     EXPECT_EQ(lines.substr(lines.size() - strlen(LINEA_FINAL)), LINEA_FINAL);
 
     StartLog();
-    ASSERT_TRUE(SetLogFile(File.c_str()));
+    ASSERT_TRUE(AbrirLogEnRuta(File.c_str()));
     const std::string text(1000, 'x');
     int written = 0;
     ::testing::internal::CaptureStderr();
@@ -86,9 +89,17 @@ TEST_F(LogArchivoTest, AFifoIsNeverOpened) {
         if (!over) opened = true;
         if (fd >= 0) close(fd);
     });
-    while (!tid || !BlockedInOpen(tid)) std::this_thread::yield();
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((!tid || !BlockedInOpen(tid)) && std::chrono::steady_clock::now() < limite) std::this_thread::yield();
+    if (!tid || !BlockedInOpen(tid)) {
+        ADD_FAILURE() << "the writer never blocked in its open of the FIFO";
+        int reader = open(File.c_str(), O_RDONLY | O_NONBLOCK);  // lets the writer go, wherever it is
+        writer.join();
+        close(reader);
+        return;
+    }
     const char* motivo = nullptr;
-    EXPECT_FALSE(SetLogFile(File.c_str(), &motivo));
+    EXPECT_FALSE(AbrirLogEnRuta(File.c_str(), &motivo));
     EXPECT_STREQ(motivo, "it is no regular file");
     // An open of the FIFO would have let the writer go: it would leave openat soon.
     for (int i = 0; i < 100 && BlockedInOpen(tid); i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -119,7 +130,7 @@ TEST_F(LogArchivoTest, OnlyTheWholeFirstLineMakesAFileAnEarlierLog) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Content);
         std::ofstream(File, std::ios::binary | std::ios::trunc) << c.Content;
-        EXPECT_EQ(SetLogFile(File.c_str()), c.Taken);
+        EXPECT_EQ(AbrirLogEnRuta(File.c_str()), c.Taken);
         EXPECT_EQ(Text(), c.Taken ? primera : c.Content);
         EndLog();
     }

@@ -17,6 +17,8 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 const char* const LOG_CFG = "[LOG]\nLogFile=engine.log\n";
 
 // The AutoRun keys of the lines, then "exit".
@@ -242,6 +244,10 @@ std::vector<CfgCase> GameCfgCases() {
          "above the game folder\n" +
              onStderr,
          nullptr, ""},
+        {"a_folder", "[LOG]\nLogFile=x/.\n",
+         "engine: warning: cannot write the log file \"x/.\" named by LogFile in game.cfg: it names no file\n" +
+             onStderr,
+         nullptr, ""},
     };
     return cases;
 }
@@ -250,7 +256,9 @@ class LogEndToEndCfg : public ::testing::TestWithParam<CfgCase> {};
 
 TEST_P(LogEndToEndCfg, ChoosesTheLogFileAndTheKinds) {
     const CfgCase& c = GetParam();
-    FixtureGame game(std::string("log_cfg_") + c.Name);
+    // Each row's own folder holds its game, and beside it the file a name that climbs out reaches.
+    FixtureGame game(std::string("log_cfg_") + c.Name + "/game");
+    fs::remove(game.PathOf("../outside.log"));
     if (c.Cfg) game.Write("game.cfg", c.Cfg);
     const std::string oldRun = LOG_PRIMERA_LINEA + std::string("an old run\n");
     game.Write("logs/engine.log", oldRun);
@@ -264,11 +272,10 @@ TEST_P(LogEndToEndCfg, ChoosesTheLogFileAndTheKinds) {
         EXPECT_EQ(game.Read(file), c.LogFile && std::string(file) == c.LogFile ? c.Log : oldRun) << file;
     EXPECT_FALSE(game.Exists("images.log"));
     EXPECT_FALSE(game.Exists("../outside.log"));
+    EXPECT_FALSE(game.Exists("x"));
 }
 
 INSTANTIATE_TEST_SUITE_P(GameCfg, LogEndToEndCfg, ::testing::ValuesIn(GameCfgCases()), RowName());
-
-namespace fs = std::filesystem;
 
 // The names of the files in a folder.
 std::set<std::string> FilesIn(const std::string& folder) {
@@ -376,10 +383,13 @@ std::vector<SavesCase> HostileSavedFolderCases() {
              fs::create_symlink("store", g.PathOf("saved"));
          },
          "store", ""},
+        {"saved_link_dangles",
+         [](const FixtureGame& g, const std::string&) { fs::create_symlink("nowhere", g.PathOf("saved")); }, nullptr,
+         failed("the folder saved is a link that leads nowhere")},
         {"folders_at_the_temporary_names",
          [](const FixtureGame& g, const std::string&) {
-             fs::create_directories(g.PathOf("saved/x.sav.tmp/inner"));
-             fs::create_directories(g.PathOf("saved/c.cfg.tmp"));
+             fs::create_directories(g.PathOf("saved/x.sav..tmp/inner"));
+             fs::create_directories(g.PathOf("saved/c.cfg..tmp"));
          },
          "saved", ""},
         {"saved_is_a_file", [](const FixtureGame& g, const std::string&) { g.Write("saved", "a file\n"); }, nullptr,

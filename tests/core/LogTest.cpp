@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "LogEnRuta.h"
+
 namespace {
 
 class LogTest : public ::testing::Test {
@@ -23,7 +25,7 @@ protected:
         std::filesystem::remove_all(Dir);
         std::filesystem::create_directories(Dir);
         StartLog();
-        ASSERT_TRUE(SetLogFile(File.c_str()));
+        ASSERT_TRUE(AbrirLogEnRuta(File.c_str()));
     }
     void TearDown() override { StartLog(); }
 
@@ -52,7 +54,7 @@ TEST_F(LogTest, TheLevelChoosesTheKindsAndStderrLeavesOutNotes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Level);
-        ASSERT_TRUE(SetLogFile(File.c_str()));  // truncates
+        ASSERT_TRUE(AbrirLogEnRuta(File.c_str()));  // truncates
         SetLogLevel(c.Level);
         ::testing::internal::CaptureStderr();
         Log(LOG_ERROR, "e%d", (int)c.Level);
@@ -81,9 +83,9 @@ TEST_F(LogTest, EachMessageIsWrittenOnceAsOneLine) {
 }
 
 TEST_F(LogTest, AFileThatCannotBeWrittenIsRefused) {
-    EXPECT_FALSE(SetLogFile(Dir.string().c_str()));
-    EXPECT_FALSE(SetLogFile((Dir / "no" / "such" / "folder.log").string().c_str()));
-    EXPECT_TRUE(SetLogFile(nullptr));
+    EXPECT_FALSE(AbrirLogEnRuta(Dir.string().c_str()));
+    EXPECT_FALSE(AbrirLogEnRuta((Dir / "no" / "such" / "folder.log").string().c_str()));
+    EXPECT_TRUE(AbrirLogEnRuta(nullptr));
     ::testing::internal::CaptureStderr();
     Log(LOG_WARNING, "still on stderr");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "engine: warning: still on stderr\n");
@@ -117,7 +119,7 @@ TEST_F(LogTest, OnlyANewFileOrAnEarlierLogBecomesTheLog) {
         if (c.Link) fs::create_symlink(outside, File);
         StartLog();
         const char* motivo = nullptr;
-        EXPECT_EQ(SetLogFile(File.c_str(), &motivo), c.Taken);
+        EXPECT_EQ(AbrirLogEnRuta(File.c_str(), &motivo), c.Taken);
         EXPECT_EQ(motivo == nullptr, c.Taken);
         Log(LOG_INFO, "new");
         if (c.Taken) {
@@ -136,7 +138,7 @@ TEST_F(LogTest, AFloodOfMessagesStopsAtTheBounds) {
     for (size_t length : {8, 600}) {
         SCOPED_TRACE(length);
         StartLog();
-        ASSERT_TRUE(SetLogFile(File.c_str()));
+        ASSERT_TRUE(AbrirLogEnRuta(File.c_str()));
         const std::string text(length, 'x');
         ::testing::internal::CaptureStderr();
         int written = 0;

@@ -51,7 +51,7 @@ protected:
         Game.Write("saved/old.sav", "[FILEINFO]\nMain=OLD\n");
         Game.Write("saved/partial.cfg", "[Sound]\nVolume=33\n");
         // What a save killed midway leaves behind; the next save of that name clears it.
-        Game.Write("saved/game.sav.tmp", "[FILEINFO]\nMain=SAV");
+        Game.Write("saved/game.sav..tmp", "[FILEINFO]\nMain=SAV");
         // What a name that climbs out of saved/ would read.
         Game.Write("settings.cfg", "[Music]\nVolume=1\nMute=0\n[Sound]\nVolume=1\n");
         Before = time(nullptr);
@@ -65,9 +65,10 @@ protected:
             lines += "engine: error: cannot save saved/" + std::string(early) +
                      ": no checkpoint has been taken yet; the file is left as it was\n";
         for (const char* refused : {"../outside.sav", "sub/inside.sav", "back\\slash.sav", "..", "dots..sav",
-                                    "../outside.cfg", "sub/inside.cfg", "back\\slash.cfg"})
-            lines += "engine: error: cannot save saved/" + std::string(refused) +
-                     ": a saved file is named by a bare file name, without \"/\", \"\\\" or \"..\"; nothing is written\n";
+                                    "../outside.cfg", "sub/inside.cfg", "back\\slash.cfg", "../settings.cfg"})
+            lines += "engine: error: the saved file name \"" + std::string(refused) +
+                     "\" is refused: a saved file is named by a bare file name, not \".\" and without \"/\", \"\\\" or "
+                     "\"..\"; nothing is read, written or deleted\n";
         EXPECT_EQ(Run.Stderr, lines);
     }
 };

@@ -239,17 +239,20 @@ TEST_F(MgrScriptsVerbosTest, InsertarCtrlFromIniFileMakesTheActivityTheFileDescr
     Write("saved/partida1", "[FILEINFO]\nMain=SAVED_MATCH\n[SAVED_MATCH]\nCtrl=SavedMatch\nChapter=aventura/c1.TRAMOVELA\n"
                             "Scene=aventura/s1.TRAMOVELA\n");
     Write("resources/es/partida1", "[FILEINFO]\nMain=X\n[X]\nCtrl=MENU\n");
-    Write("resources/es/aventura/c1.TRAMOVELA", "[FILEINFO]\nMain=C\n[C]\n");
+    Write("resources/es/aventura/c1.TRAMOVELA", "[FILEINFO]\nMain=C\n[C]\nCtrl=CAPITULO\n");
+    Write("resources/es/aventura/c3.TRAMOVELA", "[FILEINFO]\nMain=C\n[C]\n");
     Write("resources/es/aventura/s1.TRAMOVELA", "[FILEINFO]\nMain=E\n[E]\nCtrl=ESCENA\n");
     Write("resources/es/aventura/sinmain.TRAMOVELA", "[FILEINFO]\nOther=1\n[C]\nCtrl=CAPITULO\n");
-    // Saved games whose "Chapter" is no chapter (a scene, a missing file, a file without "Main"),
+    // Saved games whose "Chapter" is no chapter (a scene, a missing file, a file without "Main" or
+    // without "Ctrl"),
     // or that name no chapter and no scene, or a menu for the scene; with a chapter, a scene that
     // is missing, the chapter file itself or no scene. Without a chapter a scene is resumed.
     const std::pair<const char*, const char*> noReanudables[] = {
         {"/esc.TRAMOVELA", "esc.TRAMOVELA"},   {"aventura/c2.TRAMOVELA", "esc.TRAMOVELA"},
         {"", ""},                              {"", "partida1"},
         {"aventura/sinmain.TRAMOVELA", ""},    {"aventura/c1.TRAMOVELA", "aventura/s9.TRAMOVELA"},
-        {"aventura/c1.TRAMOVELA", "aventura/c1.TRAMOVELA"}, {"aventura/c1.TRAMOVELA", "sub/menu.TRAMOVELA"}};
+        {"aventura/c1.TRAMOVELA", "aventura/c1.TRAMOVELA"}, {"aventura/c1.TRAMOVELA", "sub/menu.TRAMOVELA"},
+        {"aventura/c3.TRAMOVELA", ""}};
     const int numMalas = (int)(sizeof noReanudables / sizeof noReanudables[0]);
     for (int i = 0; i < numMalas; i++)
         Write("saved/mala" + std::to_string(i), std::string("[FILEINFO]\nMain=S\n[S]\nCtrl=SAVEDMATCH\nChapter=") +
@@ -280,13 +283,17 @@ TEST_F(MgrScriptsVerbosTest, InsertarCtrlFromIniFileMakesTheActivityTheFileDescr
         ::testing::internal::CaptureStderr();
         Corre({caso.Linea});
         std::string stderrTexto = ::testing::internal::GetCapturedStderr();
-        // What is inserted prints nothing; what is not says why in one warning line, and a saved
-        // game that is not resumed says that.
+        // What is inserted prints nothing; what is not says why in one warning line (a refused
+        // saved file name in the line every use of such a name gives), and a saved game that is
+        // not resumed says that.
         bool mala = strstr(caso.Linea, "mala") != nullptr;
+        const char* comienzo = strstr(caso.Linea, "../")
+                                   ? "engine: error: the saved file name \"../saved/partida1\" is refused: "
+                                   : "engine: warning: ";
         if (caso.Hecho) {
             EXPECT_EQ(stderrTexto, "") << caso.Linea;
         } else {
-            EXPECT_EQ(stderrTexto.rfind("engine: warning: ", 0), 0u) << caso.Linea << ": " << stderrTexto;
+            EXPECT_EQ(stderrTexto.rfind(comienzo, 0), 0u) << caso.Linea << ": " << stderrTexto;
             EXPECT_EQ(stderrTexto.find('\n'), stderrTexto.size() - 1) << caso.Linea << ": " << stderrTexto;
         }
         EXPECT_EQ(stderrTexto.find(" is not resumed: ") != std::string::npos, mala) << caso.Linea << ": " << stderrTexto;

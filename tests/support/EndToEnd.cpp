@@ -71,9 +71,9 @@ EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv,
         ADD_FAILURE() << built.message();
         return run;
     }
-    std::string program = PathOf("engine");
-    fs::remove(program);
-    fs::create_symlink(EngineProgramPath, program);
+    fs::remove(PathOf("engine"));
+    fs::create_symlink(EngineProgramPath, PathOf("engine"));
+    const std::string program = (Start.Through.empty() ? Root : Start.Through) + "/engine";
     std::string errPath = PathOf("stderr.txt");
     int closedPipe[2] = {-1, -1};
     if (Start.StderrClosedPipe && pipe(closedPipe) == 0) close(closedPipe[0]);

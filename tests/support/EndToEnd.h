@@ -28,6 +28,7 @@ struct EngineStart {
     int IgnoredSignal = 0;          // started to ignore this signal (0: none)
     bool StderrClosedPipe = false;  // stderr a pipe that nobody reads any more
     long FileSizeLimit = 0;         // the largest file it may write, in bytes (0: no limit)
+    std::string Through;            // another path of the game folder to start it by (a link to it)
 };
 
 // A game folder under the build tree, made afresh for each test. The engine program is linked
