@@ -14,10 +14,8 @@
 #include "BenchGame.h"
 #include "CLstControladores.h"
 #include "Expresion.h"
-#include "GameCfg.h"
 
 struct BenchActividades : BenchGame {
-    SGameCfg Cfg;  // the game's settings, for the benchmarks that point System.pGameCfg at it
     std::unique_ptr<CLstControladores> Lst;
 
     // obj.png is anchoObjeto x 40. The list is made by IniciarLista, once System is complete.

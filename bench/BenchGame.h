@@ -4,6 +4,7 @@
 
 #include <SDL/SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "CLstControladores.h"
 #include "Expresion.h"
+#include "GameCfg.h"
 #include "IniFile.h"
 #include "MgrRecursos.h"
 #include "SDLRaster.h"
@@ -29,6 +31,7 @@ struct BenchGame {
     CSDLTimer Timer;
     SSystem System{};
     SInputInfo Input{};
+    SGameCfg Cfg;  // the game's settings, once System.pGameCfg points here
 
     explicit BenchGame(const std::string& name) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -54,6 +57,15 @@ struct BenchGame {
     }
     BenchGame(const BenchGame&) = delete;
     BenchGame& operator=(const BenchGame&) = delete;
+
+    // Plays the bundled demo game from its folder: the Spanish resources before the shared ones,
+    // and the fonts folder its game.cfg names, where the menus' widgets find their fonts.
+    void JugarDemo() {
+        Mgr.Init(ENGINE_DEMO_DIR, "");
+        Mgr.SetIdioma(0, "'es','common'");
+        snprintf(Cfg.Fonts, sizeof Cfg.Fonts, "%s", "/fonts/");
+        System.pGameCfg = &Cfg;
+    }
 
     // A controller list on this game's system, with expressions reading its variables.
     std::unique_ptr<CLstControladores> NewList() {

@@ -24,8 +24,7 @@ struct MenuBench : BenchGame {
     std::vector<SOpaqueCopy> OpaqueCopies;
 
     MenuBench() : BenchGame("menu") {
-        Mgr.Init(ENGINE_DEMO_DIR, "");
-        Mgr.SetIdioma(0, "'es','common'");
+        JugarDemo();
         Lst = NewList();
         Lst->InsertarCtrl(new CCtrlMenu("/menus/main.TRAMOVELA", "MainMenu"));
         SDL_WarpMouse(400, 220);  // over Play

@@ -91,15 +91,16 @@ void CCtrlActividad::AvisarFaltas(const std::vector<std::string>& faltas, const 
                                   const std::string& ajenos) const {
     if (faltas.empty()) return;
     std::string lista;
-    for (size_t i = 0; i < faltas.size(); i++) lista += (i == 0 ? "" : i + 1 == faltas.size() ? " and " : ", ") + faltas[i];
+    for (size_t i = 0; i < faltas.size(); i++)
+        lista += (i == 0 ? "" : i + 1 == faltas.size() ? " and " : ", ") + faltas[i];
     if (!ajenos.empty()) lista += "; " + ajenos;
     LogDesde(LOG_WARNING, OrigenEnLog(), "the %s activity has %s; %s", TipoActividad.c_str(), lista.c_str(), efecto);
 }
 
 void CCtrlActividad::AvisarSinImagen(const CCtrlImagen* pieza, const char* efecto) const {
     if (!pieza || pieza->LstBancos.Count > 0) return;
-    LogDesde(LOG_WARNING, pieza->OrigenEnLog(), "this piece of the %s activity has no picture (no Banco or Img key), so %s",
-             TipoActividad.c_str(), efecto);
+    LogDesde(LOG_WARNING, pieza->OrigenEnLog(), "this piece of the %s activity has no picture (no Banco or Img key), "
+             "so %s", TipoActividad.c_str(), efecto);
 }
 
 namespace {
@@ -184,7 +185,8 @@ std::string CCtrlActividad::CtrlAjenos(const CIniFile& file, std::initializer_li
         if (prefijoDePieza && StartsWithNoCase(seccion, prefijoDePieza)) continue;
         bool conocido = false;
         for (const char* tipo : tipos) conocido = conocido || EqualsNoCase(ctrl, tipo);
-        if (!conocido) ajenos += (ajenos.empty() ? "section [" : ", section [") + std::string(seccion) + "] has Ctrl=" + ctrl;
+        if (!conocido)
+            ajenos += (ajenos.empty() ? "section [" : ", section [") + std::string(seccion) + "] has Ctrl=" + ctrl;
     }
     return ajenos;
 }

@@ -197,7 +197,8 @@ void CCtrlArrastrar::AvisarReparto(const CIniFile& file, size_t objetos, size_t 
     if (!faltas.empty()) return AvisarFaltas(faltas, "it ends after 1 s with nothing to play");
     if (NumCestas == 0)
         AvisarFaltas({"no basket (no section with Ctrl=CESTA and no key Cesta0 or Cesta1 with x,y,width,height)"},
-                     "no object can be placed, so it never ends by itself", CtrlAjenos(file, {"CURSOR", "LAYER", "CESTA"}));
+                     "no object can be placed, so it never ends by itself",
+                     CtrlAjenos(file, {"CURSOR", "LAYER", "CESTA"}));
 }
 
 void CCtrlArrastrar::AvisarObjeto(const CIniFile& file, const CCtrlImagenArrastrar* objeto) const {

@@ -52,7 +52,8 @@ EControladorResult CCtrlCartas::Init() {
     NumPreguntas = LstPreguntas.Count;
     Repartir(file);
     if (NumPreguntas == 0)
-        AvisarFaltas({"no question (no key Pregunta(0) to Pregunta(3) with a text)"}, "it ends at once with nothing to play");
+        AvisarFaltas({"no question (no key Pregunta(0) to Pregunta(3) with a text)"},
+                     "it ends at once with nothing to play");
     for (int p = 0; p < NUM_PLAZAS_FILA; p++)
         if (CCtrlImagenCartas* carta = CartaEn(0, p)) carta->SetIndBocaArriba(true);
     PreguntaAct = -1;
@@ -97,7 +98,8 @@ void CCtrlCartas::Repartir(CIniFile& file) {
     }
     std::string lista;
     for (int k = 0; k < NUM_CARTAS; k++)
-        if (sinImagen[k]) lista += (lista.empty() ? "CARTA_" : ", CARTA_") + std::string(k < 10 ? "0" : "") + std::to_string(k);
+        if (sinImagen[k])
+            lista += (lista.empty() ? "CARTA_" : ", CARTA_") + std::string(k < 10 ? "0" : "") + std::to_string(k);
     if (!lista.empty())
         AvisarFaltas({"cards without a picture (" + lista + "; a card is a section CARTA_00 to CARTA_15 with the "
                       "pictures default and BocaAbajo)"},

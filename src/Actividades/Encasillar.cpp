@@ -93,9 +93,11 @@ void CCtrlEncasillar::AvisarCarriles() const {
                             "its objects are never launched, and it ends at once with nothing to play");
     for (int i = 0; i < NumObjetos; i++)
         if (CarrilDe(LstObjetos[i].Carril) < 0)
-            Log(LOG_WARNING, "%s, section [%s]: Cesta=%d names no lane of the %s activity (no key Cesta%d=start,width "
-                "in [%s]); the object is never launched", NombreDeRecurso(Fichero.c_str()).c_str(),
-                LstObjetos[i].Seccion.c_str(), LstObjetos[i].Carril, TipoActividad.c_str(), LstObjetos[i].Carril, Nombre.c_str());
+            LogDesde(LOG_WARNING,
+                     SOrigenLog::Seccion(NombreDeRecursoEn(Fichero.c_str()), LstObjetos[i].Seccion.c_str()),
+                     "Cesta=%d names no lane of the %s activity (no key Cesta%d=start,width in [%s]); the object is "
+                     "never launched",
+                     LstObjetos[i].Carril, TipoActividad.c_str(), LstObjetos[i].Carril, Nombre.c_str());
 }
 
 int CCtrlEncasillar::CarrilDe(int carril) const {

@@ -213,7 +213,8 @@ void CCtrlEscoger::RepartirRespuestas(const SPregunta& pregunta) {
     size_t k = 0;
     while (k < pregunta.Respuestas.size() && !copia.empty()) {
         int r = EngineRandom(0, (int)copia.size() - 1);
-        CControlador* ctrl = pLstControladores ? pLstControladores->BuscarCtrl(copia[(size_t)r].Nombre.c_str()) : nullptr;
+        CControlador* ctrl =
+            pLstControladores ? pLstControladores->BuscarCtrl(copia[(size_t)r].Nombre.c_str()) : nullptr;
         auto* opcion = dynamic_cast<CCtrlImagenEscoger*>(ctrl);
         if (opcion && EsPiezaPropia(opcion)) {
             if (k == 0) OpcionCorrecta = copia[(size_t)r].Indice;
@@ -431,7 +432,8 @@ void CCtrlImagenEscoger::Derivar() {
 void CCtrlImagenEscoger::Raton() {
     int mx = 0, my = 0;
     SDL_GetMouseState(&mx, &my);
-    const bool activa = pActividad && pActividad == pPadre && pActividad->Mensajes(CCtrlEscoger::EV_PUEDO, 0, this) == 1;
+    const bool activa =
+        pActividad && pActividad == pPadre && pActividad->Mensajes(CCtrlEscoger::EV_PUEDO, 0, this) == 1;
     if (!activa || !Encima(mx, my)) {
         // Asked again only when another image shows: this runs every frame.
         if (!EqualsNoCase(NombreImagen, "default")) SetImagen("default", false, true);

@@ -2,7 +2,8 @@
 
 #include "CtrlScumm.h"
 
-CCtrlTest::CCtrlTest(const char* fichero, const char* seccion) : CCtrlActividad(fichero, seccion), pCajaTexto(nullptr) {}
+CCtrlTest::CCtrlTest(const char* fichero, const char* seccion)
+    : CCtrlActividad(fichero, seccion), pCajaTexto(nullptr) {}
 
 CCtrlTest::~CCtrlTest() { CCtrlImagen::Release(); }
 

@@ -90,7 +90,8 @@ void CCtrlTopos::AvisarFaltasTopos(int topos) {
     if (topos == 0) faltas.push_back("no mole (no section TOPO... with a Pos key)");
     AvisarFaltas(faltas, iNumPreguntas == 0 ? "it ends at once with nothing to play"
                                             : "nothing comes up to hit, so it never ends by itself");
-    if (!CajaPregunta()) AvisarFaltas({"no question box (the chapter has no text box CAJA TEXTO)"}, "its questions are not shown");
+    if (!CajaPregunta())
+        AvisarFaltas({"no question box (the chapter has no text box CAJA TEXTO)"}, "its questions are not shown");
 }
 
 CCtrlCursorTopo* CCtrlTopos::Martillo() const { return PiezaViva(pCursorTopo) ? pCursorTopo : nullptr; }
@@ -101,7 +102,8 @@ EControladorResult CCtrlTopos::Update() {
     if (Penalizacion > 0) Penalizacion -= Elapsed();
     if (EnPausa(Retardo)) return CTRL_CONTINUAR;
     if (IndPreguntaMostrada == 0) {
-        iPreguntaAct = EntradaLibreAleatoria(iNumPreguntas, [this](int i) { return LstPreguntas[(size_t)i].bIndAsignada; });
+        iPreguntaAct =
+            EntradaLibreAleatoria(iNumPreguntas, [this](int i) { return LstPreguntas[(size_t)i].bIndAsignada; });
         if (iPreguntaAct < 0) return CTRL_ELIMINARME;
         MostrarPregunta();
         IndPreguntaMostrada = 1;
@@ -221,7 +223,8 @@ EControladorResult CCtrlCursorTopo::Update() {
         X = mx;
         Y = my;
         const bool click = pSystem && pSystem->pInput && pSystem->pInput->IndLeftDown;
-        const bool activa = pActividad && pActividad == pPadre && pActividad->Mensajes(CCtrlTopos::EV_PUEDO, 0, this) != 0;
+        const bool activa =
+            pActividad && pActividad == pPadre && pActividad->Mensajes(CCtrlTopos::EV_PUEDO, 0, this) != 0;
         IndGolpe = activa && click;
         if (IndGolpe) {
             Estado = 1;

@@ -263,7 +263,13 @@ void CCtrlAyudante::Decir(const CString& texto) { EjecutarDialogo(pLstControlado
 // Messages
 
 intptr_t CCtrlAyudante::Mensajes(int code, intptr_t param, CControlador* sender) {
-    if (code == MSG_COMANDO) return Comando(SplitCommand(ParamATexto(param)), param, sender);
+    if (code == MSG_COMANDO) {
+        const char* texto = ParamATexto(param);
+        // The line a text box shows comes in every frame: outside activities it is not taken, and
+        // the same text again is not read again.
+        if (TextoDeComandoTexto(texto) && (!IndPausa || TieneTextoDeComando(texto))) return 1;
+        return Comando(SplitCommand(texto), param, sender);
+    }
     if (code == MSG_PISTA_DE_ACTIVIDAD) {
         IndForzado = IndForzadoEspera = true;
         return 1;

@@ -72,8 +72,8 @@ public:
     int CuentaEspera = ESPERA_CLICK;
     bool IndForzado = false;
     // The forced hint was asked for by the chapter launching an activity (MSG_PISTA_DE_ACTIVIDAD):
-    // it waits, past the end of the frame, until a frame runs the hint test (the helper may still be in view after its last
-    // line). Any other request lasts one frame.
+    // it waits, past the end of the frame, until a frame runs the hint test (the helper may still
+    // be in view after its last line). Any other request lasts one frame.
     bool IndForzadoEspera = false;
     CLst<SFrase> Frases;
     CLst<SFrase> FrasesGuardadas;

@@ -118,7 +118,8 @@ EControladorResult CCtrlCapitulo::Init() {
     // A saved game of a game played on scenes alone names no chapter: the chapter only holds its
     // scene.
     const bool sinCapitulo = Fichero.IsEmpty() && guardado;
-    if (main.empty() && !sinCapitulo) Fallo = std::string("chapter file not found or without \"Main\": ") + Fichero.str();
+    if (main.empty() && !sinCapitulo)
+        Fallo = std::string("chapter file not found or without \"Main\": ") + Fichero.str();
     if (!Fallo.empty()) AvisarFallo();
     if (!main.empty()) Nombre = main;
     lst.NombreCapitulo = Nombre;
@@ -128,7 +129,8 @@ EControladorResult CCtrlCapitulo::Init() {
     std::unique_ptr<CVideo> video;
     std::string mpeg = file.GetString(main.c_str(), "MPEG");
     if (!mpeg.empty() && pSystem && pSystem->pRaster) {
-        video = std::make_unique<CVideo>(pSystem, ComposeFileName(Fichero.GetPath(), mpeg.c_str()).c_str(), nullptr, -1);
+        const CString fichero = ComposeFileName(Fichero.GetPath(), mpeg.c_str());
+        video = std::make_unique<CVideo>(pSystem, fichero.c_str(), nullptr, -1);
         video->SetLoop(true);
         video->Play(100);
     }
@@ -216,8 +218,9 @@ void CCtrlCapitulo::CargarLocuciones(CIniFile& file, const std::string& main) {
     for (int i = 0; i < s->Idents.Count; i++) {
         const CIniFile::SIdent& clave = s->Idents[i];
         if (!StartsWithNoCase(clave.Nombre.c_str(), "Locuciones")) continue;
+        const std::string nombradoPor = clave.Nombre.str() + "=" + clave.Valor.str();
         locuciones.AddFile(ComposeFileName(Fichero.GetPath(), clave.Valor),
-                           Fichero.str() + ", section [" + main + "]: " + clave.Nombre.str() + "=" + clave.Valor.str());
+                           SOrigenLog::Seccion(Fichero.c_str(), main.c_str()), nombradoPor.c_str());
     }
 }
 
@@ -348,7 +351,8 @@ CString CCtrlCapitulo::FicheroDeRunAct(const std::string& actividad) {
     variables.Set(actividad.c_str(), "true");
     if (fichero.IsEmpty())
         Log(LOG_WARNING, "%s: RunAct(%s) finds no activity file for %s=%s (pattern %s); nothing is launched",
-            Fichero.c_str(), actividad.c_str(), Variable.c_str(), variables.GetString(Variable).c_str(), Patron.c_str());
+            Fichero.c_str(), actividad.c_str(), Variable.c_str(), variables.GetString(Variable).c_str(),
+            Patron.c_str());
     return fichero;
 }
 

@@ -181,7 +181,7 @@ void CCtrlScumm::AvisarActor(const char* comando) {
 void CCtrlScumm::VaciarZonaActor() {
     if (!IndDrawText && !Actor.IsEmpty() && !TextoBurbuja.IsEmpty()) {
         CControlador* actor = ActorRevelado();
-        if (actor && actor != this) Avisar(actor, "Set/Text=");
+        if (actor && actor != this) Avisar(actor, COMANDO_TEXTO);
     }
     TextoBurbuja = "";
 }
@@ -488,7 +488,7 @@ CControlador* CCtrlScumm::Revelar() {
     std::string& comando = Revelado.Comando;
     if (corte != Revelado.Corte || Revelado.Generacion != GeneracionTexto) {
         comando.reserve(16 + 2 * MAX_BURBUJA);
-        comando.assign("Set/Text=");
+        comando.assign(COMANDO_TEXTO);
         comando.append(TextoBurbuja.c_str(), corte);
         comando.push_back(CTextLayout::RevealMark);
         comando.append(TextoBurbuja.c_str());
@@ -548,7 +548,7 @@ void CCtrlScumm::Elegir(int linea, CControlador* actor) {
     pCtrlRemitenteFuncion = nullptr;
     const int generacion = GeneracionTexto;
     espera->Mensajes(MSG_FINALIZADO, TextoAParam(fuente.c_str()), this);
-    if (CtrlVivo(pLstControladores, actor)) Avisar(actor, "Set/Text=");
+    if (CtrlVivo(pLstControladores, actor)) Avisar(actor, COMANDO_TEXTO);
     // A new line set during the report keeps its own actor and bubble.
     if (generacion == GeneracionTexto || Lineas.Count == 0) {
         TextoBurbuja = "";

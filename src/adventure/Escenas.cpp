@@ -71,9 +71,9 @@ EControladorResult CCtrlEscenas::Init() {
 
     CIniFile file(Fichero, TIPO_RECURSO);
     std::string main = file.GetString("FILEINFO", "Main");
-    if (main.empty() && !OrigenCambio.empty())
-        Log(LOG_WARNING, "%s: Scene.GoTo(%s): the file %s cannot be read or has no Main in [FILEINFO]; the scene is "
-            "empty", OrigenCambio.c_str(), Nombre.c_str(), Fichero.c_str());
+    if (main.empty() && OrigenCambio.Nombrado())
+        LogDesde(LOG_WARNING, OrigenCambio, "Scene.GoTo(%s): the file %s cannot be read or has no Main in [FILEINFO]; "
+                 "the scene is empty", Nombre.c_str(), Fichero.c_str());
     else if (main.empty())
         Log(LOG_WARNING, "scene %s: the file %s cannot be read or has no Main in [FILEINFO]; the scene is empty",
             Nombre.c_str(), Fichero.c_str());
@@ -134,7 +134,8 @@ void CCtrlEscenas::DefinirSuelo(CIniFile& file) {
     CLstControladores& lst = *pLstControladores;
     lst.MgrSuelo.Release();
     std::string variable = VariableMascara();
-    std::string modo = lst.LstVariables.Is(variable.c_str()) ? lst.LstVariables.GetString(variable.c_str()).str() : "Default";
+    std::string modo =
+        lst.LstVariables.Is(variable.c_str()) ? lst.LstVariables.GetString(variable.c_str()).str() : "Default";
     lst.MgrSuelo.DefineFromIniFile(&file, "Suelo", modo.c_str());
 }
 
@@ -347,7 +348,7 @@ void CCtrlEscenas::CambiarEscena(const std::string& args, CControlador* sender) 
     CCtrlMgrScripts* mgr = pLstControladores->pMgrScripts;
     if (mgr && sender == mgr) OrigenCambio = mgr->OrigenDelComando();
     Init();
-    OrigenCambio.clear();
+    OrigenCambio = SIN_ORIGEN;
 }
 
 void CCtrlEscenas::CheckScript(const std::string& args) {

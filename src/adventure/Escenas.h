@@ -10,6 +10,7 @@
 #include "CajaTexto.h"
 #include "CtrlBaseActividad.h"
 #include "InventarioEscena.h"
+#include "Log.h"
 #include "RefControlador.h"
 #include "Script.h"
 
@@ -25,7 +26,7 @@ public:
     bool IndPausa;             // clicks suspended ("PauseEngine")
     bool IndArrastrando;       // an inventory object is being dragged
     int MaxYPlayer;            // floor clicks at or below this world y are ignored
-    std::string OrigenCambio;  // while a script's Scene.GoTo builds the scene: where the call is written
+    SOrigenLog OrigenCambio;  // while a script's Scene.GoTo builds the scene: where the call is written
 
     CCtrlEscenas(const char* fichero, const char* seccion, bool interactiva);
     ~CCtrlEscenas() override;

@@ -152,6 +152,8 @@ intptr_t CCtrlIdle::Mensajes(int code, intptr_t param, CControlador* sender) {
 }
 
 intptr_t CCtrlIdle::Comando(const char* texto, CControlador* sender) {
+    // A text box sends the line it shows in every frame: the same text again is not read again.
+    if (TieneTextoDeComando(texto)) return 1;
     const SCommand command = SplitCommand(texto);
     if (command.Is("Set")) {
         std::vector<SScanField> campos = ScanPattern(command.Args, "%[^= ] = %[^\n]");

@@ -230,7 +230,7 @@ void CMgrLocuciones::Clear() {
     for (CLst<ElemLocucion>& lista : Locuciones) lista.Clear();
 }
 
-void CMgrLocuciones::AddFile(const CString& fileName, const std::string& origen) {
+void CMgrLocuciones::AddFile(const CString& fileName, const SOrigenLog& origen, const char* nombradoPor) {
     CMgrRecursos* recursos = CIniFile::pMgrRecursos;
     if (!recursos) return;
     bool hallado = false;
@@ -241,9 +241,10 @@ void CMgrLocuciones::AddFile(const CString& fileName, const std::string& origen)
         LeerCatalogo(file, fileName, Locuciones[slot]);
         fclose(file);
     }
-    if (!hallado)
-        Log(LOG_WARNING, "%s%svoice-line catalogue %s not found in the language folders", origen.c_str(),
-            origen.empty() ? "" : ": ", fileName.c_str());
+    if (hallado) return;
+    const char* que = nombradoPor ? nombradoPor : "";
+    LogDesde(LOG_WARNING, origen, "%s%svoice-line catalogue %s not found in the language folders", que,
+             *que ? ": " : "", fileName.c_str());
 }
 
 int CMgrLocuciones::LeerCatalogo(FILE* file, const CString& fileName, CLst<ElemLocucion>& out) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GeneralFuntions.h"
+#include "Log.h"
 
 struct SSystem;
 class CIniFile;
@@ -45,8 +46,8 @@ public:
     void Init(SSystem* system);
     void Clear();
     // Reads the file into both slots, each through that slot's language folders. A file found in
-    // neither is logged after the origin (what named it), when one is given.
-    void AddFile(const CString& fileName, const std::string& origen = std::string());
+    // neither is logged after its origin and what named it there (a key or a call), when given.
+    void AddFile(const CString& fileName, const SOrigenLog& origen = SIN_ORIGEN, const char* nombradoPor = nullptr);
 
     CString GetText(const CString& code, int slot);
     CString GetAudio(const CString& code, int slot);

@@ -388,6 +388,8 @@ int CCtrlPersonaje::Render(int render) {
 
 intptr_t CCtrlPersonaje::Mensajes(int code, intptr_t param, CControlador* sender) {
     if (code != MSG_COMANDO) return 1;
+    // A text box sends the line it shows in every frame: the same text again is not read again.
+    if (TieneTextoDeComando(ParamATexto(param))) return 1;
     const SCommand cmd = SplitCommand(ParamATexto(param));
     if (cmd.Is("GoTo")) {
         GoTo(cmd.Args.c_str(), sender);
@@ -435,7 +437,8 @@ void CCtrlPersonaje::GoTo(const char* args, CControlador* sender) {
         TargetDir = dir;
         CMgrSuelo* suelo = Suelo();
         if (suelo && (suelo->GetWidth() == 0 || suelo->GetHeight() == 0)) AvisarSinSuelo(x, y);
-        CDistanciaMinima2* nuevo = suelo ? new CDistanciaMinima2(*suelo, Truncar(TargetX), Truncar(TargetY), Nombre) : nullptr;
+        CDistanciaMinima2* nuevo =
+            suelo ? new CDistanciaMinima2(*suelo, Truncar(TargetX), Truncar(TargetY), Nombre) : nullptr;
         BorrarCamino();
         pCamino = nuevo;
         Estado = PASO_PEDIDO;

@@ -26,6 +26,6 @@ bool EsTipoDeCtrlConocido(const std::string& ctrl) {
 
 void AvisarSiTipoDeCtrlDesconocido(const CIniFile& file, const char* seccion, const std::string& ctrl) {
     if (EsTipoDeCtrlConocido(ctrl)) return;
-    Log(LOG_WARNING, "%s, section [%s]: Ctrl=%s is no kind of controller this engine makes; the section makes nothing",
-        file.NombreArchivo.c_str(), seccion ? seccion : "", ctrl.c_str());
+    LogDesde(LOG_WARNING, SOrigenLog::Seccion(file.NombreArchivo.c_str(), seccion),
+             "Ctrl=%s is no kind of controller this engine makes; the section makes nothing", ctrl.c_str());
 }

@@ -69,9 +69,7 @@ int CControlador::InsertarCtrl(CControlador* child) {
     return 1;
 }
 
-bool CControlador::SetCursor(const CString& nombre) {
-    return pLstControladores && pLstControladores->SetCursor(nombre.c_str());
-}
+bool CControlador::SetCursor(const char* nombre) { return pLstControladores && pLstControladores->SetCursor(nombre); }
 
 intptr_t CControlador::EnviarComando(CControlador* receiver, const char* text) {
     if (!receiver) return 0;

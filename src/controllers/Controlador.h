@@ -76,7 +76,8 @@ public:
     // Makes this controller the child's owner and hands the child to the list, which initialises
     // it at once.
     int InsertarCtrl(CControlador* child);
-    bool SetCursor(const CString& nombre);
+    // Asked by many controllers every frame: the name is taken as it is, with no copy.
+    bool SetCursor(const char* nombre);
 
     // Sends a text command to another controller with this one as the sender.
     intptr_t EnviarComando(CControlador* receiver, const char* text);

@@ -1,6 +1,8 @@
 // CCtrlImagen: construction, definition keys, fonts and life cycle.
 #include "CtrlImagen.h"
 
+#include <cctype>
+#include <cstring>
 #include <functional>
 
 #include "CLstControladores.h"
@@ -390,4 +392,19 @@ void CCtrlImagen::SeleccionarFuente(const char* nombre) {
     if (!EqualsNoCase("default", nombre)) SeleccionarFuente("default");
 }
 
-void CCtrlImagen::SetText(const char* text) { Text = text; }
+void CCtrlImagen::SetText(const char* text) {
+    if (strcmp(Text.c_str(), text ? text : "") != 0) Text = text;
+}
+
+const char* CCtrlImagen::TextoDeComandoTexto(const char* comando) {
+    const size_t largo = sizeof COMANDO_TEXTO - 1;
+    if (!comando || strncmp(comando, COMANDO_TEXTO, largo) != 0) return nullptr;
+    const char* texto = comando + largo;
+    if (isspace((unsigned char)*texto) || *texto == '=' || strpbrk(texto, "]\n")) return nullptr;
+    return texto;
+}
+
+bool CCtrlImagen::TieneTextoDeComando(const char* comando) const {
+    const char* texto = TextoDeComandoTexto(comando);
+    return texto && strcmp(texto, Text.c_str()) == 0;
+}

@@ -174,7 +174,16 @@ public:
     // Chooses the current image: an animation, else "bank + index", else "default".
     bool SetImagen(const char* nombre, bool force, bool propagate);
     bool SetFont(const CString& nombre);
+    // Copies the text only when it differs from the one held.
     void SetText(const char* text);
+    // What a text box sends the actor of its line in every frame while the line shows: this and the
+    // text to show (CCtrlScumm::Revelar).
+    static constexpr char COMANDO_TEXTO[] = "Set/Text=";
+    // The text of such a command, or null for any other command and for one whose text the general
+    // reading of commands would change (blanks or "=" before it, a "]" or a line break in it).
+    static const char* TextoDeComandoTexto(const char* comando);
+    // Whether the command is such a one with the text this image holds: taking it changes nothing.
+    bool TieneTextoDeComando(const char* comando) const;
     // Starts the current image again from its first frame.
     bool Rewind();
     // Total steps of the first animation of that name.

@@ -52,7 +52,8 @@ bool FormatearConversion(const char* text, size_t& pos, int value, std::string& 
 std::string NombreDeImagen(const std::string& name) {
     std::string file = name;
     while (!file.empty() && IsSpace(file.back())) file.pop_back();
-    if (file.size() >= 4 && EqualsNoCase(file.substr(file.size() - 4), ".jpg")) file.replace(file.size() - 4, 4, ".png");
+    if (file.size() >= 4 && EqualsNoCase(file.substr(file.size() - 4), ".jpg"))
+        file.replace(file.size() - 4, 4, ".png");
     return file;
 }
 
@@ -186,8 +187,8 @@ void CCtrlImagen::LlenarBanco(SElemBanco& bank, bool cargar) {
     }
     // Once per file, naming the first section that asked for it.
     if (bank.LstImagenes.Count == 0 && PrimerAvisoDeRecurso(bank.Fichero.c_str()))
-        Log(LOG_WARNING, "%s, section [%s]: image file %s of bank %s not found or not an image", FicheroDefinicion.c_str(),
-            Nombre.c_str(), bank.Fichero.c_str(), bank.Nombre.c_str());
+        LogDesde(LOG_WARNING, OrigenEnLog(), "image file %s of bank %s not found or not an image", bank.Fichero.c_str(),
+                 bank.Nombre.c_str());
     MarcarAusencia(bank);
 }
 
@@ -196,8 +197,8 @@ bool CCtrlImagen::AnadirFichero(SElemBanco& bank, const std::string& name, bool 
     CSDLRaster* raster = pSystem->pRaster;
     if (!cargar && medido) {
         // Taken to have the size of the first file.
-        SDL_RWops* stream = raster->pMgrRecursos ? raster->pMgrRecursos->RWFromFile(NombreDeImagen(name).c_str(), -1, TIPO_RECURSO)
-                                                 : nullptr;
+        CMgrRecursos* recursos = raster->pMgrRecursos;
+        SDL_RWops* stream = recursos ? recursos->RWFromFile(NombreDeImagen(name).c_str(), -1, TIPO_RECURSO) : nullptr;
         if (!stream) return false;
         SDL_RWclose(stream);
         Trocear(bank, 0, anchoMedido, altoMedido, piezas);

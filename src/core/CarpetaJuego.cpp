@@ -121,7 +121,8 @@ CDescriptor CCarpetaJuego::Carpeta(const std::string& relativa, std::string& mot
         struct stat info;
         if (!paso.Valido() || fstat(paso.Get(), &info) != 0) {
             const int error = errno;
-            return Fallo(error, motivo, "the folder " + parte + (error == ENOENT ? " is missing" : ": " + std::string(strerror(error))));
+            const std::string porQue = error == ENOENT ? " is missing" : ": " + std::string(strerror(error));
+            return Fallo(error, motivo, "the folder " + parte + porQue);
         }
         if (S_ISDIR(info.st_mode)) {
             camino.push_back(std::move(paso));

@@ -109,7 +109,8 @@ int AbrirLog(int carpeta, const char* nombre, const char*& motivo) {
             return -1;
         }
     }
-    int fd = openat(carpeta, nombre, O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    int fd =
+        openat(carpeta, nombre, O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
         motivo = errno == ELOOP ? "it is a link" : strerror(errno);
         return -1;

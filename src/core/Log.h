@@ -65,6 +65,8 @@ public:
         return origen;
     }
     bool EsSilencio() const { return Mudo; }
+    // Whether an origin is named (a silent or empty one names none).
+    bool Nombrado() const { return Formato != nullptr && !Mudo; }
     // Writes "origin: " (nothing without one) at the start of the buffer; the characters written.
     int Escribir(char* buffer, int size) const;
 

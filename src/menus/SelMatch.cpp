@@ -44,9 +44,8 @@ void CCtrlSelMatch::LeerClaves(CIniFile& file, const char* section) {
         if (LeerClaveNumerada(key, "Box", slot.Number)) {
             if (!LeerCajaConFichero(value, slot.X, slot.Y, slot.W, slot.H, fichero)) continue;
             if (!fichero.empty() && fichero.back() == ')')
-                Log(LOG_INFO, "%s, section [%s]: %s=%s: the saved game's name is read as %s, with the \")\" written "
-                    "straight after it (a blank before the \")\" ends the name)", FicheroDefinicion.c_str(), Nombre.c_str(),
-                    key, value, fichero.c_str());
+                LogDesde(LOG_INFO, OrigenEnLog(), "%s=%s: the saved game's name is read as %s, with the \")\" written "
+                         "straight after it (a blank before the \")\" ends the name)", key, value, fichero.c_str());
             slot.File = fichero;
             slot.IndNombreValido = CMgrRecursos::NombreDeGuardadoAdmitido(fichero.c_str());
             LstSlots.Add(new SElemSelMatch(slot));
@@ -77,9 +76,8 @@ bool CCtrlSelMatch::CrearDisplay(SElemSelMatch& slot) {
     if (!reader.FileOpen(slot.File, TIPO_GUARDADO)) return false;
     slot.FullPath = reader.GetFullFileName();
     if (!reader.FindSection(CCtrlMatch::SECCION))
-        Log(LOG_INFO, "%s, section [%s]: the saved game %s in the saved folder has no [%s] section, so it is no saved "
-            "game; slot %d shows as empty", FicheroDefinicion.c_str(), Nombre.c_str(), slot.File.c_str(),
-            CCtrlMatch::SECCION, slot.Number);
+        LogDesde(LOG_INFO, OrigenEnLog(), "the saved game %s in the saved folder has no [%s] section, so it is no "
+                 "saved game; slot %d shows as empty", slot.File.c_str(), CCtrlMatch::SECCION, slot.Number);
     int z = ZOrder > INT_MIN ? ZOrder - 1 : ZOrder;  // one step below the selection image
     slot.pMatch = new CCtrlMatch(&reader, CCtrlMatch::SECCION, slot.X, slot.Y, z, slot.W, slot.H, &LstLevelTexts,
                                  DateFormat, ColorR, ColorG, ColorB);

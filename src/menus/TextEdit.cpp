@@ -142,12 +142,6 @@ void CCtrlTextEdit::Desplazar() {
     PrimerVisible = std::clamp(PrimerVisible, 0, Texto.Length());
 }
 
-std::string CCtrlTextEdit::LineaMostrada(char marca) const {
-    std::string linea;
-    ComponerLinea(marca, linea);
-    return linea;
-}
-
 void CCtrlTextEdit::ComponerLinea(char marca, std::string& linea) const {
     const char* texto = Texto.c_str();
     const int largo = Texto.Length();

@@ -40,9 +40,8 @@ public:
 
     // One key press: editing keys by symbol, otherwise the character of its Unicode value.
     void Teclear(int sym, int unicode);
-    // The line drawn: the caret mark inserted, from PrimerVisible on, at most NumVisibles long.
-    std::string LineaMostrada(char marca) const;
-    // The same into `linea`, reusing its storage.
+    // The line drawn, into `linea` (its storage reused): the caret mark (0 for none) inserted, from
+    // PrimerVisible on, at most NumVisibles long.
     void ComponerLinea(char marca, std::string& linea) const;
     // "_" and " " in turn every 0.4 s of game time while focused; 0 without the focus.
     char MarcaCaret() const;

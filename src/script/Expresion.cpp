@@ -317,18 +317,36 @@ int CExpresion::GetValue() {
 
 int CExpresion::Evaluate(const char* text) { return CEvaluador().Value(text ? text : ""); }
 
-const char* CExpresion::BracketFault(const char* text) {
-    int depth = 0;
+int CExpresion::ParentesisAbiertos(const char* text, bool* cierreSuelto) {
+    int abiertos = 0;
+    bool suelto = false;
+    char comilla = 0;
     for (const char* p = text ? text : ""; *p; p++) {
-        if (*p == '(') depth++;
-        else if (*p == ')' && --depth < 0) return "a \")\" that closes no \"(\", so it is not read as written";
+        if (comilla) {
+            if (*p == comilla) comilla = 0;
+        } else if (*p == '\'' || *p == '"') {
+            comilla = *p;
+        } else if (*p == '(') {
+            abiertos++;
+        } else if (*p == ')') {
+            if (abiertos > 0) abiertos--;
+            else suelto = true;
+        }
     }
-    return depth > 0 ? "a \"(\" without its \")\", so it always gives 0 (false)" : nullptr;
+    if (cierreSuelto) *cierreSuelto = suelto;
+    return abiertos;
+}
+
+const char* CExpresion::BracketFault(const char* text) {
+    bool suelto = false;
+    const int abiertos = ParentesisAbiertos(text, &suelto);
+    if (suelto) return "a \")\" that closes no \"(\", so it is not read as written";
+    return abiertos > 0 ? "a \"(\" without its \")\", so it always gives 0 (false)" : nullptr;
 }
 
 void CExpresion::LogBracketFault(const char* fichero, const char* seccion, const char* clave, const char* texto) {
     if (const char* fault = BracketFault(texto))
-        Log(LOG_WARNING, "%s, section [%s]: %s=%s has %s", fichero, seccion, clave, texto, fault);
+        LogDesde(LOG_WARNING, SOrigenLog::Seccion(fichero, seccion), "%s=%s has %s", clave, texto, fault);
 }
 
 CString CExpresion::GetString() {

@@ -41,8 +41,11 @@ public:
     // As GetValue on a copy of the text (null reads as the empty text).
     static int Evaluate(const char* text);
 
-    // What keeps the brackets of a text from pairing up: a "(" never closed (the whole text then
-    // gives 0) or a ")" that closes nothing; null when they pair up.
+    // The "(" a text leaves open, counted as the script reader counts them: quoted texts ('...' or
+    // "...") aside, and a ")" that closes nothing passed over (*cierreSuelto, when given, then true).
+    static int ParentesisAbiertos(const char* text, bool* cierreSuelto = nullptr);
+    // What keeps the brackets of a text from pairing up, counted as above: a "(" never closed (the
+    // whole text then gives 0) or a ")" that closes nothing; null when they pair up.
     static const char* BracketFault(const char* text);
     // Logs a definition key whose expression has a bracket fault; nothing otherwise.
     static void LogBracketFault(const char* fichero, const char* seccion, const char* clave, const char* texto);

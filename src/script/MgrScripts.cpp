@@ -198,7 +198,8 @@ EControladorResult CCtrlMgrScripts::Ejecutar() {
         CScript* script = Cima();
         if (!script || script->NumEspera != 0) return CTRL_CONTINUAR;
         if (tokens >= MAX_TOKENS_POR_FRAME) return CTRL_CONTINUAR;
-        if (script->PC == 0 && script->Name == "autorun") TomarPuntoDeControl(*pLstControladores, RelojPuntoDeControl());
+        if (script->PC == 0 && script->Name == "autorun")
+            TomarPuntoDeControl(*pLstControladores, RelojPuntoDeControl());
         if (script->PC < 0 || script->PC >= script->LstTokens.Count) {
             QuitarCima();
             continue;
@@ -346,15 +347,11 @@ void CCtrlMgrScripts::AvisarDeLlamadaDudosa(const SLlamada& llamada, bool hayRec
 }
 
 SOrigenLog CCtrlMgrScripts::OrigenEnLog(const SLlamada& llamada) {
-    return SOrigenLog::Script(llamada.Script.FileName.c_str(), llamada.Script.Id.c_str(), llamada.Func.Linea);
+    return llamada.Script.Origen(llamada.Func.Linea);
 }
 
-std::string CCtrlMgrScripts::OrigenDelComando() const {
-    if (!LlamadaEnCurso) return std::string();
-    char texto[512];
-    std::string origen(texto, (size_t)OrigenEnLog(*LlamadaEnCurso).Escribir(texto, sizeof texto));
-    if (origen.size() >= 2 && origen.compare(origen.size() - 2, 2, ": ") == 0) origen.resize(origen.size() - 2);
-    return origen;
+SOrigenLog CCtrlMgrScripts::OrigenDelComando() const {
+    return LlamadaEnCurso ? OrigenEnLog(*LlamadaEnCurso) : SOrigenLog();
 }
 
 void CCtrlMgrScripts::CambiarVariable(SLlamada& llamada) {

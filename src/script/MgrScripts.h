@@ -76,9 +76,10 @@ public:
     // The last address System.HttpShell built; nothing else is done with it.
     const std::string& UltimaDireccionWeb() const { return DireccionWeb; }
 
-    // While a controller takes a script's command: "file, script id, line n" of the call, for the
-    // receiver's log lines; "" at any other time.
-    std::string OrigenDelComando() const;
+    // While a controller takes a script's command: where the call is written, for the receiver's
+    // log lines, valid while it takes the command (the running script is kept until the call
+    // ends); no origin at any other time.
+    SOrigenLog OrigenDelComando() const;
 
 private:
     // One call being carried out.

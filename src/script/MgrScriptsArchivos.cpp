@@ -48,8 +48,9 @@ void CCtrlMgrScripts::VerboInsertarCtrl(SLlamada& llamada) {
     CString ruta = guardado ? CString(fichero) : Relativo(llamada.Script, fichero);
     SDescripcionActividad d = LeerDescripcion(ruta.c_str(), guardado ? TIPO_GUARDADO : TIPO_RECURSO);
     if (d.Main.empty() || d.Ctrl.empty()) {
-        Log(LOG_WARNING, guardado ? "script %s: saved game %s cannot be read or has no Main and Ctrl; it is not resumed"
-                                  : "script %s: the file %s cannot be read or has no Main and Ctrl; nothing is inserted",
+        Log(LOG_WARNING,
+            guardado ? "script %s: saved game %s cannot be read or has no Main and Ctrl; it is not resumed"
+                     : "script %s: the file %s cannot be read or has no Main and Ctrl; nothing is inserted",
             script, ruta.c_str());
         return;
     }

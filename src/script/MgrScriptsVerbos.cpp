@@ -203,16 +203,21 @@ void CCtrlMgrScripts::VerboSetMusic(SLlamada& llamada) {
     musica.Play(true);
 }
 
-void CCtrlMgrScripts::VerboSetMusicVolume(SLlamada& llamada) { pLstControladores->Musica.SetVolume(Valor(llamada.Args)); }
+void CCtrlMgrScripts::VerboSetMusicVolume(SLlamada& llamada) {
+    pLstControladores->Musica.SetVolume(Valor(llamada.Args));
+}
 
-void CCtrlMgrScripts::VerboSetMusicMute(SLlamada& llamada) { pLstControladores->Musica.SetMute(Valor(llamada.Args) != 0); }
+void CCtrlMgrScripts::VerboSetMusicMute(SLlamada& llamada) {
+    pLstControladores->Musica.SetMute(Valor(llamada.Args) != 0);
+}
 
 // ---------------------------------------------------------------------------------------------
 // MgrRecursos, Paks, MgrLocuciones
 
 void CCtrlMgrScripts::VerboSetIdioma(SLlamada& llamada) {
     std::vector<SScanField> campos = ScanPattern(llamada.Args, "%i,%[^\n]");
-    if (CMgrRecursos* recursos = Recursos()) recursos->SetIdioma(ScanNumber(campos, 0, -1), ScanText(campos, 1).c_str());
+    if (CMgrRecursos* recursos = Recursos())
+        recursos->SetIdioma(ScanNumber(campos, 0, -1), ScanText(campos, 1).c_str());
 }
 
 // An archive that cannot be registered completes the call all the same.
@@ -224,10 +229,9 @@ void CCtrlMgrScripts::VerboRegistrarPak(SLlamada& llamada) {
 }
 
 void CCtrlMgrScripts::VerboAddLocuciones(SLlamada& llamada) {
-    char origen[512];
-    OrigenEnLog(llamada).Escribir(origen, sizeof origen);  // "FILE, script S, line N: "
-    pLstControladores->MgrLocuciones.AddFile(Relativo(llamada.Script, llamada.Args),
-                                             origen + std::string("MgrLocuciones.AddFile(") + llamada.Args + ")");
+    const std::string nombradoPor = "MgrLocuciones.AddFile(" + llamada.Args + ")";
+    pLstControladores->MgrLocuciones.AddFile(Relativo(llamada.Script, llamada.Args), OrigenEnLog(llamada),
+                                             nombradoPor.c_str());
 }
 
 void CCtrlMgrScripts::VerboSetTblLocuciones(SLlamada& llamada) {

@@ -29,24 +29,6 @@ bool LosesTextAfterQuote(const char* value) {
     return false;
 }
 
-// Whether the line opens more brackets than it closes, quoted texts aside.
-bool LeavesBracketOpen(const std::string& line) {
-    int open = 0;
-    char quote = 0;
-    for (char c : line) {
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-        } else if (c == '(') {
-            open++;
-        } else if (c == ')' && open > 0) {
-            open--;
-        }
-    }
-    return open > 0;
-}
-
 const char EFECTO_OPERADOR_FINAL[] = "the missing operand counts as 0";
 
 // The operator an expression ends in, or 0.
@@ -74,6 +56,8 @@ void CScript::ReadAttributes(CIniFile& file, const char* section) {
             CExpresion::LogBracketFault(file.NombreArchivo.c_str(), section, key, value);
 }
 
+SOrigenLog CScript::Origen(int linea) const { return SOrigenLog::Script(FileName.c_str(), Id.c_str(), linea); }
+
 // Compiles the lines, naming each line that is lost or does not do what it seems to.
 void CScript::Compile(const CScriptLines& lines) {
     CScriptCompiler compiler(LstTokens);
@@ -82,22 +66,21 @@ void CScript::Compile(const CScriptLines& lines) {
         int primero = LstTokens.Count, profundidad = compiler.Depth();
         compiler.Linea = line.first;
         if (!compiler.CompileLine(line.second))
-            Log(LOG_WARNING, "%s, script %s, line %d: \"%s\" is no keyword, label, assignment or call; it is skipped",
-                FileName.c_str(), Id.c_str(), line.first, line.second.c_str());
+            LogDesde(LOG_WARNING, Origen(line.first), "\"%s\" is no keyword, label, assignment or call; it is skipped",
+                     line.second.c_str());
         LogUnfinishedLine(primero, line.first, line.second);
         for (int i = primero; i < LstTokens.Count; i++) {
             const SIf* si = LstTokens[i].GetIf();
             const char* fault = si ? CExpresion::BracketFault(si->Condicion.c_str()) : nullptr;
             if (fault)
-                Log(LOG_WARNING, "%s, script %s, line %d: the condition %s has %s", FileName.c_str(), Id.c_str(),
-                    line.first, si->Condicion.c_str(), fault);
+                LogDesde(LOG_WARNING, Origen(line.first), "the condition %s has %s", si->Condicion.c_str(), fault);
         }
         if (compiler.Depth() > profundidad) abiertos.push_back(line);
         else if (compiler.Depth() < profundidad && !abiertos.empty()) abiertos.pop_back();
     }
     for (const auto& abierto : abiertos)
-        Log(LOG_WARNING, "%s, script %s, line %d: \"%s\" has no closing }; when its condition is false, the rest of "
-            "the script is skipped", FileName.c_str(), Id.c_str(), abierto.first, abierto.second.c_str());
+        LogDesde(LOG_WARNING, Origen(abierto.first), "\"%s\" has no closing }; when its condition is false, the rest "
+                 "of the script is skipped", abierto.second.c_str());
 }
 
 // A call left open runs as if its ")" ended the line; a variable's value that ends in an operator
@@ -106,17 +89,17 @@ void CScript::LogUnfinishedLine(int firstToken, int lineNumber, const std::strin
     if (firstToken >= LstTokens.Count) return;
     const SFunc* func = LstTokens[firstToken].GetFunc();
     if (!func) return;
-    if (LeavesBracketOpen(text)) {
-        Log(LOG_WARNING, "%s, script %s, line %d: \"%s\" has a \"(\" without its \")\"; it runs as if the \")\" "
-            "ended the line", FileName.c_str(), Id.c_str(), lineNumber, text.c_str());
+    if (CExpresion::ParentesisAbiertos(text.c_str()) > 0) {
+        LogDesde(LOG_WARNING, Origen(lineNumber), "\"%s\" has a \"(\" without its \")\"; it runs as if the \")\" "
+                 "ended the line", text.c_str());
         return;
     }
     const bool toVariable = strcmp(func->Verbo.c_str(), "Set") == 0 && text.find('=') != std::string::npos &&
                             text.find('.') > text.find('=');
     char op = toVariable ? TrailingOperator(func->Argumentos.str()) : 0;
     if (op)
-        Log(LOG_WARNING, "%s, script %s, line %d: \"%s\" ends in the operator %c, with nothing after it; %s",
-            FileName.c_str(), Id.c_str(), lineNumber, text.c_str(), op, EFECTO_OPERADOR_FINAL);
+        LogDesde(LOG_WARNING, Origen(lineNumber), "\"%s\" ends in the operator %c, with nothing after it; %s",
+                 text.c_str(), op, EFECTO_OPERADOR_FINAL);
 }
 
 void CScript::Init(CIniFile& file, const char* section, const char* name, bool withOnCancel) {
@@ -136,12 +119,12 @@ void CScript::Init(CIniFile& file, const char* section, const char* name, bool w
             lines.AddKey(key, value);
             if (lines.LineNumber(key) < 0 || !LosesTextAfterQuote(value)) continue;
             std::string kept = CScriptLines::LineText(value);
+            const SOrigenLog origen = Origen(lines.LineNumber(key));
             if (kept.empty())
-                Log(LOG_WARNING, "%s, script %s, line %d: %s has no closing double quote; the line is skipped",
-                    FileName.c_str(), Id.c_str(), lines.LineNumber(key), value);
+                LogDesde(LOG_WARNING, origen, "%s has no closing double quote; the line is skipped", value);
             else
-                Log(LOG_WARNING, "%s, script %s, line %d: %s has no closing double quote; only %s, before the quote, "
-                    "is run", FileName.c_str(), Id.c_str(), lines.LineNumber(key), value, kept.c_str());
+                LogDesde(LOG_WARNING, origen, "%s has no closing double quote; only %s, before the quote, is run",
+                         value, kept.c_str());
         }
     Compile(lines);
 

@@ -96,7 +96,8 @@ bool GuardarPuntoDeControl(const CLstControladores& lst, const char* fichero) {
         const char* capitulo = match.FindValue(main, "Chapter");
         const char* escena = match.FindValue(main, "Scene");
         const bool nombraAlgo = (capitulo && *capitulo) || (escena && *escena);
-        motivo = nombraAlgo ? "" : "the checkpoint could not be resumed (it names neither a \"Chapter\" nor a \"Scene\")";
+        motivo =
+            nombraAlgo ? "" : "the checkpoint could not be resumed (it names neither a \"Chapter\" nor a \"Scene\")";
     }
     if (motivo.empty()) return match.Save(fichero, TIPO_GUARDADO);
     Log(LOG_ERROR, "cannot save saved/%s: %s; the file is left as it was", fichero ? fichero : "", motivo.c_str());

@@ -8,6 +8,7 @@
 
 class CIniFile;
 class CLstVariables;
+class SOrigenLog;
 class CScriptLines;
 class CControlador;
 
@@ -71,6 +72,9 @@ public:
     // Wait list kept by the script manager.
     void AddEspera(CControlador* ctrl);
     void RemoveEspera(int index);
+
+    // "file, script id, line n": where a log line about that line of this script comes from.
+    SOrigenLog Origen(int linea) const;
 
 private:
     // The attributes a script's Set takes, each kept in the variable table under Id + Sufijo.

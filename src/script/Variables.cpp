@@ -178,7 +178,8 @@ void CLstVariables::Save(COutputIniFile& file) const {
 
 void CLstVariables::Load(const CIniFile& file) { Read(file, kSeccionVariables, false); }
 
-void CLstVariables::MakeGlobalAndKeepWithSettings(COutputIniFile& file, const char* section, const std::vector<std::string>& names) {
+void CLstVariables::MakeGlobalAndKeepWithSettings(COutputIniFile& file, const char* section,
+                                                  const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         SVariable* variable = Find(name.c_str());
         if (!variable) continue;

@@ -55,7 +55,8 @@ public:
     // as Save writes them (one whose text was emptied is left out) and become global, so they
     // outlast Clear as the other settings do. LoadSettings reads such a section back, every
     // variable global.
-    void MakeGlobalAndKeepWithSettings(COutputIniFile& file, const char* section, const std::vector<std::string>& names);
+    void MakeGlobalAndKeepWithSettings(COutputIniFile& file, const char* section,
+                                       const std::vector<std::string>& names);
     void LoadSettings(const CIniFile& file, const char* section);
 
     // Null when missing; valid until the table changes.

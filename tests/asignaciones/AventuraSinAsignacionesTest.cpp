@@ -1,16 +1,24 @@
-// The demo's village with Lumo walking across it: once the scene runs, a frame (update,
-// pre-render, render) allocates nothing; nor do the conditions that scripts and controllers
-// evaluate every frame. Built as its own program: counting every allocation needs a counter
+// The demo's village with Lumo walking across it, with a line said and with the board quiz: once
+// the scene runs, a frame (update, pre-render, render) allocates nothing; nor do the conditions
+// that scripts and controllers evaluate every frame. Built as its own program: counting every allocation needs a counter
 // that the other tests must not carry.
 #include <gtest/gtest.h>
 
 #include "AventuraDemo.h"
 #include "ContadorAsignaciones.h"
+#include "CtrlScumm.h"
 #include "Expresion.h"
 #include "Personaje.h"
+#include "TextLayout.h"
 #include "Variables.h"
 
 namespace {
+
+long long AsignacionesDe(AventuraDemo& aventura, int frames) {
+    const long long antes = AsignacionesHechas();
+    for (int i = 0; i < frames; i++) aventura.Frame();
+    return AsignacionesHechas() - antes;
+}
 
 TEST(AventuraSinAsignaciones, WalkingFramesAllocateNothing) {
     AventuraDemo aldea("aldea_asignaciones");
@@ -61,6 +69,46 @@ TEST(AventuraSinAsignaciones, ConditionsAllocateNothing) {
         EXPECT_EQ(value, condition.Value);
     }
     CExpresion::Context.LstVariables = nullptr;
+}
+
+// Nilo says a line of the catalogue: the box shows it, with the pointer on it, and passes it to
+// him every frame. Once every word is out, a frame allocates nothing.
+TEST(AventuraSinAsignaciones, AShownLineAllocatesNothing) {
+    AventuraDemo aldea("linea_asignaciones");
+    aldea.NiloDiceUnaLinea();
+    auto* caja = dynamic_cast<CCtrlScumm*>(CCajaTexto::Buscar(aldea.Lst.get()));
+    auto* nilo = dynamic_cast<CCtrlPersonaje*>(aldea.Lst->BuscarCtrl("Nilo"));
+    ASSERT_NE(caja, nullptr);
+    ASSERT_NE(nilo, nullptr);
+    ASSERT_EQ(caja->Lineas.Count, 1);
+    ASSERT_STREQ(caja->Actor.c_str(), "NIL");
+
+    EXPECT_EQ(AsignacionesDe(aldea, 120), 0);
+    EXPECT_EQ(caja->Lineas.Count, 1);  // still shown
+    const std::string texto = nilo->Text.str();  // what he was given: the line, all of it shown
+    EXPECT_NE(texto.find("playa."), std::string::npos) << texto;
+    EXPECT_LT(texto.find("playa."), texto.find(CTextLayout::RevealMark)) << texto;
+}
+
+// The demo's board quiz, as the chapter launches it: while it waits for the roll (Pico's hint in
+// his text zone), and while a question waits for its answer with the pointer over one of them, a
+// frame allocates nothing.
+TEST(AventuraSinAsignaciones, TheQuizAllocatesNothing) {
+    AventuraDemo aldea("quiz_asignaciones");
+    CCtrlTrivial* quiz = aldea.LanzarQuiz();
+    ASSERT_NE(quiz, nullptr);
+    ASSERT_EQ(quiz->Estado, CCtrlTrivial::ESPERA_TIRADA);
+    auto* pico = dynamic_cast<CCtrlImagen*>(aldea.Lst->BuscarCtrl("Pico"));
+    ASSERT_NE(pico, nullptr);
+    ASSERT_NE(std::string(pico->Text.c_str()).find("preguntas."), std::string::npos) << pico->Text.c_str();
+    EXPECT_EQ(AsignacionesDe(aldea, 120), 0) << "waiting for the roll";
+
+    aldea.HastaLaPregunta(*quiz);
+    ASSERT_EQ(quiz->Estado, CCtrlTrivial::ESPERA_RESPUESTA);
+    ASSERT_NE(quiz->MiniCaja(), nullptr);
+    ASSERT_EQ(quiz->MiniCaja()->Lineas.Count, 3);
+    EXPECT_EQ(quiz->MiniCaja()->LineaSel, 0);
+    EXPECT_EQ(AsignacionesDe(aldea, 120), 0) << "waiting for the answer";
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <SDL/SDL.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "BenchGame.h"
 #include "ContadorAsignaciones.h"
 #include "Expresion.h"
@@ -12,10 +15,23 @@
 
 namespace {
 
+// The screen's bytes under a controller's picture.
+std::vector<Uint8> Pixeles(SDL_Surface* pantalla, const CCtrlImagen& ctrl) {
+    std::vector<Uint8> bytes;
+    const int bpp = pantalla->format->BytesPerPixel;
+    SDL_LockSurface(pantalla);
+    for (int y = std::max(ctrl.Y, 0); y < std::min(ctrl.Y + ctrl.Alto, pantalla->h); y++) {
+        const Uint8* fila = (const Uint8*)pantalla->pixels + y * pantalla->pitch;
+        for (int x = std::max(ctrl.X, 0) * bpp; x < std::min(ctrl.X + ctrl.Ancho, pantalla->w) * bpp; x++)
+            bytes.push_back(fila[x]);
+    }
+    SDL_UnlockSurface(pantalla);
+    return bytes;
+}
+
 TEST(MenuSinAsignaciones, FramesWhileANameIsTypedAllocateNothing) {
     BenchGame juego("menu_asignaciones");
-    juego.Mgr.Init(ENGINE_DEMO_DIR, "");
-    juego.Mgr.SetIdioma(0, "'es','common'");
+    juego.JugarDemo();
     auto lst = juego.NewList();
     lst->InsertarCtrl(new CCtrlMenu("/menus/main.TRAMOVELA", "MainMenu"));
     auto frame = [&] {
@@ -28,6 +44,9 @@ TEST(MenuSinAsignaciones, FramesWhileANameIsTypedAllocateNothing) {
     for (int i = 0; i < 4; i++) frame();
     auto* placa = dynamic_cast<CCtrlTextEdit*>(lst->BuscarCtrl("NameOnPlate"));
     ASSERT_NE(placa, nullptr);
+    ASSERT_NE(placa->EditFontId, 0u);  // the plate's font, from the fonts folder
+    const std::vector<Uint8> vacia = Pixeles(juego.Raster.GetScreenSurface(), *placa);
+    ASSERT_FALSE(vacia.empty());
     placa->IndFoco = true;
     for (char c : std::string("A name longer than the plate shows")) placa->Teclear(0, c);
     for (int i = 0; i < 60; i++) frame();  // both caret marks drawn once
@@ -35,6 +54,9 @@ TEST(MenuSinAsignaciones, FramesWhileANameIsTypedAllocateNothing) {
     const long long antes = AsignacionesHechas();
     for (int i = 0; i < 120; i++) frame();  // about two seconds: the caret blinks twice over
     EXPECT_EQ(AsignacionesHechas() - antes, 0);
+    placa->IndFoco = false;  // no caret: what differs from the empty plate is the name
+    frame();
+    EXPECT_NE(Pixeles(juego.Raster.GetScreenSurface(), *placa), vacia) << "the name is drawn";
     lst.reset();
     CExpresion::Context = SExpresionContext();
 }

@@ -16,6 +16,11 @@ protected:
     void TypeText(const std::string& text) {
         for (char c : text) Type(SDLK_a, (Uint16)(unsigned char)c);
     }
+    static std::string Shown(const CCtrlTextEdit* e, char mark) {
+        std::string line;
+        e->ComponerLinea(mark, line);
+        return line;
+    }
 };
 
 TEST_F(TextEditTest, TypingEditsTheTextAndWritesTheVariableAfterEveryKey) {
@@ -64,10 +69,10 @@ TEST_F(TextEditTest, WindowScrollsWithTheCaretAndClicksPlaceIt) {
     EXPECT_EQ(e->PrimerVisible, 0);
     TypeText("j");  // the caret mark takes the tenth cell
     EXPECT_EQ(e->PrimerVisible, 1);
-    EXPECT_EQ(e->LineaMostrada('_'), "bcdefghij_");
+    EXPECT_EQ(Shown(e, '_'), "bcdefghij_");
     Type(SDLK_HOME);
     EXPECT_EQ(e->PrimerVisible, 0);
-    EXPECT_EQ(e->LineaMostrada('_'), "_abcdefghi");
+    EXPECT_EQ(Shown(e, '_'), "_abcdefghi");
 
     // Cell 3 of the window; beyond the end of a short text, the end.
     ClickAt(104 + 3 * 9 + 2, 210);
@@ -121,7 +126,7 @@ TEST_F(TextEditTest, StartsFromTheVariableAndNarrowFieldsShowNothing) {
     EXPECT_EQ(narrow->NumVisibles, 0);
     ClickAt(101, 210);  // no text area at all: nothing happens, nothing divides by zero
     Step();
-    EXPECT_EQ(narrow->LineaMostrada('_'), "");
+    EXPECT_EQ(Shown(narrow, '_'), "");
 }
 
 TEST_F(TextEditTest, UnicodeStaysOnWhileAnyEntryLives) {

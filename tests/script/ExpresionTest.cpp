@@ -168,16 +168,18 @@ TEST_F(ExpresionTest, OperandTextsAndBlanks) {
     EXPECT_STREQ(CExpresion("'").GetString(), "'");
 }
 
-// A bracket fault is named exactly where evaluation cannot pair the brackets.
+// A bracket fault is named where the brackets cannot pair up, counted as the script reader counts
+// them: a bracket inside a quoted text is text.
 TEST(ExpresionBrackets, FaultsAreTheUnpairedBrackets) {
-    for (const char* paired : {"", "Seen==0", "(Seen==0)", "((a)+(b))&&c", "KeySystem.IsKeyDown(CTRL)"})
+    for (const char* paired : {"", "Seen==0", "(Seen==0)", "((a)+(b))&&c", "KeySystem.IsKeyDown(CTRL)",
+                               "Name==\"a)\"", "Name=='b)'"})
         EXPECT_EQ(CExpresion::BracketFault(paired), nullptr) << paired;
-    for (const char* open : {"(Seen==0", "(1+1)+(2", "((1)"}) {
+    for (const char* open : {"(Seen==0", "(1+1)+(2", "((1)", "(Name==\"a)\""}) {
         ASSERT_NE(CExpresion::BracketFault(open), nullptr) << open;
         EXPECT_EQ(CExpresion::Evaluate(open), 0) << open;
         EXPECT_NE(std::string(CExpresion::BracketFault(open)).find("always gives 0"), std::string::npos) << open;
     }
-    for (const char* stray : {"Seen==0)", ")(", "(a))"})
+    for (const char* stray : {"Seen==0)", ")(", "(a))", "Name=='a')"})
         EXPECT_NE(CExpresion::BracketFault(stray), nullptr) << stray;
 }
 
