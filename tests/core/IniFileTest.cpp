@@ -153,7 +153,7 @@ TEST_F(IniFileTest, WrittenTwiceInOneFileIsNotedWithBothLines) {
 // nothing.
 TEST_F(IniFileTest, ACommentAfterAValueIsKeptAndNoted) {
     StartLog();
-    ASSERT_TRUE(SetLogFile((Root / "engine.log").string().c_str()));
+    ASSERT_TRUE(AbrirLogEnRuta((Root / "engine.log").string().c_str()));
     Write("t", "[A]\nTope=400 // at most\nUrl=http://host/x\nRuta=/a//b\nTexto=\"a // b\"\n"
                "Nombre=\"Lumo\" // the hero\nScript(0)=\"Goto(1)\"   // back\nLista=*{{{\nuno // dos\n}}}*\n"
                "Tope2=1\t//tab\n");
