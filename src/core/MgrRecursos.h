@@ -112,3 +112,13 @@ std::string NombreDeRecurso(const char* name);
 // The same name as a pointer into `name`, for a report that must not allocate.
 const char* NombreDeRecursoEn(const char* name);
 bool PrimerAvisoDeRecurso(const char* name);
+
+// Opens a file of the game for reading when it is a regular file (AbrirArchivoRegular); anything
+// else counts as missing, and all but a folder (a name that ends in a folder is how an empty file
+// name looks here) are reported once with AvisoNoRegular. `otroTipo` as for AbrirArchivoRegular.
+FILE* AbrirArchivoDelJuego(const std::string& path, const char* dirBase, bool* otroTipo = nullptr);
+// The one line for a file of the game that is a FIFO, a socket or a device, named below the game
+// folder `dirBase` (ending in "/").
+void AvisoNoRegular(const std::string& path, const char* dirBase);
+// The name of a file as a report shows it: below the game folder `dirBase` when it lies there.
+std::string NombreEnElJuego(const std::string& path, const char* dirBase);
