@@ -40,7 +40,7 @@ bool SecuenciaEntera(const unsigned char* datos, size_t tamano, size_t i) {
 // packet by their declared lengths; `tamano` when the walk meets anything else first.
 size_t PrimerPaqueteDeVideo(const unsigned char* datos, size_t tamano) {
     size_t i = 0;
-    while (BuscarCodigo(datos, tamano, i, 0, 0xFF) == i) {
+    while (i + 4 <= tamano && BuscarCodigo(datos, i + 4, i, 0, 0xFF) == i) {
         const unsigned char codigo = datos[i + 3];
         if (codigo >= 0xE0 && codigo <= 0xEF) return i;
         if (codigo == kPaquete && i + 12 <= tamano && (datos[i + 4] & 0xF0) == 0x20) {
@@ -75,7 +75,7 @@ bool CargaDePaquete(const unsigned char* datos, size_t tamano, size_t i, size_t&
 }  // namespace
 
 bool CVideo::CabeceraJugable(const unsigned char* datos, size_t tamano) {
-    if (!datos || tamano < 4 || BuscarCodigo(datos, tamano, 0, 0, 0xFF) != 0) return false;
+    if (!datos || tamano < 4 || BuscarCodigo(datos, 4, 0, 0, 0xFF) != 0) return false;
     if (datos[3] == kSecuencia) return SecuenciaEntera(datos, tamano, 0);
     if (datos[3] != kPaquete) return false;
     size_t inicio = 0, fin = 0;
