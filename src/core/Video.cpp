@@ -36,8 +36,9 @@ bool SecuenciaEntera(const unsigned char* datos, size_t tamano, size_t i) {
     return ancho > 0 && alto > 0;
 }
 
-// The offset of the first video packet of an MPEG-1 system stream (the only kind smpeg plays), walked from pack to pack and packet to
-// packet by their declared lengths; `tamano` when the walk meets anything else first.
+// The offset of the first video packet of an MPEG-1 system stream (the only kind smpeg plays),
+// walked from pack to pack and packet to packet by their declared lengths; `tamano` when the walk
+// meets anything else first.
 size_t PrimerPaqueteDeVideo(const unsigned char* datos, size_t tamano) {
     size_t i = 0;
     while (i + 4 <= tamano && BuscarCodigo(datos, i + 4, i, 0, 0xFF) == i) {

@@ -35,6 +35,8 @@ struct FifoCase {
 
 std::ostream& operator<<(std::ostream& out, const FifoCase& c) { return out << c.Name; }
 
+const std::string REGISTERS_THE_PAK = Menu({"Paks.RegistrarArchivo(data)", "Config.Save(done.cfg)"});
+
 class FifoEndToEnd : public ::testing::TestWithParam<FifoCase> {};
 
 // A writer blocked on the FIFO shows whether the engine ever opened it: it must not, and the
@@ -77,9 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FifoCase{"settings", "saved/settings.cfg",
                                Menu({"Config.Load(settings.cfg,General)", "Config.Save(done.cfg)"}), 0},
                       FifoCase{"saved_game_slot", "saved/slot1.sav", Menu({"Config.Save(done.cfg)"}, SLOTS), 0},
-                      FifoCase{"pak_listing", "Paks/data.qzvlst", Menu({"Paks.RegistrarArchivo(data)", "Config.Save(done.cfg)"}), 0},
-                      FifoCase{"pak_archive", "Paks/data.qzvpak", Menu({"Paks.RegistrarArchivo(data)", "Config.Save(done.cfg)"}), 0,
-                               {{"Paks/data.qzvlst", "block 0: -rw-r--r-- u/g 10 2003-05-01 12:00 ./resources/es/a.txt\n"}}}),
+                      FifoCase{"pak_listing", "Paks/data.qzvlst", REGISTERS_THE_PAK, 0},
+                      FifoCase{"pak_archive", "Paks/data.qzvpak", REGISTERS_THE_PAK, 0,
+                               {{"Paks/data.qzvlst", "block 0: -rw-r--r-- u/g 10 2003-05-01 12:00 ./resources/a.txt\n"}}}),
     [](const ::testing::TestParamInfo<FifoCase>& info) { return std::string(info.param.Name); });
 
 // ---------------------------------------------------------------------------------------------

@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ArchiveCase{"kept", nullptr, ""},
         ArchiveCase{"removed", Remove,
-                    "engine: warning: the pak archive Paks/data.qzvpak cannot be opened (No such file or directory), so "
-                    "its members count as missing\n" + NOT_INSERTED},
+                    "engine: warning: the pak archive Paks/data.qzvpak cannot be opened (No such file or directory), "
+                    "so its members count as missing\n" + NOT_INSERTED},
         ArchiveCase{"swapped_for_a_fifo", SwapForAFifo,
                     "engine: warning: Paks/data.qzvpak is no regular file (a FIFO, a socket or a device), so it counts "
                     "as missing\n" + NOT_INSERTED}),

@@ -75,7 +75,8 @@ TEST(SenalesEndToEnd, AnIgnoredSigintLeavesTheGameRunning) {
 // registers.
 TEST(SenalesEndToEnd, AnEndSignalEndsTheProgramWithinTwoSecondsDuringALongLoad) {
     FixtureGame game("signal_during_a_long_load");
-    game.Write("Init.TRAMOVELA", Menu({"Config.Save(loading.cfg)", "Paks.RegistrarArchivo(big)", "Config.Save(loaded.cfg)"}));
+    game.Write("Init.TRAMOVELA",
+               Menu({"Config.Save(loading.cfg)", "Paks.RegistrarArchivo(big)", "Config.Save(loaded.cfg)"}));
     game.Write("Paks/big.qzvlst", "");
     std::filesystem::resize_file(game.PathOf("Paks/big.qzvlst"), std::uintmax_t(1) << 40);
     for (int senal : {SIGTERM, SIGINT}) {

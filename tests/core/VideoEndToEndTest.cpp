@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, DamagedVideoEndToEnd,
     ::testing::Values(
         DamagedCase{"cut_to_30_bytes", [](const std::string& clip) { return clip.substr(0, 30); }},
-        DamagedCase{"no_video_packet", [](const std::string& clip) { return clip.substr(0, 27) + clip.substr(43, 2000); }},
+        DamagedCase{"no_video_packet",
+                    [](const std::string& clip) { return clip.substr(0, 27) + clip.substr(43, 2000); }},
         DamagedCase{"garbled_first_packet_header",
                     [](const std::string& clip) {
                         std::string cut = clip.substr(0, 2000);
