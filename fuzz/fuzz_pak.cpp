@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <strings.h>
 
 namespace {
 
@@ -39,6 +40,16 @@ void LeerComoFlujo(PAK& pak, const ElemBaseDatosPak& elem) {
     SDL_RWclose(rw);
 }
 
+// A member a look-up finds by its own name: one name in the index (the same name twice finds
+// either), without a "\\" or trailing white space (a look-up changes those).
+bool SoloYBuscable(const PAK& pak, int i) {
+    const std::string nombre = pak.Indice[i].Nombre.str();
+    if (nombre.find('\\') != std::string::npos || strchr(" \t\r\n", nombre.back())) return false;
+    for (int j : {i - 1, i + 1})
+        if (j >= 0 && j < pak.Indice.Count && strcasecmp(pak.Indice[j].Nombre, nombre.c_str()) == 0) return false;
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -54,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pak.Init(carpeta.c_str());
     fuzz::Check(pak.RegistrarArchivo("f") == (pak.Indice.Count > 0));
     for (int i = 0; i < pak.Indice.Count && i < 16; i++) {
+        if (!SoloYBuscable(pak, i)) continue;
         LeerComoArchivo(pak, pak.Indice[i], archivo);
         LeerComoFlujo(pak, pak.Indice[i]);
     }
