@@ -1,8 +1,11 @@
 #include "App.h"
 
 #include <SDL/SDL_mixer.h>
+#include <fcntl.h>
+#include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "ActividadesMgr.h"
@@ -21,11 +24,23 @@ bool (*CApp::IsAppActive)() = SdlAppIsActive;
 CApp* CApp::pCurrent = nullptr;
 volatile sig_atomic_t CApp::FinPedido = 0;
 volatile sig_atomic_t CApp::BucleEnMarcha = 0;
+volatile sig_atomic_t CApp::PlazoArmado = 0;
 
 void CApp::AlPedirFin(int) {
     if (!BucleEnMarcha) _exit(0);
+    const int guardado = errno;
     PedirFin();
+    if (!PlazoArmado) {
+        PlazoArmado = 1;
+        itimerval plazo {};
+        plazo.it_value.tv_sec = kPlazoFinMs / 1000;
+        plazo.it_value.tv_usec = kPlazoFinMs % 1000 * 1000;
+        setitimer(ITIMER_REAL, &plazo, nullptr);
+    }
+    errno = guardado;
 }
+
+void CApp::AlVencerPlazo(int) { _exit(0); }
 
 void CApp::EncargarSenales() {
     for (int senal : {SIGTERM, SIGINT}) {
@@ -37,8 +52,21 @@ void CApp::EncargarSenales() {
         propia.sa_flags = SA_RESTART;
         sigaction(senal, &propia, nullptr);
     }
+    struct sigaction plazo {};
+    plazo.sa_handler = AlVencerPlazo;
+    sigemptyset(&plazo.sa_mask);
+    sigaction(SIGALRM, &plazo, nullptr);
     signal(SIGPIPE, SIG_IGN);
     signal(SIGXFSZ, SIG_IGN);
+}
+
+void CApp::AbrirDescriptoresEstandar() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // open takes the lowest free descriptor: this one, as the ones below are open.
+        int abierto = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (abierto >= 0 && abierto != fd) close(abierto);
+    }
 }
 
 CApp::CApp() : IndAudio(false), pActividadesMgr(nullptr), LogLevel(5), RunState(2), IndMixerOpen(false) {

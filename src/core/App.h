@@ -45,14 +45,23 @@ public:
     // How the program takes signals, set before SDL starts (SDL then keeps its own handler off,
     // which pushes a quit event from inside the signal and so may take the event queue's lock
     // while the interrupted loop holds it). SIGTERM (a logout, a process manager) and SIGINT
-    // (Ctrl+C) go to AlPedirFin, unless the program was started to ignore them. SIGPIPE (a
-    // closed stderr) and SIGXFSZ (a file-size limit) are ignored: the write fails like a full
-    // disk, and the game goes on.
+    // (Ctrl+C) go to AlPedirFin, unless the program was started to ignore them; SIGALRM to
+    // AlVencerPlazo. SIGPIPE (a closed stderr) and SIGXFSZ (a file-size limit) are ignored: the
+    // write fails like a full disk, and the game goes on.
     static void EncargarSenales();
-    // Once the main loop runs, asks it to end; before, ends the program at once: the set-up may
-    // wait for good inside a library (a display that another program holds in full screen), and
-    // nothing is there to keep yet.
+    // Opens /dev/null on whichever of descriptors 0, 1 and 2 is closed. Called first of all: a
+    // program started with them closed would otherwise get its first file (the log) as
+    // descriptor 2 and write every terminal line into it as well.
+    static void AbrirDescriptoresEstandar();
+    // Once the main loop runs, asks it to end and gives it kPlazoFinMs to do so; before, ends the
+    // program at once: the set-up may wait for good inside a library (a display that another
+    // program holds in full screen), and nothing is there to keep yet.
     static void AlPedirFin(int);
+    // The time the main loop has to end after an end signal (a turn stuck inside a library or a
+    // long load, or a teardown that hangs); past it, SIGALRM ends the program with status 0 and
+    // nothing more is torn down.
+    static constexpr int kPlazoFinMs = 1500;
+    static void AlVencerPlazo(int);
 
     // The "window is active" test; tests replace it.
     static bool (*IsAppActive)();
@@ -70,4 +79,5 @@ private:
     static CApp* pCurrent;
     static volatile sig_atomic_t FinPedido;
     static volatile sig_atomic_t BucleEnMarcha;
+    static volatile sig_atomic_t PlazoArmado;
 };

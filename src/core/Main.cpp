@@ -5,6 +5,7 @@
 #include "App.h"
 
 int main(int argc, char** argv) {
+    CApp::AbrirDescriptoresEstandar();
     CApp::EncargarSenales();
     std::string directory = CApp::GameDirectoryFromProgramPath(argc > 0 ? argv[0] : nullptr);
     int status = 0;

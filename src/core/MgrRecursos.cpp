@@ -44,32 +44,15 @@ bool CarpetaValida(const std::string& folder) {
            folder.find("..") == std::string::npos;
 }
 
-// The name of a file as a report shows it: from the top of the game folder.
-std::string NombreEnElJuego(const std::string& path, const char* dirBase) {
-    const size_t base = dirBase ? strlen(dirBase) : 0;
-    return path.compare(0, base, dirBase ? dirBase : "") == 0 ? path.substr(base) : path;
-}
-
-// A resource is a regular file; anything else counts as missing, and all but a folder (a name
-// that ends in a folder is how an empty file name looks here) are reported once.
-FILE* AbrirArchivo(const std::string& path, const char* dirBase) {
-    bool otroTipo = false;
-    FILE* file = AbrirArchivoRegular(path.c_str(), &otroTipo);
-    if (otroTipo)
-        Log(LOG_WARNING, "%s is no regular file (a FIFO, a socket or a device), so it counts as missing",
-            NombreEnElJuego(path, dirBase).c_str());
-    return file;
-}
-
 bool EsArchivoLegible(const std::string& path, const char* dirBase) {
-    FILE* file = AbrirArchivo(path, dirBase);
+    FILE* file = AbrirArchivoDelJuego(path, dirBase);
     if (!file) return false;
     fclose(file);
     return true;
 }
 
 SDL_RWops* AbrirRW(const std::string& path, const char* dirBase) {
-    FILE* file = AbrirArchivo(path, dirBase);
+    FILE* file = AbrirArchivoDelJuego(path, dirBase);
     SDL_RWops* rw = file ? SDL_RWFromFP(file, 1) : nullptr;
     if (file && !rw) fclose(file);
     return rw;
@@ -178,16 +161,16 @@ FILE* CMgrRecursos::fopen(const char* name, int slot, ETipoDeArchivo kind) {
     if (!name) return nullptr;
     name = SinSeparador(name);
     std::string path;
-    if (kind == TIPO_GUARDADO) return RutaGuardado(name, path) ? AbrirArchivo(path, DirBase) : nullptr;
+    if (kind == TIPO_GUARDADO) return RutaGuardado(name, path) ? AbrirArchivoDelJuego(path, DirBase) : nullptr;
     if (kind != TIPO_RECURSO) return nullptr;
     const CLst<CString>& folders = Carpetas(slot);
     for (int i = 0; i < folders.Count; i++)
         if (RutaResource(folders[i].str(), name, path))
-            if (FILE* file = AbrirArchivo(path, DirBase)) return file;
+            if (FILE* file = AbrirArchivoDelJuego(path, DirBase)) return file;
     for (int i = 0; i < folders.Count; i++)
         if (FILE* file = PakFopen("/" + folders[i].str() + "/" + name)) return file;
     // Before any language folder is set (start-up), files come from the game directory itself.
-    if (folders.Count == 0 && RutaDirBase(name, path)) return AbrirArchivo(path, DirBase);
+    if (folders.Count == 0 && RutaDirBase(name, path)) return AbrirArchivoDelJuego(path, DirBase);
     return nullptr;
 }
 
@@ -322,6 +305,24 @@ bool SEstadoRecursos::Igual(const CMgrRecursos* recursos) const {
 
 // ---------------------------------------------------------------------------------------------
 // Reports of missing or unreadable resources
+
+std::string NombreEnElJuego(const std::string& path, const char* dirBase) {
+    const size_t base = dirBase ? strlen(dirBase) : 0;
+    return path.compare(0, base, dirBase ? dirBase : "") == 0 ? path.substr(base) : path;
+}
+
+void AvisoNoRegular(const std::string& path, const char* dirBase) {
+    Log(LOG_WARNING, "%s is no regular file (a FIFO, a socket or a device), so it counts as missing",
+        NombreEnElJuego(path, dirBase).c_str());
+}
+
+FILE* AbrirArchivoDelJuego(const std::string& path, const char* dirBase, bool* otroTipo) {
+    bool especial = false;
+    FILE* file = AbrirArchivoRegular(path.c_str(), &especial);
+    if (especial) AvisoNoRegular(path, dirBase);
+    if (otroTipo) *otroTipo = especial;
+    return file;
+}
 
 std::string NombreDeRecurso(const char* name) { return NombreDeRecursoEn(name); }
 

@@ -117,3 +117,12 @@ bool PrimerAvisoDeRecurso(const char* name);
 // Reads a stream from where it stands to its end into `datos`, so that what a library is given
 // is what was checked. False, with `datos` emptied, when it holds more than `limite` bytes.
 bool LeerFlujo(SDL_RWops* rw, std::vector<unsigned char>& datos, size_t limite);
+// Opens a file of the game for reading when it is a regular file (AbrirArchivoRegular); anything
+// else counts as missing, and all but a folder (a name that ends in a folder is how an empty file
+// name looks here) are reported once with AvisoNoRegular. `otroTipo` as for AbrirArchivoRegular.
+FILE* AbrirArchivoDelJuego(const std::string& path, const char* dirBase, bool* otroTipo = nullptr);
+// The one line for a file of the game that is a FIFO, a socket or a device, named below the game
+// folder `dirBase` (ending in "/").
+void AvisoNoRegular(const std::string& path, const char* dirBase);
+// The name of a file as a report shows it: below the game folder `dirBase` when it lies there.
+std::string NombreEnElJuego(const std::string& path, const char* dirBase);

@@ -3,9 +3,12 @@
 #include "CarpetaJuego.h"
 #include "CdRom.h"
 #include "LineReader.h"
+#include "Log.h"
+#include "MgrRecursos.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -80,10 +83,26 @@ bool QuedaDentro(const std::string& relativo) {
     return true;
 }
 
-int64_t TamanoArchivo(const char* ruta) {
+// The size of a pak archive, or -1 when it is no regular file (a FIFO, a socket or a device is
+// said once: none of its members can be read).
+int64_t TamanoArchivo(const char* ruta, const std::string& dirBase) {
     struct stat datos;
-    if (stat(ruta, &datos) != 0 || !S_ISREG(datos.st_mode)) return -1;
-    return (int64_t)datos.st_size;
+    if (stat(ruta, &datos) != 0) return -1;
+    if (S_ISREG(datos.st_mode)) return (int64_t)datos.st_size;
+    if (!S_ISDIR(datos.st_mode)) AvisoNoRegular(ruta, dirBase.c_str());
+    return -1;
+}
+
+// An archive of the index that cannot be opened any more (gone, unreadable, swapped for a FIFO)
+// counts as missing, said once for the archive whatever member was asked for.
+FILE* AbrirArchivoDePak(const CString& ruta, const std::string& dirBase) {
+    errno = 0;
+    bool otroTipo = false;
+    FILE* archivo = AbrirArchivoDelJuego(ruta.str(), dirBase.c_str(), &otroTipo);
+    if (!archivo && !otroTipo)
+        Log(LOG_WARNING, "the pak archive %s cannot be opened (%s), so its members count as missing",
+            NombreEnElJuego(ruta.str(), dirBase.c_str()).c_str(), errno ? strerror(errno) : "it is no file");
+    return archivo;
 }
 
 std::string ClaveBusqueda(const char* nombre, bool quitarBlancosFinales) {
@@ -127,8 +146,8 @@ struct SMiembroAbierto {
         return true;
     }
 
-    static SMiembroAbierto* Abrir(const ElemBaseDatosPak& elem) {
-        FILE* archivo = AbrirArchivoRegular(elem.Archivo);
+    static SMiembroAbierto* Abrir(const ElemBaseDatosPak& elem, const std::string& dirBase) {
+        FILE* archivo = AbrirArchivoDePak(elem.Archivo, dirBase);
         if (!archivo) return nullptr;
         SMiembroAbierto* miembro = new SMiembroAbierto{archivo, elem.Inicio(), elem.Tamano, 0};
         if (!miembro->MoverA(0)) {
@@ -248,6 +267,12 @@ int bsearch_basedatosPak(const void* clave, const void* elem) {
 
 void PAK::Init(const char* dirBase) { DirBase = dirBase ? dirBase : ""; }
 
+std::string PAK::Carpeta() const {
+    std::string carpeta = DirBase.str();
+    if (!carpeta.empty() && carpeta.back() != '/') carpeta += '/';
+    return carpeta;
+}
+
 bool PAK::ParseLineaListado(const std::string& linea, SLineaListadoPak& out) {
     CLectorLinea lector(linea);
     std::string permisos, propietario, fecha, hora;
@@ -309,16 +334,16 @@ bool PAK::RegistrarArchivo(const char* nombre) {
     if (!QuedaDentro((desdeJuego ? "" : "Paks/") + relativo)) return false;
 
     SRutasPak rutas(DirBase, relativo, desdeJuego);
-    FILE* listado = AbrirArchivoRegular(rutas.Listado);
+    FILE* listado = AbrirArchivoDelJuego(rutas.Listado.str(), Carpeta().c_str());
     if (!listado) {
         for (const std::string& unidad : CCdRom::DriveNames()) {
             CString juego = ComposeFileName(CCdRom::DriveRoot(unidad), "Game");
             rutas = SRutasPak(juego, relativo, desdeJuego);
-            if ((listado = AbrirArchivoRegular(rutas.Listado))) break;
+            if ((listado = AbrirArchivoDelJuego(rutas.Listado.str(), Carpeta().c_str()))) break;
         }
         if (!listado) return false;
     }
-    int anadidos = LeerListado(listado, rutas.Archivo, TamanoArchivo(rutas.Archivo));
+    int anadidos = LeerListado(listado, rutas.Archivo, TamanoArchivo(rutas.Archivo, Carpeta()));
     fclose(listado);
     Ordenar();
     return anadidos > 0;
@@ -336,20 +361,15 @@ FILE* PAK::fopen(const char* nombre, const char*) {
     const ElemBaseDatosPak* elem = Buscar(ClaveBusqueda(nombre, false));
     if (!elem) return nullptr;
     // Members are only ever read: the archive is opened read-only whatever mode is asked for.
-    SMiembroAbierto* miembro = SMiembroAbierto::Abrir(*elem);
-    if (!miembro) {
-        SDL_SetError("Error en Pak");
-        fprintf(stderr, "Error en Pak: cannot open archive %s for %s\n", elem->Archivo.c_str(), elem->Nombre.c_str());
-        exit(1);
-    }
-    return StdioDeMiembro(miembro);
+    SMiembroAbierto* miembro = SMiembroAbierto::Abrir(*elem, Carpeta());
+    return miembro ? StdioDeMiembro(miembro) : nullptr;
 }
 
 SDL_RWops* PAK::RWFromFile(const char* nombre, const char*) {
     if (!nombre) return nullptr;
     const ElemBaseDatosPak* elem = Buscar(ClaveBusqueda(nombre, true));
     if (!elem) return nullptr;
-    SMiembroAbierto* miembro = SMiembroAbierto::Abrir(*elem);
+    SMiembroAbierto* miembro = SMiembroAbierto::Abrir(*elem, Carpeta());
     if (!miembro) return nullptr;
     SDL_RWops* rw = SDL_AllocRW();
     if (!rw) {

@@ -43,10 +43,10 @@ public:
     // Name without extension, relative to the game's "Paks" folder (a leading separator: to the
     // game folder). True when at least one member was added.
     bool RegistrarArchivo(const char* nombre);
-    // A stream of exactly the member's bytes, or null when the member is not indexed. An indexed
-    // member whose archive cannot be opened any more ends the program.
+    // A stream of exactly the member's bytes, or null when the member is not indexed or its archive
+    // cannot be opened any more (said once for the archive).
     FILE* fopen(const char* nombre, const char* modo);
-    // A data stream confined to the member, or null (also when its archive cannot be opened).
+    // A data stream confined to the member, or null, as for fopen.
     SDL_RWops* RWFromFile(const char* nombre, const char* modo);
 
     // Building blocks, public for tests and fuzzing.
@@ -58,6 +58,7 @@ public:
     void Ordenar();
 
 private:
+    std::string Carpeta() const;  // DirBase ending in "/", as reports strip it from names
     const ElemBaseDatosPak* Buscar(const std::string& clave) const;
     bool AnadirMiembro(const SLineaListadoPak& linea, const CString& archivo, int64_t tamanoArchivo);
 };

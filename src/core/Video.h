@@ -27,6 +27,14 @@ public:
     bool Stop();
     void SetLoop(bool loop);
 
+    // Bytes of a file's start that CabeceraJugable looks at.
+    static constexpr size_t BytesCabecera = 64 * 1024;
+    // Whether the start of a file holds what smpeg needs before it is given the file: a video
+    // stream that begins with a whole sequence header, or a system stream whose first video
+    // packet is followed by one. smpeg spins for good inside its open on some streams that lack
+    // it (one cut inside its first packet's header).
+    static bool CabeceraJugable(const unsigned char* datos, size_t tamano);
+
     // Videos open at this moment; the first one pauses the raster, the last one resumes it.
     static int NumVideosAbiertos() { return NumAbiertos; }
 
@@ -34,6 +42,9 @@ private:
     static int NumAbiertos;
 
     bool Abrir(const char* video);
+    // An smpeg stream made from `stream`, which it then owns; null (the stream closed) otherwise.
+    static SMPEG* AbrirMpeg(SDL_RWops* stream);
+    static bool CabeceraJugable(SDL_RWops* stream);
     void TomarPantalla();
     void SoltarPantalla();
 };

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "EndToEnd.h"
@@ -36,9 +37,12 @@ struct FifoCase {
     const char* Fifo;       // the file of the game that is a FIFO
     std::string Start;      // the start file (when the FIFO is not the start file)
     int Status;
+    std::vector<std::pair<std::string, std::string>> Files = {};  // other files of the game
 };
 
 std::ostream& operator<<(std::ostream& out, const FifoCase& c) { return out << c.Name; }
+
+const std::string REGISTERS_THE_PAK = Menu({"Paks.RegistrarArchivo(data)", "Config.Save(done.cfg)"});
 
 class FifoEndToEnd : public ::testing::TestWithParam<FifoCase> {};
 
@@ -48,6 +52,7 @@ TEST_P(FifoEndToEnd, IsNeverOpenedAndCountsAsMissing) {
     const FifoCase& c = GetParam();
     FixtureGame game(std::string("fifo_") + c.Name);
     game.Write("Init.TRAMOVELA", c.Start);
+    for (const auto& file : c.Files) game.Write(file.first, file.second);
     fs::remove(game.PathOf(c.Fifo));
     fs::create_directories(fs::path(game.PathOf(c.Fifo)).parent_path());
     const std::string fifo = game.PathOf(c.Fifo);
@@ -80,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FifoCase{"start_file", "Init.TRAMOVELA", "", 1},
                       FifoCase{"settings", "saved/settings.cfg",
                                Menu({"Config.Load(settings.cfg,General)", "Config.Save(done.cfg)"}), 0},
-                      FifoCase{"saved_game_slot", "saved/slot1.sav", Menu({"Config.Save(done.cfg)"}, SLOTS), 0}),
+                      FifoCase{"saved_game_slot", "saved/slot1.sav", Menu({"Config.Save(done.cfg)"}, SLOTS), 0},
+                      FifoCase{"pak_listing", "Paks/data.qzvlst", REGISTERS_THE_PAK, 0},
+                      FifoCase{"pak_archive", "Paks/data.qzvpak", REGISTERS_THE_PAK, 0,
+                               {{"Paks/data.qzvlst", "block 0: -rw-r--r-- u/g 10 2003-05-01 12:00 ./resources/a.txt\n"}}}),
     [](const ::testing::TestParamInfo<FifoCase>& info) { return std::string(info.param.Name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -247,6 +255,23 @@ TEST(ArchivosEndToEnd, AClosedStderrEndsNothing) {
     EXPECT_TRUE(game.Exists("saved/done.cfg"));
     EXPECT_NE(game.Read("engine.log").find("warning: Init.TRAMOVELA, script Start.Start.AutoRun, line 1: \"Wave\""),
               std::string::npos);
+}
+
+// Started with stdin, stdout and stderr closed, the log file must not become descriptor 2 and
+// take every line twice.
+TEST(ArchivosEndToEnd, ClosedStandardStreamsLeaveTheLogFileOneCopyOfEachLine) {
+    FixtureGame game("closed_standard_streams");
+    game.Write("game.cfg", "[LOG]\nLogFile=engine.log\n");
+    game.Write("Init.TRAMOVELA", Menu({"Wave", "Config.Save(done.cfg)"}));
+    game.Start.StandardStreamsClosed = true;
+    EngineRun run = game.Run(30.0);
+    ASSERT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_TRUE(game.Exists("saved/done.cfg"));
+    EXPECT_EQ(game.Read("engine.log"), LOG_PRIMERA_LINEA + std::string("warning: Init.TRAMOVELA, script "
+                                                                        "Start.Start.AutoRun, line 1: \"Wave\" is no "
+                                                                        "keyword, label, assignment or call; it is "
+                                                                        "skipped\n"));
 }
 
 // ---------------------------------------------------------------------------------------------

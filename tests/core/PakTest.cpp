@@ -174,11 +174,12 @@ TEST_F(PakArchive, DataStreamStaysInsideTheMember) {
     EXPECT_EQ(SDL_RWclose(rw), 0);
 }
 
-TEST_F(PakArchive, VanishedArchiveIsNotFoundAsStreamAndEndsTheProgramAsFile) {
+TEST_F(PakArchive, VanishedArchiveIsNotFoundAsStreamOrAsFile) {
     ASSERT_TRUE(pak.RegistrarArchivo("data"));
     ASSERT_EQ(remove((Game + "Paks/data.qzvpak").c_str()), 0);
     EXPECT_FALSE(pak.RWFromFile("/es/a.png", "rb"));
-    EXPECT_EXIT(pak.fopen("/es/a.png", "rb"), testing::ExitedWithCode(1), "^Error en Pak: .*data\\.qzvpak");
+    EXPECT_FALSE(pak.fopen("/es/a.png", "rb"));
+    EXPECT_FALSE(pak.fopen("/es/menus/a.TRAMOVELA", "rb"));
 }
 
 TEST_F(PakArchive, NamesStayInsideTheGameFolder) {

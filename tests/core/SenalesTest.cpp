@@ -70,6 +70,27 @@ TEST(SenalesEndToEnd, AnIgnoredSigintLeavesTheGameRunning) {
     EXPECT_EQ(run.Status, 0) << run.Stderr;
 }
 
+// An end signal ends the program within two seconds even while a turn of its main loop is stuck
+// in a long load: here a pak listing of a terabyte (a sparse file, all one line) that a script
+// registers.
+TEST(SenalesEndToEnd, AnEndSignalEndsTheProgramWithinTwoSecondsDuringALongLoad) {
+    FixtureGame game("signal_during_a_long_load");
+    game.Write("Init.TRAMOVELA",
+               Menu({"Config.Save(loading.cfg)", "Paks.RegistrarArchivo(big)", "Config.Save(loaded.cfg)"}));
+    game.Write("Paks/big.qzvlst", "");
+    std::filesystem::resize_file(game.PathOf("Paks/big.qzvlst"), std::uintmax_t(1) << 40);
+    for (int senal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(senal == SIGTERM ? "SIGTERM" : "SIGINT");
+        std::filesystem::remove_all(game.PathOf("saved"));
+        EngineRun run = game.RunThenQuit([&](int) { return game.Exists("saved/loading.cfg"); }, 20.0, nullptr, senal);
+        EXPECT_TRUE(run.QuitSent);
+        ASSERT_FALSE(run.TimedOut) << "still loading after the signal";
+        EXPECT_LT(run.SecondsAfterQuit, 2.0);
+        EXPECT_EQ(run.Status, 0) << run.Stderr;
+        EXPECT_FALSE(game.Exists("saved/loaded.cfg"));
+    }
+}
+
 // A second engine started on a display that another one holds in full screen waits inside its
 // video set-up for as long as the first one runs. SIGTERM there ends it at once.
 TEST(SenalesXvfbTest, ASignalDuringTheVideoSetUpEndsTheProgram) {

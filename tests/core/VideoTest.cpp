@@ -5,6 +5,7 @@
 
 #include <SDL/SDL_mixer.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -139,6 +140,20 @@ TEST_F(VideoTest, ASecondVideoDoesNotTakeTheScreenFromTheFirst) {
     EXPECT_TRUE(Raster->IndPausa) << "the second video still owns the screen";
     delete second;
     EXPECT_FALSE(Raster->IndPausa);
+}
+
+// What smpeg is given: the clips it plays, never a start it may spin on (cut before the end of
+// the first video packet's sequence header, at byte 55 of the clip).
+TEST(VideoCabecera, TakesWholeClipsAndNoStartCutShort) {
+    for (const std::filesystem::path& path :
+         {Fixtures / "tiny.mpg", std::filesystem::path(ENGINE_SOURCE_DIR) / "demo/resources/common/video/intro.mpg"}) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string clip((std::istreambuf_iterator<char>(in)), {});
+        const unsigned char* data = (const unsigned char*)clip.data();
+        EXPECT_TRUE(CVideo::CabeceraJugable(data, std::min(clip.size(), CVideo::BytesCabecera))) << path;
+        for (size_t n = 0; n < 55; n++) EXPECT_FALSE(CVideo::CabeceraJugable(data, n)) << path << " cut to " << n;
+        EXPECT_TRUE(CVideo::CabeceraJugable(data + 43, 12)) << "a video stream that begins with its sequence header";
+    }
 }
 
 // The video hands its stream to smpeg and never closes it itself: smpeg closes it exactly once

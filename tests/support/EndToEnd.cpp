@@ -95,17 +95,25 @@ EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv,
             setrlimit(RLIMIT_FSIZE, &limit);
         }
         if (chdir("/") != 0) _exit(126);  // the game folder must come from the program path
+        if (Start.StandardStreamsClosed)
+            for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) close(fd);
         execl(program.c_str(), program.c_str(), (char*)nullptr);
         _exit(127);
     }
     if (closedPipe[1] >= 0) close(closedPipe[1]);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     int status = 0;
+    std::chrono::steady_clock::time_point quitAt;
     for (;;) {
         pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child) break;
+        if (done == child) {
+            if (run.QuitSent)
+                run.SecondsAfterQuit = std::chrono::duration<double>(std::chrono::steady_clock::now() - quitAt).count();
+            break;
+        }
         if (quitNow && !run.QuitSent && (*quitNow)(child)) {
             kill(child, quitSignal);
+            quitAt = std::chrono::steady_clock::now();
             run.QuitSent = true;
         }
         if (std::chrono::steady_clock::now() > deadline) {

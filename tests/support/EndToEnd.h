@@ -20,6 +20,7 @@ struct EngineRun {
     int Status = -1;        // exit status; -1 when killed or not run
     bool TimedOut = false;
     bool QuitSent = false;  // RunThenQuit: the program was still running when it was told to quit
+    double SecondsAfterQuit = -1;  // from the quit signal to the program's end; -1 without both
     std::string Stderr;
 };
 
@@ -29,6 +30,7 @@ struct EngineStart {
     bool StderrClosedPipe = false;  // stderr a pipe that nobody reads any more
     long FileSizeLimit = 0;         // the largest file it may write, in bytes (0: no limit)
     std::string Through;            // another path of the game folder to start it by (a link to it)
+    bool StandardStreamsClosed = false;  // descriptors 0, 1 and 2 closed (stderr is then not kept)
 };
 
 // A game folder under the build tree, made afresh for each test. The engine program is linked

@@ -1,0 +1,61 @@
+// Damaged MPEG files played by a script: each is refused with one line before smpeg sees it (smpeg
+// spins for good opening some of them), and the script goes on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "EndToEnd.h"
+#include "JuegosDePrueba.h"
+
+namespace {
+
+std::string Clip() {
+    std::ifstream in(std::string(ENGINE_SOURCE_DIR) + "/tests/fixtures/media/tiny.mpg", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The clip's first pack and system header end at byte 27, where its first video packet begins;
+// the packet's header ends at byte 43, where the sequence header begins. Cut to its first 2000
+// bytes, the clip holds that one video packet.
+struct DamagedCase {
+    const char* Name;
+    std::string (*Make)(const std::string& clip);
+};
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.Name; }
+
+class DamagedVideoEndToEnd : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedVideoEndToEnd, IsRefusedWithOneLineAndTheScriptGoesOn) {
+    const DamagedCase& c = GetParam();
+    FixtureGame game(std::string("damaged_video_") + c.Name);
+    const std::string clip = Clip();
+    ASSERT_EQ(clip.size(), 18432u);
+    game.Write("resources/es/damaged.mpg", c.Make(clip));
+    game.Write("game.cfg", "");
+    game.Write("Init.TRAMOVELA",
+               Menu({"MgrRecursos.SetIdioma(0,'es')", "MediaSystem.Play(/damaged.mpg)", "Config.Save(done.cfg)"}));
+    EngineRun run = game.Run(20.0);
+    ASSERT_FALSE(run.TimedOut) << "stuck opening the video";
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Stderr, "engine: warning: video file damaged.mpg cannot be played as an MPEG video\n");
+    EXPECT_TRUE(game.Exists("saved/done.cfg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedVideoEndToEnd,
+    ::testing::Values(
+        DamagedCase{"cut_to_30_bytes", [](const std::string& clip) { return clip.substr(0, 30); }},
+        DamagedCase{"no_video_packet",
+                    [](const std::string& clip) { return clip.substr(0, 27) + clip.substr(43, 2000); }},
+        DamagedCase{"garbled_first_packet_header",
+                    [](const std::string& clip) {
+                        std::string cut = clip.substr(0, 2000);
+                        cut[33] = 0x63;  // a buffer size where the time stamp belongs
+                        return cut;
+                    }}),
+    RowName());
+
+}  // namespace
