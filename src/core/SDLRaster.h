@@ -114,6 +114,8 @@ struct SFontElem {
     void SetStyle(bool bold, bool italic);
     int TextWidth(const char* text);
     int LineStep();
+    // Rows a drawn line covers: more than its step, descenders reach below the step's end.
+    int LineHeight();
     // A TrueType line as a new surface; null for a bitmap font or a text that renders to nothing.
     SDL_Surface* Render(const char* text, SDL_Color color);
 };
@@ -201,6 +203,8 @@ public:
     bool Delete_Font(unsigned handle);
     // Lays out (and draws when asked) a text in its box; returns the height of the block.
     int BlitText(unsigned font, const RASTER_SBlitTextData& data, bool draw);
+    // How far a drawn line of the font reaches below the end of its step; 0 for an invalid handle.
+    int LineDepth(unsigned font) const;
 
     // Names that were not found are not looked up again until the language folders or the pak
     // index change; this forgets them all at once.

@@ -114,6 +114,11 @@ int SFontElem::LineStep() {
     return BitmapTextSize(pBitmapFont, "H").h - 2;
 }
 
+int SFontElem::LineHeight() {
+    if (pTTFFont) return TTF_FontHeight(pTTFFont);
+    return BitmapTextSize(pBitmapFont, "H").h;
+}
+
 SDL_Surface* SFontElem::Render(const char* text, SDL_Color color) {
     return pTTFFont && *text ? TTF_RenderText_Blended(pTTFFont, text, color) : nullptr;
 }
@@ -268,4 +273,9 @@ int CSDLRaster::BlitText(unsigned fontHandle, const RASTER_SBlitTextData& data, 
         }
     }
     return ClampToInt(blockHeight - font->ExtraHeight);
+}
+
+int CSDLRaster::LineDepth(unsigned fontHandle) const {
+    SFontElem* font = FindFont(fontHandle);
+    return font ? font->LineHeight() - font->LineStep() : 0;
 }

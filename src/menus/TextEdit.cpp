@@ -170,7 +170,8 @@ int CCtrlTextEdit::Render(int render) {
     dibujo.X = X + 4;
     dibujo.Y = Y + 4;
     dibujo.Width = Ancho - 8;
-    dibujo.Height = Alto - 8;
+    // Bottom alignment fills the box by line steps; the descent, where the caret mark lies, goes in it too.
+    dibujo.Height = Alto - 8 - pSystem->pRaster->LineDepth(EditFontId);
     dibujo.AlingH = BLITTEXT_ALING::LEFT;
     dibujo.AlingV = BLITTEXT_ALING::BOTTOM;
     ComponerLinea(marca, Mostrada);

@@ -47,14 +47,22 @@ TEST(MenuSinAsignaciones, FramesWhileANameIsTypedAllocateNothing) {
     ASSERT_NE(placa->EditFontId, 0u);  // the plate's font, from the fonts folder
     const std::vector<Uint8> vacia = Pixeles(juego.Raster.GetScreenSurface(), *placa);
     ASSERT_FALSE(vacia.empty());
-    placa->IndFoco = true;
+    lst->NombreCtrlPulsado = "NameOnPlate";  // the focus, as a click on the plate gives it
     for (char c : std::string("A name longer than the plate shows")) placa->Teclear(0, c);
     for (int i = 0; i < 60; i++) frame();  // both caret marks drawn once
 
-    const long long antes = AsignacionesHechas();
-    for (int i = 0; i < 120; i++) frame();  // about two seconds: the caret blinks twice over
-    EXPECT_EQ(AsignacionesHechas() - antes, 0);
-    placa->IndFoco = false;  // no caret: what differs from the empty plate is the name
+    long long hechas = 0;
+    bool parpadea = false;
+    const std::vector<Uint8> primera = Pixeles(juego.Raster.GetScreenSurface(), *placa);
+    for (int i = 0; i < 120; i++) {  // about two seconds: the caret blinks twice over
+        const long long antes = AsignacionesHechas();
+        frame();
+        hechas += AsignacionesHechas() - antes;
+        parpadea = parpadea || Pixeles(juego.Raster.GetScreenSurface(), *placa) != primera;
+    }
+    EXPECT_EQ(hechas, 0);
+    EXPECT_TRUE(parpadea) << "the caret mark shows on the plate";
+    lst->NombreCtrlPulsado = "";  // no caret: what differs from the empty plate is the name
     frame();
     EXPECT_NE(Pixeles(juego.Raster.GetScreenSurface(), *placa), vacia) << "the name is drawn";
     lst.reset();

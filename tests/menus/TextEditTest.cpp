@@ -21,6 +21,20 @@ protected:
         e->ComponerLinea(mark, line);
         return line;
     }
+    // The screen under the 98 x 30 field.
+    std::vector<Uint32> FieldPixels() {
+        std::vector<Uint32> pixels;
+        for (int y = 200; y < 230; y++)
+            for (int x = 100; x < 198; x++) pixels.push_back(ScreenRGB(x, y));
+        return pixels;
+    }
+    // The field at 100 ms into a blink period (no mark) and 400 ms later (the mark's half).
+    std::pair<std::vector<Uint32>, std::vector<Uint32>> FieldInBothHalvesOfABlink() {
+        Step(800 - Now() % 800 + 100);
+        std::vector<Uint32> blank = FieldPixels();
+        Step(400);
+        return {blank, FieldPixels()};
+    }
 };
 
 TEST_F(TextEditTest, TypingEditsTheTextAndWritesTheVariableAfterEveryKey) {
@@ -114,6 +128,22 @@ TEST_F(TextEditTest, FocusFollowsTheLastClickedControlAndTheCaretBlinks) {
     EXPECT_FALSE(e->IndFoco);
     Focus();
     EXPECT_TRUE(e->IndFoco);
+}
+
+// A font's descent reaches below the box that bottom alignment fills by line steps; the caret mark
+// lies there and must still land on the field.
+TEST_F(TextEditTest, TheCaretMarkShowsOnTheFieldOnlyWithTheFocus) {
+    CCtrlTextEdit* e = Make();
+    Focus();
+    TypeText("hi");
+    auto [blank, mark] = FieldInBothHalvesOfABlink();
+    EXPECT_TRUE(blank != mark) << "the caret blinks on the field";
+
+    Lst->NombreCtrlPulsado = "SomeButton";
+    auto [first, second] = FieldInBothHalvesOfABlink();
+    EXPECT_FALSE(e->IndFoco);
+    EXPECT_TRUE(first == second) << "no mark without the focus";
+    EXPECT_TRUE(first == blank) << "the text stays where it was";
 }
 
 TEST_F(TextEditTest, StartsFromTheVariableAndNarrowFieldsShowNothing) {
