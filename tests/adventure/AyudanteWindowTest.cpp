@@ -37,8 +37,9 @@ protected:
     const char* Fixture() const override { return "ayudante_ventana"; }
     const char* Carpeta() const override { return "ayudante_window"; }
 
-    // Takes screenshots until one shows what `listo` waits for, within 30 s.
-    ::testing::AssertionResult EsperarPantalla(const std::function<bool(const SPantalla&)>& listo, SPantalla& vista) {
+    // Takes screenshots until one shows what `listo` waits for, within `segundos`.
+    ::testing::AssertionResult EsperarPantalla(const std::function<bool(const SPantalla&)>& listo, SPantalla& vista,
+                                               double segundos = 30) {
         return X.WaitForScreen(
             [&](SDL_Surface* s) {
                 vista.TintaCaja = Contar(s, CAJA, [](Uint32 c) { return !NearColour(c, NEGRO); });
@@ -46,7 +47,18 @@ protected:
                 vista.AmarilloPico = Contar(s, PICO, [](Uint32 c) { return NearColour(c, AMARILLO); });
                 return listo(vista);
             },
-            30, &Motor);
+            segundos, &Motor);
+    }
+
+    // A click until the screen shows what `listo` waits for: the box takes a click only half a
+    // second after it was given its lines, which a click that follows the screen may come sooner than.
+    ::testing::AssertionResult ClickHasta(const std::function<bool(const SPantalla&)>& listo, SPantalla& vista) {
+        ::testing::AssertionResult hecho = ::testing::AssertionFailure() << "no click";
+        for (int i = 0; i < 4 && !hecho; i++) {
+            if (::testing::AssertionResult click = Click(); !click) return click;
+            hecho = EsperarPantalla(listo, vista, 10);
+        }
+        return hecho;
     }
 
     // Away from both zones: a single line is ended by a click anywhere.
@@ -59,10 +71,13 @@ TEST_F(AyudanteWindowTest, TheHintShowsInTheBoxAndWhilePausedInTheHelpersOwnZone
     SPantalla vista;
     ASSERT_TRUE(EsperarPantalla([](const SPantalla& p) { return p.TintaCaja > 50 && p.TintaPico == 0; }, vista))
         << "box " << vista.TintaCaja << ", zone " << vista.TintaPico << "\n" << Game->Read("engine.log");
-    ASSERT_TRUE(Click());
-    ASSERT_TRUE(EsperarPantalla([](const SPantalla& p) { return p.AmarilloPico > 50 && p.TintaCaja == 0; }, vista))
+    ASSERT_TRUE(ClickHasta([](const SPantalla& p) { return p.AmarilloPico > 50 && p.TintaCaja == 0; }, vista))
         << "box " << vista.TintaCaja << ", zone " << vista.AmarilloPico << "\n" << Game->Read("engine.log");
-    ASSERT_TRUE(Click());
+    // The click that takes the second line away, again while it comes too early for the box.
+    for (int i = 0; i < 4 && Motor.Wait(0) == -1; i++) {
+        ASSERT_TRUE(Click());
+        Motor.Wait(10);
+    }
     EXPECT_TRUE(Motor.EndsCleanly(20)) << "the script ends the program after the second line\n" << Game->Read("engine.log");
 }
 

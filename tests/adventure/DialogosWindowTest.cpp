@@ -68,7 +68,8 @@ protected:
             segundos, &Motor);
     }
     // A click at (x, y) until the text area changes so: the box takes a click only half a second
-    // after the last one it took, which a click that follows the screen may come sooner than.
+    // after it was given its lines or last took one, which a click that follows the screen may
+    // come sooner than.
     // Each click waits long enough for a busy machine to draw its effect, so a click taken late
     // is not followed by another.
     ::testing::AssertionResult ClickHastaCambio(int x, int y, const STinta& antes,
@@ -89,10 +90,9 @@ TEST_F(DialogosWindowTest, ThreeLinesClickedThroughSaveTheChosenOptionsAssignmen
 
     STinta apertura;  // PEP's opening line, offered alone
     ASSERT_TRUE(EsperarCambio(STinta(), unaGris, apertura)) << Game->Read("engine.log");
-    ASSERT_TRUE(X.Click(400, 100));  // a single line is clicked away anywhere
-
-    STinta opciones;  // BOB's two options
-    ASSERT_TRUE(EsperarCambio(apertura, [](const STinta& t) { return t.Lineas == 2 && t.Gris > 20; }, opciones))
+    STinta opciones;  // BOB's two options; a single line is clicked away anywhere
+    ASSERT_TRUE(ClickHastaCambio(400, 100, apertura, [](const STinta& t) { return t.Lineas == 2 && t.Gris > 20; },
+                                 opciones))
         << Game->Read("engine.log");
     // The second option is the last line: its lowest grey row lies within its glyphs.
     STinta elegida;  // shown again alone, in the selection colour

@@ -133,6 +133,15 @@ protected:
         return WaitFor(test, seconds);
     }
 
+    // A click on a line that may have shown less than half a second ago, which the text box
+    // leaves: clicked again until the screen shows its effect.
+    ::testing::AssertionResult ClickLineAwayUntil(int x, int y, const std::function<bool(SDL_Surface*)>& test,
+                                                  int secondsEach = 3) {
+        ::testing::AssertionResult done = ::testing::AssertionFailure() << "no click";
+        for (int i = 0; i < 4 && !done; i++) done = ClickUntil(x, y, test, secondsEach);
+        return done;
+    }
+
     // The beach may still be scrolling when Lumo stands: waits until it shows the whole net.
     ::testing::AssertionResult WaitForTheNet(Box& net) {
         return WaitFor([&net](SDL_Surface* s) { return (net = Find(s, 0xBC6C26, 0, 440, 800, 540)).Count > 1500; }, 10);

@@ -62,7 +62,7 @@ TEST_F(DemoAdventureXvfbTest, LumoWalksSmallerTowardTheWaterAndTakesTheKey) {
     // Lumo's line about the key, when it shows, is clicked away; a click that comes before the
     // line is lost on the water, and one that comes while it shows takes it away instead of
     // following the sign, so the sign is clicked again until the village shows.
-    ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));
+    ASSERT_TRUE(ClickLineAwayUntil(400, 300, NoTextBox));
 
     // The way to the village: the sign at the right end of the beach.
     ::testing::AssertionResult village = ::testing::AssertionFailure();
@@ -109,7 +109,7 @@ TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
     ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, SAIL_RED, 20, 529, 240, 589).Count > 50; }, 20))
         << "the sail never reached the inventory";
     ASSERT_TRUE(WaitFor(TextBoxShown, 10));
-    ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // Lumo's line about the door
+    ASSERT_TRUE(ClickLineAwayUntil(400, 300, NoTextBox));  // Lumo's line about the door
 
     // Save in slot 1 from the in-game menu.
     Box standing;
@@ -154,7 +154,7 @@ TEST_F(DemoAdventureXvfbTest, ASavedGameLoadedOverOnePlayedDrawsTheDoorAsItsStor
     ASSERT_TRUE(DragTheKeyToTheShedDoor());
     ASSERT_TRUE(WaitFor(DoorOpen, 30)) << "the door did not open";
     ASSERT_TRUE(WaitFor(TextBoxShown, 10));
-    ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // Lumo's line about the door
+    ASSERT_TRUE(ClickLineAwayUntil(400, 300, NoTextBox));  // Lumo's line about the door
 
     ASSERT_TRUE(ClickUntil(765, 560, InGameMenu, 20)) << "the in-game menu never showed";
     // Exit double-clicked, as children click: the second click lands on the question it asks, on
@@ -187,7 +187,7 @@ TEST_F(DemoAdventureXvfbTest, TheSandCastleIsBuiltWithTheMouseAndTheBeachComesBa
         << "the activity never showed";
     // Pico's hint comes at the start; a click takes it away.
     ASSERT_TRUE(WaitFor(PicoSpeaks, 10)) << "Pico gave no hint";
-    ASSERT_TRUE(ClickUntil(700, 150, [](SDL_Surface* s) { return !PicoSpeaks(s); }, 10)) << "the hint stayed";
+    ASSERT_TRUE(ClickLineAwayUntil(700, 150, [](SDL_Surface* s) { return !PicoSpeaks(s); })) << "the hint stayed";
     ASSERT_TRUE(MoveShown(700, 160));
     // Objects in dealing order: shell, star, shell, star; shells to the pink bucket, stars to
     // the orange one. A click takes an object, it follows the mouse, a click puts it down. The
@@ -252,7 +252,7 @@ TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraise
     const auto strip = [](SDL_Surface* s, Uint32 colour) { return Find(s, colour, 40, 15, 760, 100).Count; };
     // Pico says how to play over the beach; the crabs open with the first sum once his words go.
     ASSERT_TRUE(ClickUntil(470, 510, PicoSpeaks, 20)) << "Pico gave no instruction";
-    ASSERT_TRUE(ClickUntil(400, 200, [&](SDL_Surface* s) { return holes(s) && strip(s, QUESTION) > 100; }, 10))
+    ASSERT_TRUE(ClickLineAwayUntil(400, 200, [&](SDL_Surface* s) { return holes(s) && strip(s, QUESTION) > 100; }))
         << "the crabs did not open with a sum";
     // The spade is drawn at the pointer with no cursor over it (the arrow is yellow).
     const auto spadeAlone = [](SDL_Surface* s) {
@@ -301,7 +301,7 @@ TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraise
     }
     ASSERT_TRUE(ended) << "the beach and Pico's praise never came; right answers: " << right;
     EXPECT_EQ(right, 5);
-    ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // takes the praise away
+    ASSERT_TRUE(ClickLineAwayUntil(400, 300, NoTextBox));  // takes the praise away
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
 
@@ -336,7 +336,7 @@ TEST_F(DemoAdventureXvfbTest, TheCardsArePlayedUntilTheFourFishAreInTheHand) {
     ASSERT_TRUE(StartOnTheBeach(standing));
     ASSERT_TRUE(ClickUntil(770, 505, [&](SDL_Surface* s) { return TextBoxShown(s) && everyBackShown(s); }, 20))
         << "the cards never showed whole beside Pico's hint";
-    ASSERT_TRUE(ClickUntil(400, 130, [&](SDL_Surface* s) { return question(s) && everyBackShown(s); }, 10))
+    ASSERT_TRUE(ClickLineAwayUntil(400, 130, [&](SDL_Surface* s) { return question(s) && everyBackShown(s); }))
         << "the question did not follow the hint, or the strip hides a card";
 
     bool ended = false;
@@ -362,7 +362,7 @@ TEST_F(DemoAdventureXvfbTest, TheCardsArePlayedUntilTheFourFishAreInTheHand) {
         ASSERT_TRUE(WaitFor([&](SDL_Surface* shot) { return faceUp(shot, other); }, 10)) << "no card came into the hand";
     }
     ASSERT_TRUE(ended) << "the beach and Pico's praise never came";
-    ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // takes the praise away
+    ASSERT_TRUE(ClickLineAwayUntil(400, 300, NoTextBox));  // takes the praise away
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
 
@@ -446,7 +446,7 @@ TEST_F(DemoAdventureXvfbTest, TheTestScreenIsForAuthorsAndSaysHowToLeave) {
         ASSERT_TRUE(back) << "the village did not come back";
         // On a loaded machine Pico may still give a line once the village is back; a click takes
         // it away, as a child's would, before the sign is clicked again.
-        ASSERT_TRUE(WaitFor(NoTextBox, 10) || ClickUntil(400, 300, NoTextBox, 10));
+        ASSERT_TRUE(WaitFor(NoTextBox, 10) || ClickLineAwayUntil(400, 300, NoTextBox));
     }
     SDL_FreeSurface(board);
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
@@ -499,7 +499,7 @@ TEST_P(DemoAdventureXvfbTestDejar, LeftBeforeItsEnd) {
         Box net;
         ASSERT_TRUE(WaitForTheNet(net)) << "the net is not on the screen";
         ASSERT_TRUE(ClickUntil(net.CentreX(), (net.Top + net.Bottom) / 2, PicoSpeaks, 20)) << "Pico gave no instruction";
-        ASSERT_TRUE(ClickUntil(a.LibreX, a.LibreY, shown, 10)) << "the activity never showed";
+        ASSERT_TRUE(ClickLineAwayUntil(a.LibreX, a.LibreY, shown)) << "the activity never showed";
     } else {
         // Pico tells how to play the crabs over the beach before they open, the others as they open.
         ASSERT_TRUE(ClickUntil(x, y, [&](SDL_Surface* s) { return shown(s) || PicoSpeaks(s); }, 20)) << "the activity never showed";
@@ -595,7 +595,7 @@ TEST_P(DemoAdventureXvfbTestPueblo, PlayedToTheirEnd) {
         ASSERT_NE(s, nullptr);
         EXPECT_FALSE(InGameMenu(s)) << "the menu opened during the activity";
         SDL_FreeSurface(s);
-        ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // takes the praise away
+        ASSERT_TRUE(ClickLineAwayUntil(400, 300, NoTextBox));  // takes the praise away
     }
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
@@ -623,7 +623,7 @@ TEST_F(DemoAdventureXvfbTest, TheFruitStallIsAnsweredFruitByFruitUntilPicoPraise
     const auto nextOrPraise = [&](SDL_Surface* s) { return (stall(s) && question(s)) || (InVillage(s) && TextBoxShown(s)); };
     ASSERT_TRUE(ClickUntil(725, 378, stall, 20)) << "the stall never showed";
     ASSERT_TRUE(WaitFor(hint, 10)) << "Pico gave no hint";
-    ASSERT_TRUE(ClickUntil(400, 320, question, 10)) << "no question after the hint";
+    ASSERT_TRUE(ClickLineAwayUntil(400, 320, question)) << "no question after the hint";
     std::vector<int> table = {145, 325, 505, 685};  // the fruits' centres, at y 395
     for (int asked = 1; !table.empty(); asked++) {
         SCOPED_TRACE("question " + std::to_string(asked));
@@ -638,7 +638,7 @@ TEST_F(DemoAdventureXvfbTest, TheFruitStallIsAnsweredFruitByFruitUntilPicoPraise
         ASSERT_TRUE(WaitFor(nextOrPraise, 10));
     }
     ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return InVillage(s) && TextBoxShown(s); }, 10)) << "no praise";
-    ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // takes the praise away
+    ASSERT_TRUE(ClickLineAwayUntil(400, 300, NoTextBox));  // takes the praise away
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
 
@@ -778,8 +778,9 @@ TEST_F(DemoAdventureXvfbTest, TheQuizIsWonWithTheRightAnswersAndPicoPraisesIt) {
         SDL_FreeSurface(s);
         if (lines.size() == 3) {
             ASSERT_GE(right, 0) << "no answer reads as a right one";
-            ASSERT_TRUE(ClickUntil(lines[(size_t)right].CentreX(), (lines[(size_t)right].Top + lines[(size_t)right].Bottom) / 2,
-                                   [&](SDL_Surface* now) { return !asked(now); }, 10));
+            ASSERT_TRUE(ClickLineAwayUntil(lines[(size_t)right].CentreX(),
+                                           (lines[(size_t)right].Top + lines[(size_t)right].Bottom) / 2,
+                                           [&](SDL_Surface* now) { return !asked(now); }));
             questions++;
         } else if (roll) {
             // The first click takes Pico's hint away and leaves the die to the next one.
@@ -788,7 +789,7 @@ TEST_F(DemoAdventureXvfbTest, TheQuizIsWonWithTheRightAnswersAndPicoPraisesIt) {
     }
     ASSERT_TRUE(WaitFor(praised, 10)) << "the village and Pico's praise never came";
     EXPECT_GE(questions, 2) << "a roll of six at most from square 0 cannot reach square 8";
-    ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // takes the praise away
+    ASSERT_TRUE(ClickLineAwayUntil(400, 300, NoTextBox));  // takes the praise away
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
 
@@ -814,7 +815,7 @@ TEST_F(DemoAdventureXvfbTest, TheFishAreSteeredIntoTheirBasketsAndPicoPraisesIt)
     const bool early = lanesShown(told);
     SDL_FreeSurface(told);
     ASSERT_FALSE(early) << "the net runs while Pico says how to play it";
-    ASSERT_TRUE(ClickUntil(400, 320, lanesShown, 10)) << "the net did not open after the instruction";
+    ASSERT_TRUE(ClickLineAwayUntil(400, 320, lanesShown)) << "the net did not open after the instruction";
 
     // The falling fish (the most pixels of one fish colour above the baskets): its colour and lane.
     struct Fish {
@@ -850,7 +851,7 @@ TEST_F(DemoAdventureXvfbTest, TheFishAreSteeredIntoTheirBasketsAndPicoPraisesIt)
         ASSERT_LT(missed, 4) << "the fish in lane " << fish.Lane << " stayed as it was after four keys: " << moved.message();
     }
     ASSERT_TRUE(WaitFor(praised, 10)) << "the beach and Pico's praise never came";
-    ASSERT_TRUE(ClickUntil(400, 300, NoTextBox, 10));  // takes the praise away
+    ASSERT_TRUE(ClickLineAwayUntil(400, 300, NoTextBox));  // takes the praise away
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
 

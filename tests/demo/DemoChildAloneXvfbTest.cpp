@@ -82,7 +82,7 @@ TEST_F(DemoAdventureXvfbTestSolo, TheMenuButtonIsHiddenWhileAnActivityRuns) {
     ASSERT_TRUE(ClickUntil(330, 505, [&](SDL_Surface* s) { return castle(s) && !MenuButton(s); }, 20))
         << "the castle never showed without the menu button";
     ASSERT_TRUE(WaitFor(PicoSpeaks, 10)) << "Pico gave no instruction";
-    ASSERT_TRUE(ClickUntil(700, 150, [](SDL_Surface* s) { return !PicoSpeaks(s); }, 10)) << "the instruction stayed";
+    ASSERT_TRUE(ClickLineAwayUntil(700, 150, [](SDL_Surface* s) { return !PicoSpeaks(s); })) << "the instruction stayed";
     ASSERT_TRUE(X.Click(765, 560));  // where the button stands outside activities
     EXPECT_FALSE(WaitFor([&](SDL_Surface* s) { return InGameMenu(s) || MenuButton(s) || !castle(s); }, 3))
         << "the place of the menu button answered during the castle";

@@ -42,7 +42,7 @@ protected:
     // Waits until a line is shown and the scene has gone on meanwhile, then clicks it away.
     ::testing::AssertionResult ClickTheLineAway() {
         if (::testing::AssertionResult shown = WaitFor(TextBoxShown, 30); !shown) return shown << ": no line";
-        return ClickUntil(400, 300, NoTextBox, 10);
+        return ClickLineAwayUntil(400, 300, NoTextBox);
     }
 
     // From the main menu (its video skipped): the saved-games screen with slot 1 selected.
@@ -68,7 +68,7 @@ protected:
         EXPECT_FALSE(WaitFor(InGameMenu, 2)) << "the menu opened in the ending";
         ASSERT_TRUE(WaitFor(NoTextBox, 10)) << "\"The sail fits!\" stayed";
         ASSERT_TRUE(WaitFor(TextBoxShown, 40)) << "the last line never came";
-        ASSERT_TRUE(ClickUntil(400, 300, MainMenu, 30)) << "the last line did not end the game";
+        ASSERT_TRUE(ClickLineAwayUntil(400, 300, MainMenu, 8)) << "the last line did not end the game";
     }
 };
 

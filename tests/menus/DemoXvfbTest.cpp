@@ -173,7 +173,10 @@ TEST_F(DemoXvfbTest, TheNameTypedInOptionsIsKeptAndShownOnTheMainMenu) {
     ::testing::AssertionResult menu = ::testing::AssertionFailure();
     for (int i = 0; i < 10 && !menu; i++) menu = clickUntil(765, 560, inGameMenu);
     ASSERT_TRUE(menu) << "the in-game menu never showed";
-    ASSERT_TRUE(clickUntil(170, 492, plateNamed)) << "back on the main menu, the plate shows no name";
+    // Exit asks whether to leave what is not saved; Yes leads to the main menu.
+    const auto asked = [](SDL_Surface* s) { return NearColour(PixelRGB(s, 152, 420), 0x2B3A67); };
+    ASSERT_TRUE(clickUntil(170, 492, asked)) << "Exit did not ask";
+    ASSERT_TRUE(clickUntil(510, 500, plateNamed)) << "back on the main menu, the plate shows no name";
     ASSERT_TRUE(clickUntil(400, 382, fieldNamed)) << "Options shows no name after the game";
     ASSERT_TRUE(clickUntil(400, 544, plateNamed));
 
