@@ -69,9 +69,14 @@ struct AventuraDemo : BenchGame {
     // A click rolls, the token hops, a question shows: it waits for the answer, with the pointer
     // over the first of the three.
     void HastaLaPregunta(const CCtrlTrivial& quiz) {
-        Input.IndLeftDown = true;
-        Frame();
-        Input.IndLeftDown = false;
+        // The first click takes Pico's hint away (the text box keeps it); one half a second later
+        // rolls the die.
+        for (int click = 0; click < 4 && quiz.Estado == CCtrlTrivial::ESPERA_TIRADA; click++) {
+            Input.IndLeftDown = true;
+            Frame();
+            Input.IndLeftDown = false;
+            for (int i = 0; i < 40; i++) Frame();
+        }
         for (int i = 0; i < 600 && quiz.Estado != CCtrlTrivial::ESPERA_RESPUESTA; i++) Frame();
         SDL_WarpMouse(280, 172);
         for (int i = 0; i < 30; i++) Frame();

@@ -83,7 +83,7 @@ TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
     ASSERT_NE(greeting, nullptr);
     // Nilo's greeting, clicked away: the options come.
     ::testing::AssertionResult options =
-        ClickUntil(400, 300, [&](SDL_Surface* s) { return Changed(s, greeting, 150, 50, 50) > 200; }, 20);
+        ClickLineAwayUntil(400, 300, [&](SDL_Surface* s) { return Changed(s, greeting, 150, 50, 50) > 200; }, 5);
     SDL_FreeSurface(greeting);
     ASSERT_TRUE(options) << "the options never came";
     // "I need a sail for my boat." shown alone, then clicks on the middle line, near its left end
@@ -768,7 +768,8 @@ TEST_F(DemoAdventureXvfbTest, TheQuizIsWonWithTheRightAnswersAndPicoPraisesIt) {
     int questions = 0;
     for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
          std::chrono::steady_clock::now() < deadline && !WaitFor(praised, 0);) {
-        ASSERT_TRUE(WaitFor([&](SDL_Surface* s) { return praised(s) || toRoll(s) || asked(s); }, 20))
+        // A roll, the token's walk and the next question take long on a starved engine.
+        ASSERT_TRUE(WaitFor([&](SDL_Surface* s) { return praised(s) || toRoll(s) || asked(s); }, 60))
             << "neither the die nor a question came";
         SDL_Surface* s = X.Screenshot();
         ASSERT_NE(s, nullptr);
