@@ -69,8 +69,8 @@ struct AventuraDemo : BenchGame {
     // A click rolls, the token hops, a question shows: it waits for the answer, with the pointer
     // over the first of the three.
     void HastaLaPregunta(const CCtrlTrivial& quiz) {
-        // The first click takes Pico's hint away (the text box keeps it); one half a second later
-        // rolls the die.
+        // Clicked until the die rolls (a click the text box does not take within half a second of
+        // its last one is not lost on it).
         for (int click = 0; click < 4 && quiz.Estado == CCtrlTrivial::ESPERA_TIRADA; click++) {
             Input.IndLeftDown = true;
             Frame();

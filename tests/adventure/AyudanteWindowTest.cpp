@@ -51,7 +51,7 @@ protected:
     }
 
     // A click until the screen shows what `listo` waits for: the box takes a click only half a
-    // second after it was given its lines, which a click that follows the screen may come sooner than.
+    // second after the last one it took, which a click that follows the screen may come sooner than.
     ::testing::AssertionResult ClickHasta(const std::function<bool(const SPantalla&)>& listo, SPantalla& vista) {
         ::testing::AssertionResult hecho = ::testing::AssertionFailure() << "no click";
         for (int i = 0; i < 4 && !hecho; i++) {

@@ -68,8 +68,7 @@ protected:
             segundos, &Motor);
     }
     // A click at (x, y) until the text area changes so: the box takes a click only half a second
-    // after it was given its lines or last took one, which a click that follows the screen may
-    // come sooner than.
+    // after the last one it took, which a click that follows the screen may come sooner than.
     // Each click waits long enough for a busy machine to draw its effect, so a click taken late
     // is not followed by another.
     ::testing::AssertionResult ClickHastaCambio(int x, int y, const STinta& antes,

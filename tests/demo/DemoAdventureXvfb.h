@@ -133,8 +133,9 @@ protected:
         return WaitFor(test, seconds);
     }
 
-    // A click on a line that may have shown less than half a second ago, which the text box
-    // leaves: clicked again until the screen shows its effect.
+    // A click that takes a line away, clicked again until the screen shows its effect: the text
+    // box takes a click only half a second after the last one it took, which a click that
+    // follows the screen may come sooner than.
     ::testing::AssertionResult ClickLineAwayUntil(int x, int y, const std::function<bool(SDL_Surface*)>& test,
                                                   int secondsEach = 3) {
         ::testing::AssertionResult done = ::testing::AssertionFailure() << "no click";
