@@ -69,8 +69,7 @@ struct AventuraDemo : BenchGame {
     // A click rolls, the token hops, a question shows: it waits for the answer, with the pointer
     // over the first of the three.
     void HastaLaPregunta(const CCtrlTrivial& quiz) {
-        // Clicked until the die rolls (a click the text box does not take within half a second of
-        // its last one is not lost on it).
+        // Clicked until the die rolls.
         for (int click = 0; click < 4 && quiz.Estado == CCtrlTrivial::ESPERA_TIRADA; click++) {
             Input.IndLeftDown = true;
             Frame();
