@@ -262,9 +262,12 @@ interface() {
     save -size 52x52 xc:none -fill "$body" -stroke "$NAVY" -strokewidth 3 -draw "roundrectangle 2,2 49,49 12,12" \
       -stroke none -fill "$NAVY" -draw "polygon 10,26 26,11 26,20 42,20 42,32 26,32 26,41" "$ADV/btn_leave$sel.png"
   done
-  # Cursors: walk (an arrow), look (an eye), speak (a bubble), take (a grabbing hand).
+  # Cursors: walk (an arrow to the right, and one to the left for a way out on a left edge),
+  # look (an eye), speak (a bubble), take (a grabbing hand).
   save -size 32x32 xc:none -fill '#FFD23F' -stroke '#1E1E1E' -strokewidth 2 \
     -draw "polygon 2,11 18,11 18,3 30,16 18,29 18,21 2,21" "$ADV/cursor_walk.png"
+  save -size 32x32 xc:none -fill '#FFD23F' -stroke '#1E1E1E' -strokewidth 2 \
+    -draw "polygon 29,11 13,11 13,3 1,16 13,29 13,21 29,21" "$ADV/cursor_walk_left.png"
   save -size 32x32 xc:none -fill white -stroke '#1E1E1E' -strokewidth 2 -draw "ellipse 16,16 14,9 0,360" \
     -fill '#2A9D8F' -draw "circle 16,16 16,10" -fill '#1E1E1E' -draw "circle 16,16 16,13" "$ADV/cursor_look.png"
   save -size 32x32 xc:none -fill white -stroke '#1E1E1E' -strokewidth 2 -draw "roundrectangle 2,3 29,22 8,8" \

@@ -210,6 +210,7 @@ int CCtrlScumm::SetText(const char* text, int r, int g, int b, float parpadeo, i
 
 int CCtrlScumm::SetText(CLst<CString>& lineas, int r, int g, int b, float parpadeo, int alingH, int alingV) {
     TiempoEspera = TIEMPO_OCUPADA;
+    TiempoDesdeCambio = 0;
     VaciarZonaActor();
     Lineas.Clear();
     IndDrawText = true;
@@ -435,7 +436,7 @@ EControladorResult CCtrlScumm::Update() {
     CControlador* actor = Revelar();
     const float dt = pSystem && pSystem->pTimer ? pSystem->pTimer->GetElapsedTime() : 0.0f;
     if (TiempoEspera > 0) TiempoEspera -= dt;
-    if (TiempoDesdeClick < TIEMPO_DOBLE_CLICK) TiempoDesdeClick += dt;
+    if (TiempoDesdeCambio < TIEMPO_DOBLE_CLICK) TiempoDesdeCambio += dt;
     if (TiempoParpadeo > 0) TiempoParpadeo -= dt;
     if (IndSeleccionable) Sobrevuelo();
     if (pCtrlRemitenteFuncion) Informar(actor);
@@ -522,21 +523,21 @@ void CCtrlScumm::Informar(CControlador* actor) {
         return;
     }
     SInputInfo* input = pSystem ? pSystem->pInput : nullptr;
-    if (!input || !input->IndLeftDown || TiempoDesdeClick < TIEMPO_DOBLE_CLICK) return;
-    if (Lineas.Count == 1) {
-        TiempoDesdeClick = 0;
-        Elegir(0, actor);
-    } else if (Lineas.Count > 1 && Lineas.Is(LineaSel)) {
-        TiempoDesdeClick = 0;
-        if (!IndRepiteSeleccion) {
-            Elegir(LineaSel, actor);
-            return;
-        }
-        // Shown again alone (and spoken); a later click chooses it.
-        const CString fuente = Lineas[LineaSel].Fuente;
-        SetText(fuente, 255, 228, 0, 0, 0, 0);
-        IndSeleccionable = true;
+    const bool sola = Lineas.Count == 1;
+    if (!input || !input->IndLeftDown || !(sola || (Lineas.Count > 1 && Lineas.Is(LineaSel)))) return;
+    // The click is the box's even while it comes too early to count: the controllers updated
+    // after the box (an activity under an instruction) do not take it as well.
+    input->IndLeftDown = false;
+    if (TiempoDesdeCambio < TIEMPO_DOBLE_CLICK) return;
+    TiempoDesdeCambio = 0;
+    if (sola || !IndRepiteSeleccion) {
+        Elegir(sola ? 0 : LineaSel, actor);
+        return;
     }
+    // Shown again alone (and spoken); a later click chooses it.
+    const CString fuente = Lineas[LineaSel].Fuente;
+    SetText(fuente, 255, 228, 0, 0, 0, 0);
+    IndSeleccionable = true;
 }
 
 // The waiter is forgotten before it is told, and told with a copy of the line that outlives the

@@ -33,8 +33,9 @@ public:
     // the revealed part and the whole text.
     static constexpr int MAX_BURBUJA = 990;
     static constexpr float TIEMPO_OCUPADA = 0.2f;  // the box counts as busy this long after SetText
-    // After a click that the box took, the next one is taken only this much later: the second
-    // click of a double click would otherwise take away the line that the first one brought.
+    // A click is taken only this long after the box was given lines or last took a click: the
+    // second click of a double click would otherwise take away the line that the first one
+    // brought, whatever took the first (a hotspot, a character, an object or the box itself).
     static constexpr float TIEMPO_DOBLE_CLICK = 0.5f;
     static constexpr double PALABRAS_POR_SEGUNDO = 7.692307692307692;  // one more every 0.13 s
 
@@ -82,7 +83,7 @@ public:
     SColor ColorSel;
     float TiempoParpadeo = 0;
     float TiempoEspera = 0;
-    float TiempoDesdeClick = TIEMPO_DOBLE_CLICK;  // since the box last took a click
+    float TiempoDesdeCambio = TIEMPO_DOBLE_CLICK;  // since the box was given lines or took a click
     float TiempoRevelado = 0;
     int AreaX = 16, AreaY = 2, AreaW = 360, AreaH = 107;
     CControlador* pCtrlRemitenteFuncion = nullptr;  // the waiter; not owned, checked before use

@@ -186,7 +186,8 @@ TEST_F(TrivialTest, AnAnswerChosenByAClick) {
     Tirar(1, {0, 0, 0, 0});
     HastaEstado(CCtrlTrivial::ESPERA_RESPUESTA);
     ASSERT_EQ(Respuestas(), (std::vector<std::string>{"Roma", "Paris", "Oslo"}));
-    Step();  // the lines are measured
+    // The lines are measured; the answer box takes a click half a second after it shows them.
+    for (int i = 0; i < 3; i++) Step();
     ClickAt(250, 405);
     EXPECT_EQ(Trivial->Estado, CCtrlTrivial::NUEVO_TURNO);
     EXPECT_EQ(Respuestas(), (std::vector<std::string>{"Roma"}));

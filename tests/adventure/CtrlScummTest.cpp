@@ -209,7 +209,7 @@ TEST_F(CtrlScummTest, OneSelectableLineIsChosenByAnyClick) {
     Caja->SetText("plain", 255, 255, 255, 0, 0, 0);
     Caja->SetSeleccionable(255, 228, 0);
     Esperar();
-    Paso(false, SDLK_UNKNOWN, 3, 3);
+    for (int i = 0; i < 3; i++) Paso(false, SDLK_UNKNOWN, 3, 3);
     EXPECT_EQ(Cursor->CursoresPedidos.back(), "SentenceClick");
     EXPECT_TRUE(Espera->Informes.empty());
     Paso(true, SDLK_UNKNOWN, 790, 10);
@@ -225,12 +225,12 @@ TEST_F(CtrlScummTest, OneSelectableLineIsChosenByAnyClick) {
     EXPECT_EQ(Espera->Informes, Textos({"plain", "other"}));
 }
 
-// A dialogue's next line comes with the click that took the last one; the second click of a
-// double click, an eighth of a second later, leaves it there, and so does a click three eighths
-// of a second after the first; a click half a second after the first takes it.
+// A line takes a click only half a second after it was shown, whatever brought it: the click
+// that took the line before (a dialogue's next line comes with it) or one that something else
+// took (a hotspot's, a character's). The second click of a double click, an eighth of a second
+// later, and one three eighths later are the box's all the same: later controllers do not see
+// them.
 TEST_F(CtrlScummTest, TheSecondClickOfADoubleClickLeavesTheNextLine) {
-    Caja->SetText("asked", 255, 255, 255, 0, 0, 0);
-    Caja->SetSeleccionable(255, 228, 0);
     Espera->AlMensaje = [&](ProbeControlador& p, const ProbeControlador::SMensaje& m) {
         if (m.Code != MSG_FINALIZADO) return;
         Espera->Informes.push_back(ProbeControlador::ParamATexto(m.Param));
@@ -239,16 +239,29 @@ TEST_F(CtrlScummTest, TheSecondClickOfADoubleClickLeavesTheNextLine) {
         Caja->SetSeleccionable(255, 228, 0);
         p.EnviarComando(Caja, "Wait");
     };
+    // Whether a click in this frame reaches the box's report, or a controller updated after it.
+    auto clic = [&] {
+        Paso(true, SDLK_UNKNOWN, 400, 300);
+        return Input.IndLeftDown;
+    };
+    Caja->SetText("asked", 255, 255, 255, 0, 0, 0);
+    Caja->SetSeleccionable(255, 228, 0);
     Esperar();
-    Paso(true, SDLK_UNKNOWN, 400, 300);
-    Paso(true, SDLK_UNKNOWN, 400, 300);
+    EXPECT_FALSE(clic());  // an eighth of a second after the line showed
+    Paso(false, SDLK_UNKNOWN, 400, 300);
+    EXPECT_FALSE(clic());
+    EXPECT_TRUE(Espera->Informes.empty());
+    EXPECT_FALSE(clic());  // half a second
     EXPECT_EQ(Espera->Informes, Textos({"asked"}));
     EXPECT_EQ(Fuentes(*Caja), Textos({"answer"}));
+    EXPECT_FALSE(clic());
     Paso(false, SDLK_UNKNOWN, 400, 300);
-    Paso(true, SDLK_UNKNOWN, 400, 300);
+    EXPECT_FALSE(clic());
     EXPECT_EQ(Espera->Informes, Textos({"asked"}));
-    Paso(true, SDLK_UNKNOWN, 400, 300);
+    EXPECT_FALSE(clic());
     EXPECT_EQ(Espera->Informes, Textos({"asked", "answer"}));
+    // Nobody waits: the box leaves the click to the others.
+    EXPECT_TRUE(clic());
 }
 
 TEST_F(CtrlScummTest, F3ShowsTheTextOfSlotOneAndSpeaksAgainInSlotZero) {

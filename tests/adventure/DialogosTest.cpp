@@ -119,7 +119,9 @@ TEST_F(DialogosTest, TalkAndNewWithTalkMakeTheSameSingleLineDialogue) {
         EXPECT_EQ(Fuentes(*Caja), Textos({"%C1%"}));
         EXPECT_EQ(Caja->Propietario(), "Dialogo");
         EXPECT_FALSE(Lst->LstVariables.Is("Hecho"));
-        Paso(true);
+        Paso();
+        Paso();
+        Paso(true);  // half a second after the line showed
         Paso();
         Paso();
         EXPECT_FALSE(HayDialogo());

@@ -772,7 +772,7 @@ TEST_F(DemoAdventureXvfbTest, TheQuizIsWonWithTheRightAnswersAndPicoPraisesIt) {
                                            [&](SDL_Surface* now) { return !asked(now); }));
             questions++;
         } else if (roll) {
-            // The first click also takes Pico's hint away.
+            // The first click takes Pico's hint away and leaves the die to the next one.
             ASSERT_TRUE(ClickUntil(640, 170, [&](SDL_Surface* now) { return !toRoll(now); }, 10)) << "the die did not roll";
         }
     }

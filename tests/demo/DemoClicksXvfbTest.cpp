@@ -1,0 +1,178 @@
+// Clicks of a child who plays the demo alone, in a real window under Xvfb: a double click on
+// Pico, on the bottle or on the boat leaves the line it brought on the screen; the click that
+// takes the quiz's instruction away does not roll the die, the next one anywhere does, and the
+// instruction says so; one click on Nilo walks Lumo to him and starts the talk; the way out on
+// the village's left edge shows an arrow that points left.
+#include <gtest/gtest.h>
+
+#include <SDL/SDL.h>
+
+#include <string>
+
+#include "DemoAdventureXvfb.h"
+#include "PicoLines.h"
+
+namespace {
+
+const std::string ADV = DEMO + "/resources/common/images/adv/";
+const std::string ACT = DEMO + "/resources/common/images/act/";
+
+class DemoClicksXvfbTest : public DemoAdventureXvfbTest {
+protected:
+    // Two clicks 0.12 s apart at (x, y), as a child double-clicks.
+    ::testing::AssertionResult DoubleClick(int x, int y) {
+        if (::testing::AssertionResult moved = X.MoveTo(x, y); !moved) return moved;
+        return X.Xdotool({"click", "--repeat", "2", "--delay", "120", "1"});
+    }
+
+    // Whether every screen from now on passes `test` until one passes `until`.
+    ::testing::AssertionResult HoldsUntil(const std::function<bool(SDL_Surface*)>& test,
+                                          const std::function<bool(SDL_Surface*)>& until, double seconds) {
+        bool broken = false;
+        ::testing::AssertionResult seen = WaitFor(
+            [&](SDL_Surface* s) {
+                broken = broken || !test(s);
+                return broken || until(s);
+            },
+            seconds);
+        if (broken) return ::testing::AssertionFailure() << "it stopped holding";
+        return seen;
+    }
+};
+
+// A double click on what brings a line: Pico over the beach (his hint, drawn by the strip), the
+// bottle (the cards open and Pico's instruction is revealed word by word in his own zone), the
+// boat where Lumo already stands (his line comes at once). The second click finds the line
+// there and leaves it: it holds while the scene goes on, or until the instruction is whole.
+struct DobleClick {
+    const char* Que;
+    int X, Y;
+    bool EnActividad;  // the line is Pico's instruction of the activity it opens
+};
+
+const DobleClick DOBLES_CLICKS[] = {
+    {"Pico", 46, 156, false},
+    {"bottle", 770, 505, true},
+    {"boat", 150, 320, false},
+};
+
+class DemoClicksXvfbTestDoble : public DemoClicksXvfbTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DemoClicksXvfbTestDoble, TheSecondClickLeavesTheLineTheFirstBrought) {
+    const DobleClick& d = DOBLES_CLICKS[GetParam()];
+    SCOPED_TRACE(d.Que);
+    const PicoLines instruction(Game->Read("resources/es/dialogs/lumo.txt"), "A1_PIC_0002", ZONA_DE_PICO);
+    ASSERT_GT(instruction.Count(), 0u) << "the cards' instruction was not laid out";
+    Box standing;
+    ASSERT_TRUE(StartOnTheBeach(standing));
+    if (std::string(d.Que) == "boat") {
+        // Lumo walks to the boat and complains once; that line is clicked away.
+        ASSERT_TRUE(ClickUntil(d.X, d.Y, TextBoxShown, 30)) << "Lumo said nothing at the boat";
+        ASSERT_TRUE(ClickUntil(400, 200, NoTextBox, 10));
+        ASSERT_TRUE(WaitStill(standing, 20));
+    }
+    ASSERT_TRUE(DoubleClick(d.X, d.Y));
+    if (d.EnActividad) {
+        ASSERT_TRUE(WaitFor(PicoSpeaks, 20)) << "Pico gave no instruction";
+        EXPECT_TRUE(HoldsUntil(PicoSpeaks, [&](SDL_Surface* s) { return instruction.Shown(s); }, 20))
+            << "the instruction went before it was whole: " << instruction.Compared();
+    } else {
+        ASSERT_TRUE(WaitFor(TextBoxShown, 20)) << "no line came";
+        EXPECT_TRUE(HoldsWhileTheSceneSteps(TextBoxShown, 4, 20)) << "the line went by itself";
+    }
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
+
+INSTANTIATE_TEST_SUITE_P(PicoBottleBoat, DemoClicksXvfbTestDoble, ::testing::Range(0, 3));
+
+// The board quiz in either language: Pico's instruction says that a click anywhere rolls the
+// die. The click that takes it away leaves the die waiting (its prompt blinks on, lit and plain,
+// twice over); the next click, far from the die, rolls it.
+struct Idioma {
+    const char* Codigo;
+    const char* DondeSea;  // the words of the instruction that say where to click (Latin-1)
+};
+
+const Idioma IDIOMAS[] = {{"es", "en cualquier sitio"}, {"en", "anywhere"}};
+
+class DemoClicksXvfbTestQuiz : public DemoClicksXvfbTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DemoClicksXvfbTestQuiz, TheClickThatTakesTheInstructionAwayDoesNotRollTheDie) {
+    const Idioma& idioma = IDIOMAS[GetParam()];
+    SCOPED_TRACE(idioma.Codigo);
+    Language = idioma.Codigo;
+    const PicoLines instruction(Game->Read(std::string("resources/") + idioma.Codigo + "/dialogs/lumo.txt"),
+                                "A1_PIC_0004", ZONA_DE_PICO);
+    EXPECT_NE(instruction.Text.find(idioma.DondeSea), std::string::npos) << instruction.Text;
+    ASSERT_GT(instruction.Count(), 0u);
+    const auto prompt = [](SDL_Surface* s, int frame) {
+        return ShowsImage(s, ACT + "die_prompt_" + std::to_string(frame) + ".png", 600, 130);
+    };
+    const auto waiting = [&](SDL_Surface* s) { return prompt(s, 0) || prompt(s, 1); };
+    const auto rolled = [](SDL_Surface* s) {
+        for (int n = 1; n <= 6; n++)
+            if (ShowsImage(s, ACT + "die_" + std::to_string(n) + ".png", 600, 130)) return true;
+        return false;
+    };
+    Box still;
+    ASSERT_TRUE(StartInTheVillage(false, still));
+    ASSERT_TRUE(ClickUntil(328, 260, waiting, 20)) << "the quiz never showed its die";
+    ASSERT_TRUE(WaitFor([&](SDL_Surface* s) { return instruction.Shown(s); }, 20))
+        << "the instruction never showed whole: " << instruction.Compared();
+
+    ASSERT_TRUE(ClickUntil(400, 560, [](SDL_Surface* s) { return !PicoSpeaks(s); }, 10)) << "the instruction stayed";
+    int blinks = 0, last = -1;
+    EXPECT_TRUE(HoldsUntil(waiting,
+                           [&](SDL_Surface* s) {
+                               const int frame = prompt(s, 0) ? 0 : prompt(s, 1) ? 1 : last;
+                               if (frame != last) blinks++, last = frame;
+                               return blinks > 4;
+                           },
+                           20))
+        << "the die rolled with the click that took the instruction away";
+    EXPECT_TRUE(ClickUntil(400, 560, rolled, 10)) << "a click anywhere did not roll the die";
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
+
+INSTANTIATE_TEST_SUITE_P(SpanishEnglish, DemoClicksXvfbTestQuiz, ::testing::Range(0, 2));
+
+// One click on Nilo, in either language, as a child comes from the beach: Lumo walks to him and
+// Nilo's greeting shows in his colour, with no second click.
+class DemoClicksXvfbTestNilo : public DemoClicksXvfbTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DemoClicksXvfbTestNilo, OneClickWalksToNiloAndHeTalks) {
+    Language = IDIOMAS[GetParam()].Codigo;
+    SCOPED_TRACE(Language);
+    Box still;
+    ASSERT_TRUE(StartOnTheBeach(still));
+    ::testing::AssertionResult village = ::testing::AssertionFailure();
+    for (int i = 0; i < 3 && !village; i++) village = ClickUntil(760, 400, InVillage, 20);
+    ASSERT_TRUE(village) << "the village never showed";
+    ASSERT_TRUE(WaitStill(still, 20));
+    Box there;
+    if (GetParam() == 1) ASSERT_TRUE(Walk(720, 450, still, there));
+    if (GetParam() == 0) ASSERT_TRUE(Walk(300, 450, still, there));
+    const auto niloSpeaks = [](SDL_Surface* s) { return Find(s, 0x78C8FF, 40, 15, 760, 100).Count > 30; };
+    EXPECT_TRUE(ClickUntil(540, 380, niloSpeaks, 30)) << "Nilo said nothing after one click";
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
+
+INSTANTIATE_TEST_SUITE_P(SpanishEnglish, DemoClicksXvfbTestNilo, ::testing::Range(0, 2));
+
+// The way back to the beach, on the village's left edge, shows an arrow that points left, the
+// way out; the beach's way to the village, on its right edge, one that points right.
+TEST_F(DemoClicksXvfbTest, TheVillagesWayOutPointsLeft) {
+    Box still;
+    ASSERT_TRUE(StartInTheVillage(false, still));
+    ASSERT_TRUE(X.MoveTo(20, 400));
+    // The cursor's hot spot is the picture's centre.
+    EXPECT_TRUE(WaitFor([](SDL_Surface* s) { return ShowsImage(s, ADV + "cursor_walk_left.png", 4, 384); }, 10))
+        << "the way out shows no arrow pointing left";
+    SDL_Surface* s = X.Screenshot();
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(ShowsImage(s, ADV + "cursor_walk.png", 4, 384));
+    SDL_FreeSurface(s);
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
+
+}  // namespace
