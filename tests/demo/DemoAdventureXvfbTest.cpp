@@ -504,8 +504,11 @@ TEST_P(DemoAdventureXvfbTestDejar, LeftBeforeItsEnd) {
         // Pico tells how to play the crabs over the beach before they open, the others as they open.
         ASSERT_TRUE(ClickUntil(x, y, [&](SDL_Surface* s) { return shown(s) || PicoSpeaks(s); }, 20)) << "the activity never showed";
         ASSERT_TRUE(WaitFor(PicoSpeaks, 10)) << "Pico gave no hint";
-        ASSERT_TRUE(ClickUntil(a.LibreX, a.LibreY, [&](SDL_Surface* s) { return shown(s) && !PicoSpeaks(s); }, 10))
-            << "the hint stayed";
+        // A click in the hint's first half second does nothing: clicked again.
+        ::testing::AssertionResult gone = ::testing::AssertionFailure();
+        for (int i = 0; i < 4 && !gone; i++)
+            gone = ClickUntil(a.LibreX, a.LibreY, [&](SDL_Surface* s) { return shown(s) && !PicoSpeaks(s); }, 3);
+        ASSERT_TRUE(gone) << "the hint stayed";
     }
     // Pico gives the hint again; he takes a click once he is back on his perch.
     ::testing::AssertionResult again = ::testing::AssertionFailure();
@@ -532,12 +535,12 @@ TEST_P(DemoAdventureXvfbTestDejar, LeftBeforeItsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(EveryActivity, DemoAdventureXvfbTestDejar, ::testing::Range(0, 7));
 
-// The village's activities played as a child plays them: Pico's opening hint is clicked away,
-// then the activity's pieces are clicked round until the village is back with Pico's praise; a
-// second round of the bells, launched as soon as the praise is clicked away, shows that a
-// finished activity can be played again and brings Pico's hint again. The menu
-// button, clicked once a round, rests meanwhile (a menu over an activity would leave its clicks
-// to the pieces underneath). Bells ring once each.
+// The village's activities played as a child plays them: Pico's opening hint is clicked away
+// (by a click on the first piece, which does nothing more), then the activity's pieces are
+// clicked round until the village is back with Pico's praise; a second round of the bells,
+// launched as soon as the praise is clicked away, shows that a finished activity can be played
+// again and brings Pico's hint again. The menu button, clicked once a round, rests meanwhile (a
+// menu over an activity would leave its clicks to the pieces underneath). Bells ring once each.
 struct ActividadDelPueblo {
     const char* Nombre;
     int HotspotX, HotspotY;
@@ -568,10 +571,19 @@ TEST_P(DemoAdventureXvfbTestPueblo, PlayedToTheirEnd) {
         SCOPED_TRACE(std::string(a.Nombre) + " round " + std::to_string(round));
         ASSERT_TRUE(ClickUntil(a.HotspotX, a.HotspotY, shown, 20)) << "the activity never showed";
         ASSERT_TRUE(WaitFor(PicoSpeaks, 10)) << "Pico gave no hint";
-        // The first piece, clicked while the hint shows, takes it away and does its part.
-        ASSERT_TRUE(ClickUntil(a.Piezas[0].first, a.Piezas[0].second,
-                               [&a](SDL_Surface* s) { return !PicoSpeaks(s) && a.PrimeraHecha(s); }, 10))
-            << "the first click only took the hint away";
+        // The first piece, clicked while the hint shows, only takes it away: the click is the
+        // strip's. The next click on it does its part.
+        // A click in the hint's first half second is the strip's too, and does nothing.
+        const auto hintGone = [](SDL_Surface* s) { return !PicoSpeaks(s); };
+        ::testing::AssertionResult gone = ::testing::AssertionFailure();
+        for (int i = 0; i < 4 && !gone; i++) gone = ClickUntil(a.Piezas[0].first, a.Piezas[0].second, hintGone, 3);
+        ASSERT_TRUE(gone) << "the hint stayed";
+        SDL_Surface* taken = X.Screenshot();
+        ASSERT_NE(taken, nullptr);
+        EXPECT_FALSE(a.PrimeraHecha(taken)) << "the click that took the hint away also played";
+        SDL_FreeSurface(taken);
+        ASSERT_TRUE(ClickUntil(a.Piezas[0].first, a.Piezas[0].second, a.PrimeraHecha, 10))
+            << "the next click did nothing";
         ASSERT_TRUE(X.Click(765, 560));  // the menu button, resting
         bool ended = false;
         for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90); !ended && std::chrono::steady_clock::now() < deadline;) {

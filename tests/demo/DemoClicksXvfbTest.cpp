@@ -1,8 +1,8 @@
 // Clicks of a child who plays the demo alone, in a real window under Xvfb: a double click on
 // Pico, on the bottle or on the boat leaves the line it brought on the screen; the click that
 // takes the quiz's instruction away does not roll the die, the next one anywhere does, and the
-// instruction says so; one click on Nilo walks Lumo to him and starts the talk; the way out on
-// the village's left edge shows an arrow that points left.
+// instruction says so; one click on Nilo shows at once that he heard, walks Lumo to him and
+// starts the talk; the way out on the village's left edge shows an arrow that points left.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -19,10 +19,12 @@ const std::string ACT = DEMO + "/resources/common/images/act/";
 
 class DemoClicksXvfbTest : public DemoAdventureXvfbTest {
 protected:
-    // Two clicks 0.12 s apart at (x, y), as a child double-clicks.
+    // Two clicks 0.4 s apart at (x, y), a child's slow double click: the second comes once even
+    // an activity has had the time to open and show its instruction, and within half a second
+    // of any line the first brought.
     ::testing::AssertionResult DoubleClick(int x, int y) {
         if (::testing::AssertionResult moved = X.MoveTo(x, y); !moved) return moved;
-        return X.Xdotool({"click", "--repeat", "2", "--delay", "120", "1"});
+        return X.Xdotool({"click", "--repeat", "2", "--delay", "400", "1"});
     }
 
     // Whether every screen from now on passes `test` until one passes `until`.
@@ -136,24 +138,30 @@ TEST_P(DemoClicksXvfbTestQuiz, TheClickThatTakesTheInstructionAwayDoesNotRollThe
 
 INSTANTIATE_TEST_SUITE_P(SpanishEnglish, DemoClicksXvfbTestQuiz, ::testing::Range(0, 2));
 
-// One click on Nilo, in either language, as a child comes from the beach: Lumo walks to him and
-// Nilo's greeting shows in his colour, with no second click.
+// One click on Nilo, in either language: while Lumo still walks over, Nilo already answers it
+// (his talking pictures, mouth open and speech bubble, in place of his still one), and his
+// greeting follows in his colour with no second click.
 class DemoClicksXvfbTestNilo : public DemoClicksXvfbTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DemoClicksXvfbTestNilo, OneClickWalksToNiloAndHeTalks) {
     Language = IDIOMAS[GetParam()].Codigo;
     SCOPED_TRACE(Language);
     Box still;
-    ASSERT_TRUE(StartOnTheBeach(still));
-    ::testing::AssertionResult village = ::testing::AssertionFailure();
-    for (int i = 0; i < 3 && !village; i++) village = ClickUntil(760, 400, InVillage, 20);
-    ASSERT_TRUE(village) << "the village never showed";
-    ASSERT_TRUE(WaitStill(still, 20));
-    Box there;
-    if (GetParam() == 1) ASSERT_TRUE(Walk(720, 450, still, there));
-    if (GetParam() == 0) ASSERT_TRUE(Walk(300, 450, still, there));
+    ASSERT_TRUE(StartInTheVillage(false, still));
+    SDL_Surface* standing = X.Screenshot();  // the pointer rests away from Nilo
+    ASSERT_NE(standing, nullptr);
+    const auto answers = [standing](SDL_Surface* s) { return ChangedIn(s, standing, 510, 305, 572, 436) > 15; };
+    const auto walking = [](SDL_Surface* s) {
+        const Box lumo = Find(s, SHIRT, 0, 300, 800, 470);
+        return lumo.Count && lumo.CentreX() < 430;  // he stops at 470
+    };
     const auto niloSpeaks = [](SDL_Surface* s) { return Find(s, 0x78C8FF, 40, 15, 760, 100).Count > 30; };
-    EXPECT_TRUE(ClickUntil(540, 380, niloSpeaks, 30)) << "Nilo said nothing after one click";
+    ASSERT_TRUE(X.Click(540, 380));
+    ASSERT_TRUE(X.MoveTo(400, 200));  // the talk cursor is a bubble too
+    EXPECT_TRUE(WaitFor([&](SDL_Surface* s) { return answers(s) && walking(s); }, 20))
+        << "Nilo showed nothing while Lumo walked over";
+    SDL_FreeSurface(standing);
+    EXPECT_TRUE(WaitFor(niloSpeaks, 30)) << "Nilo said nothing after one click";
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
 
