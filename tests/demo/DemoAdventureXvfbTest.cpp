@@ -44,29 +44,37 @@ TEST_F(DemoAdventureXvfbTest, LumoWalksSmallerTowardTheWaterAndTakesTheKey) {
     EXPECT_LT(after.Height() * 100, before.Height() * 85) << "Lumo was not drawn smaller: " << before.Height() << " then "
                                                           << after.Height();
 
-    // The key: far right on the beach; walking there scrolls the world, and where the scroll
-    // stops decides which of these clicks reaches the key in the sand: after each one Lumo
-    // stands still, or the key is in the inventory (and Lumo talks about it).
+    // The key: far right on the beach, where walking scrolls the world, and where the scroll
+    // stops varies with the frame rate. While the key in the sand is not on the screen, a click
+    // on the sand walks Lumo right; once it is, the key itself is clicked. After each click
+    // Lumo stands still, or the key is in the inventory (and Lumo talks about it).
     // (Floor clicks left of x 728 on the screen: further right, once the world has scrolled to
     // its end, lies the way to the village.)
     auto keyTaken = [](SDL_Surface* s) { return Find(s, KEY, 20, 529, 80, 589).Count > 50; };
     bool taken = false;
-    for (auto [x, y] : {std::pair<int, int>{700, 450}, {700, 455}, {622, 460}}) {
-        ASSERT_TRUE(X.Click(x, y));
+    for (int i = 0; i < 4 && !taken; i++) {
+        SDL_Surface* s = X.Screenshot();
+        ASSERT_NE(s, nullptr);
+        const Box inSand = Find(s, KEY, 0, 380, 728, 520);
+        SDL_FreeSurface(s);
+        if (inSand.Count > 30)
+            ASSERT_TRUE(X.Click(inSand.CentreX(), (inSand.Top + inSand.Bottom) / 2));
+        else
+            ASSERT_TRUE(X.Click(700, 450));
         Box stood;
-        ASSERT_TRUE(WaitStill(stood, 30, [&](SDL_Surface* s) { return taken = keyTaken(s); }))
+        ASSERT_TRUE(WaitStill(stood, 30, [&](SDL_Surface* now) { return taken = keyTaken(now); }))
             << "Lumo neither stood still nor took the key";
-        if (taken) break;
     }
     ASSERT_TRUE(taken || WaitFor(keyTaken, 30)) << "the key never reached the inventory";
     // Lumo's line about the key, when it shows, is clicked away; a click that comes before the
-    // line is lost on the water, and one that comes while it shows takes it away instead of
-    // following the sign, so the sign is clicked again until the village shows.
+    // line is lost on the water, and one that comes while it shows takes it away (or, in its
+    // first half second, does nothing) instead of following the sign, so the sign is clicked
+    // again until the village shows.
     ASSERT_TRUE(ClickLineAwayUntil(400, 300, NoTextBox));
 
     // The way to the village: the sign at the right end of the beach.
     ::testing::AssertionResult village = ::testing::AssertionFailure();
-    for (int i = 0; i < 3 && !village; i++) village = ClickUntil(760, 400, InVillage, 20);
+    for (int i = 0; i < 5 && !village; i++) village = ClickUntil(760, 400, InVillage, 20);
     EXPECT_TRUE(village) << "the village never showed";
 }
 
@@ -782,6 +790,9 @@ TEST_F(DemoAdventureXvfbTest, TheQuizIsWonWithTheRightAnswersAndPicoPraisesIt) {
             ASSERT_TRUE(ClickLineAwayUntil(lines[(size_t)right].CentreX(),
                                            (lines[(size_t)right].Top + lines[(size_t)right].Bottom) / 2,
                                            [&](SDL_Surface* now) { return !asked(now); }));
+            // A click that came while a starved engine had not yet shown the answer taken may
+            // have rolled the die: the pointer leaves the answers, whose lines it would join.
+            ASSERT_TRUE(X.MoveTo(500, 300));
             questions++;
         } else if (roll) {
             // The first click takes Pico's hint away and leaves the die to the next one.

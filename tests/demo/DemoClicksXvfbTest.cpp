@@ -70,7 +70,7 @@ TEST_P(DemoClicksXvfbTestDoble, TheSecondClickLeavesTheLineTheFirstBrought) {
     if (std::string(d.Que) == "boat") {
         // Lumo walks to the boat and complains once; that line is clicked away.
         ASSERT_TRUE(ClickUntil(d.X, d.Y, TextBoxShown, 30)) << "Lumo said nothing at the boat";
-        ASSERT_TRUE(ClickUntil(400, 200, NoTextBox, 10));
+        ASSERT_TRUE(ClickLineAwayUntil(400, 200, NoTextBox));
         ASSERT_TRUE(WaitStill(standing, 20));
     }
     ASSERT_TRUE(DoubleClick(d.X, d.Y));
