@@ -27,6 +27,11 @@ std::string SavedOnTheBeach(const std::string& variables) {
            "[VARIABLES]\n" + variables;
 }
 
+// Steps of the beach's waves and gulls that a line is watched for before the click that takes it
+// away: in half a second of game time they step five times at most, so after six the text box
+// takes the click however slowly a busy machine runs the game.
+constexpr int LINEA_MADURA = 6;
+
 class DemoAdventureXvfbTestMenus : public DemoAdventureXvfbTest {
 protected:
     static bool MenuButton(SDL_Surface* s) {
@@ -62,7 +67,8 @@ protected:
     void PlayTheEnding() {
         ASSERT_TRUE(WaitFor(SailInTheInventory, 20)) << "Lumo holds no sail";
         ASSERT_TRUE(ClickUntil(150, 300, TextBoxShown, 30)) << "the boat took no sail";
-        ASSERT_TRUE(HoldsWhileTheSceneSteps([](SDL_Surface* s) { return TextBoxShown(s) && !MenuButton(s); }, 2, 20))
+        ASSERT_TRUE(HoldsWhileTheSceneSteps([](SDL_Surface* s) { return TextBoxShown(s) && !MenuButton(s); },
+                                            LINEA_MADURA, 20))
             << "the menu button is there during the ending";
         ASSERT_TRUE(X.Click(765, 560));
         EXPECT_FALSE(WaitFor(InGameMenu, 2)) << "the menu opened in the ending";
@@ -113,7 +119,8 @@ TEST_P(DemoAdventureXvfbTestMenusLinea, TheMenuButtonRestsWhileALineWaits) {
     Box standing;
     ASSERT_TRUE(StartOnTheBeach(standing));
     ASSERT_TRUE(ClickUntil(l.X, l.Y, TextBoxShown, 30)) << "no line";
-    ASSERT_TRUE(HoldsWhileTheSceneSteps([](SDL_Surface* s) { return TextBoxShown(s) && !MenuButton(s); }, 2, 20))
+    ASSERT_TRUE(HoldsWhileTheSceneSteps([](SDL_Surface* s) { return TextBoxShown(s) && !MenuButton(s); },
+                                        LINEA_MADURA, 20))
         << "the menu button is there while the line waits";
     ASSERT_TRUE(X.Click(765, 560));
     EXPECT_FALSE(WaitFor(InGameMenu, 2)) << "the menu opened over the line";
