@@ -3,6 +3,7 @@
 #pragma once
 
 #include <SDL/SDL.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,14 @@
 // One counter for every benchmark: the timer has a single tick source.
 inline Uint32 g_BenchTicks = 0;
 inline Uint32 BenchTicks() { return g_BenchTicks; }
+
+// Freed memory stays with the allocator, so large and small sizes alike reuse the pages of their
+// previous iteration: the figures then compare the engine's work, not the cost of the kernel
+// handing out fresh pages, which is linear anyway.
+inline void ConservarMemoria() {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+}
 
 struct BenchGame {
     std::filesystem::path Dir;

@@ -25,14 +25,20 @@ double ThreadSeconds() {
     return (double)now.tv_sec + (double)now.tv_nsec * 1e-9;
 }
 
+// One load of the file and a look-up (which needs the key index), in the thread's CPU seconds.
+template <class Lector>
+double SegundosDeCarga(const std::string& name, const char* section = "s") {
+    const double start = ThreadSeconds();
+    Lector ini(name.c_str(), TIPO_RECURSO);
+    benchmark::DoNotOptimize(ini.FindValue(section, "k"));
+    return ThreadSeconds() - start;
+}
+
 // Writes the file once per size; the load (and a look-up, which needs the key index) is what is
-// timed. Freed memory is kept by the allocator, so a large load, like a small one, reuses the
-// pages of its previous iteration: the figures then compare the reader's work, not the cost of
-// the kernel handing out fresh pages, which is linear anyway.
+// timed, with the freed memory kept.
 void LoadLoop(benchmark::State& state, const char* shape, int items, const std::string& content,
               const char* section, const char* key) {
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    ConservarMemoria();
     BenchGame game(std::string("ini_") + shape);
     std::ofstream(game.Defs / "big.TRAMOVELA") << content;
     for (auto _ : state) {
@@ -87,8 +93,7 @@ BENCHMARK(BM_IniFileSections)->Arg(1000)->Arg(20000)->Unit(benchmark::kMilliseco
 // thread's CPU time, after one untimed load of each, so that neither a loaded machine nor the
 // first touch of fresh pages weighs on one size more than on the other.
 void BM_IniFileOneKeySectionsRatio(benchmark::State& state) {
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    ConservarMemoria();
     BenchGame game("ini_one_key_sections");
     const int sizes[2] = {20000, 200000};
     std::string names[2];
@@ -97,17 +102,11 @@ void BM_IniFileOneKeySectionsRatio(benchmark::State& state) {
         for (int s = 0; s < sizes[i]; s++) content += "[S" + std::to_string(s) + "]\nK=" + std::to_string(s) + "\n";
         names[i] = "defs/s" + std::to_string(sizes[i]) + ".TRAMOVELA";
         std::ofstream(game.Dir / "resources" / "es" / names[i]) << content;
-        CIniFile warm(names[i].c_str(), TIPO_RECURSO);
+        SegundosDeCarga<CIniFile>(names[i], "s0");
     }
     double seconds[2] = {0, 0};
-    for (auto _ : state) {
-        for (int i = 0; i < 2; i++) {
-            const double start = ThreadSeconds();
-            CIniFile ini(names[i].c_str(), TIPO_RECURSO);
-            benchmark::DoNotOptimize(ini.FindValue("s0", "k"));
-            seconds[i] += ThreadSeconds() - start;
-        }
-    }
+    for (auto _ : state)
+        for (int i = 0; i < 2; i++) seconds[i] += SegundosDeCarga<CIniFile>(names[i], "s0");
     const double small = seconds[0] / sizes[0], large = seconds[1] / sizes[1];
     state.counters["us_per_section_20k"] = small * 1e6 / (double)state.iterations();
     state.counters["us_per_section_200k"] = large * 1e6 / (double)state.iterations();
@@ -172,17 +171,8 @@ std::string EscribirForma(const BenchGame& game, EForma forma, int lines) {
     return "defs/" + stem + ".TRAMOVELA";
 }
 
-template <class Lector>
-double SegundosDeCarga(const std::string& name) {
-    const double start = ThreadSeconds();
-    Lector ini(name.c_str(), TIPO_RECURSO);
-    benchmark::DoNotOptimize(ini.FindValue("s", "k"));
-    return ThreadSeconds() - start;
-}
-
 void BM_IniFileFrenteAReferencia(benchmark::State& state, EForma forma) {
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    ConservarMemoria();
     BenchGame game("ini_frente_a_referencia");
     const int sizes[2] = {100000, 1000000};
     std::string names[2];
@@ -264,23 +254,22 @@ SCarga CargarEnHijo(const std::string& name) {
 
 void BM_IniFileMemoriaDeIncludes(benchmark::State& state) {
     BenchGame game("ini_memoria");
-    std::string big = "[Big]\n";
-    char line[64];
-    for (int i = 0; i < 300000; i++) {
-        snprintf(line, sizeof(line), "K%06d=value %06d\n", i, i);
-        big += line;
-    }
-    std::ofstream(game.Defs / "big.TRAMOVELA") << big;
+    auto claves = [](int n) {
+        std::string text;
+        char line[64];
+        for (int i = 0; i < n; i++) {
+            snprintf(line, sizeof(line), "K%06d=value %06d\n", i, i);
+            text += line;
+        }
+        return text;
+    };
+    std::ofstream(game.Defs / "big.TRAMOVELA") << "[Big]\n" + claves(300000);
     for (int times : {1, 16, 64}) {
         std::string start = "[Main]\nCtrl=MENU\n";
         for (int i = 0; i < times; i++) start += "#include \"big.TRAMOVELA\"\n";
         std::ofstream(game.Defs / ("start" + std::to_string(times) + ".TRAMOVELA")) << start;
     }
-    std::string keys;
-    for (int i = 0; i < 100000; i++) {
-        snprintf(line, sizeof(line), "K%06d=value %06d\n", i, i);
-        keys += line;
-    }
+    const std::string keys = claves(100000);
     std::ofstream(game.Defs / "once.TRAMOVELA") << "[S]\n" + keys;
     const std::string includeSelf = "#include \"self.TRAMOVELA\"\n";
     std::ofstream(game.Defs / "self.TRAMOVELA") << "[S]\n" + includeSelf + includeSelf + keys;

@@ -4,8 +4,6 @@
 // close to its figure at 10,000.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -37,13 +35,6 @@ void LlenarVariables(CLstVariables& variables, int n) {
 void PorVariable(benchmark::State& state, int n) {
     state.counters["per_item"] =
         benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-// Freed memory stays with the allocator, so large and small sizes alike reuse the pages of their
-// previous iteration and the figures compare the engine's work.
-void ConservarMemoria() {
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
 }
 
 void BM_PuntoDeControl(benchmark::State& state) {

@@ -6,8 +6,7 @@ namespace Bytes {
 inline unsigned LE16(const unsigned char* p) { return p[0] | (unsigned)p[1] << 8; }
 inline unsigned long LE32(const unsigned char* p) { return LE16(p) | (unsigned long)LE16(p + 2) << 16; }
 inline unsigned long long LE64(const unsigned char* p) { return LE32(p) | (unsigned long long)LE32(p + 4) << 32; }
-inline unsigned long BE32(const unsigned char* p) {
-    return (unsigned long)p[0] << 24 | (unsigned long)p[1] << 16 | (unsigned long)p[2] << 8 | p[3];
-}
+inline unsigned BE16(const unsigned char* p) { return (unsigned)p[0] << 8 | p[1]; }
+inline unsigned long BE32(const unsigned char* p) { return (unsigned long)BE16(p) << 16 | BE16(p + 2); }
 
 }  // namespace Bytes

@@ -333,17 +333,18 @@ bool PAK::RegistrarArchivo(const char* nombre) {
     std::string relativo = nombre + (desdeJuego ? 1 : 0);
     if (!QuedaDentro((desdeJuego ? "" : "Paks/") + relativo)) return false;
 
+    const std::string carpeta = Carpeta();
     SRutasPak rutas(DirBase, relativo, desdeJuego);
-    FILE* listado = AbrirArchivoDelJuego(rutas.Listado.str(), Carpeta().c_str());
+    FILE* listado = AbrirArchivoDelJuego(rutas.Listado.str(), carpeta.c_str());
     if (!listado) {
         for (const std::string& unidad : CCdRom::DriveNames()) {
             CString juego = ComposeFileName(CCdRom::DriveRoot(unidad), "Game");
             rutas = SRutasPak(juego, relativo, desdeJuego);
-            if ((listado = AbrirArchivoDelJuego(rutas.Listado.str(), Carpeta().c_str()))) break;
+            if ((listado = AbrirArchivoDelJuego(rutas.Listado.str(), carpeta.c_str()))) break;
         }
         if (!listado) return false;
     }
-    int anadidos = LeerListado(listado, rutas.Archivo, TamanoArchivo(rutas.Archivo, Carpeta()));
+    int anadidos = LeerListado(listado, rutas.Archivo, TamanoArchivo(rutas.Archivo, carpeta));
     fclose(listado);
     Ordenar();
     return anadidos > 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Bytes.h"
 #include "Log.h"
 #include "MgrRecursos.h"
 #include "SDLRaster.h"
@@ -47,7 +48,7 @@ size_t PrimerPaqueteDeVideo(const unsigned char* datos, size_t tamano) {
         if (codigo == kPaquete && i + 12 <= tamano && (datos[i + 4] & 0xF0) == 0x20) {
             i += 12;
         } else if (codigo > kPaquete && i + 6 <= tamano) {
-            i += 6 + (size_t)((datos[i + 4] << 8) | datos[i + 5]);  // the system header, other packets
+            i += 6 + (size_t)Bytes::BE16(datos + i + 4);  // the system header, other packets
         } else {
             break;
         }
@@ -59,7 +60,7 @@ size_t PrimerPaqueteDeVideo(const unsigned char* datos, size_t tamano) {
 // the optional buffer size, then the time stamps or 0x0F) and inside the packet, with room for data.
 bool CargaDePaquete(const unsigned char* datos, size_t tamano, size_t i, size_t& inicio, size_t& fin) {
     if (i + 7 > tamano) return false;
-    fin = i + 6 + (size_t)((datos[i + 4] << 8) | datos[i + 5]);
+    fin = i + 6 + (size_t)Bytes::BE16(datos + i + 4);
     size_t j = i + 6;
     for (int relleno = 0; j < tamano && datos[j] == 0xFF && relleno < 16; relleno++) j++;
     if (j < tamano && (datos[j] & 0xC0) == 0x40) j += 2;

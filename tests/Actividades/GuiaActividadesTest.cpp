@@ -258,24 +258,21 @@ protected:
     }
     bool Existe(const char* nombre) { return Lst().BuscarCtrl(nombre) != nullptr; }
     long long Variable(const char* nombre) { return Lst().LstVariables.Is(nombre) ? Lst().LstVariables.Get(nombre) : -1; }
-    // Clicks the hotspot of square k, then the line its script says (on the strip, away from any
-    // hotspot), until `hasta` holds; false when it never does within 200 frames.
+    // Frames with a click every 6, the first at (x, y) and the others on the strip (away from any
+    // hotspot), until `hasta` holds; false when it never does.
     template <class F>
-    bool Lanzar(int k, F hasta) {
-        for (int i = 0; i < 200 && !hasta(); i++, N++) {
-            if (i % 6 == 0) Ahora(i).Clic(i == 0 ? 20 + 85 * k + 37 : 400, i == 0 ? 60 : 540);
+    bool ClicsEnLaFranja(F hasta, int frames = 120, int x = 400, int y = 540) {
+        for (int i = 0; i < frames && !hasta(); i++, N++) {
+            if (i % 6 == 0) Ahora(i).Clic(i == 0 ? x : 400, i == 0 ? y : 540);
             if (!Frame()) return false;
         }
         return hasta();
     }
-    // Frames with a click on the strip every 6, until `hasta` holds; false when it never does.
+    // Clicks the hotspot of square k, then the line its script says, until `hasta` holds; false
+    // when it never does within 200 frames.
     template <class F>
-    bool ClicsEnLaFranja(F hasta, int frames = 120) {
-        for (int i = 0; i < frames && !hasta(); i++, N++) {
-            if (i % 6 == 0) Ahora(i).Clic(400, 540);
-            if (!Frame()) return false;
-        }
-        return hasta();
+    bool Lanzar(int k, F hasta) {
+        return ClicsEnLaFranja(hasta, 200, 20 + 85 * k + 37, 60);
     }
 };
 

@@ -1,7 +1,7 @@
 // The demo's village with Lumo walking across it, with a line said and with the board quiz: once
 // the scene runs, a frame (update, pre-render, render) allocates nothing; nor do the conditions
-// that scripts and controllers evaluate every frame. Built as its own program: counting every allocation needs a counter
-// that the other tests must not carry.
+// that scripts and controllers evaluate every frame. Built as its own program: counting every
+// allocation needs a counter that the other tests must not carry.
 #include <gtest/gtest.h>
 
 #include "AventuraDemo.h"
@@ -30,11 +30,7 @@ TEST(AventuraSinAsignaciones, WalkingFramesAllocateNothing) {
     const float desde = lumo->fX;
     ASSERT_GT(desde, salida);
 
-    const long long antes = AsignacionesHechas();
-    for (int i = 0; i < 100; i++) aldea.Frame();
-    const long long asignaciones = AsignacionesHechas() - antes;
-
-    EXPECT_EQ(asignaciones, 0);
+    EXPECT_EQ(AsignacionesDe(aldea, 100), 0);
     EXPECT_GT(lumo->fX, desde + 100);  // he walked all along
     EXPECT_LT(lumo->fX, 680);          // and is still on his way
 }

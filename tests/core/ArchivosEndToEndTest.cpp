@@ -97,12 +97,6 @@ INSTANTIATE_TEST_SUITE_P(
 const char* const QUIET_CFG = "[LOG]\nLogLevel=2\n";  // no note that game.cfg is missing
 const char* const RESUMABLE = "[FILEINFO]\nMain=SAVED_MATCH\n[SAVED_MATCH]\nCtrl=SavedMatch\nChapter=aventura/chap.TRAMOVELA\n";
 
-// The line every save, load and delete of a saved file gives for a name that is refused.
-std::string Refused(const std::string& name) {
-    return "engine: error: the saved file name \"" + name + "\" is refused: a saved file is named by a bare file "
-           "name, not \".\" and without \"/\", \"\\\" or \"..\"; nothing is read, written or deleted\n";
-}
-
 // A checkpoint taken where no chapter runs (a menu) names neither chapter nor scene: written over
 // a saved game, by the script or by a slot, it would leave a file that nothing can resume. The
 // saved games stay as they were, and one line says why.
@@ -137,7 +131,7 @@ TEST(ArchivosEndToEnd, EveryRefusedSaveIsOneLine) {
     EngineRun run = game.Run(30.0);
     ASSERT_FALSE(run.TimedOut);
     EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Stderr, Refused("../x.sav") + Refused("../x.cfg"));
+    EXPECT_EQ(run.Stderr, RefusedSavedName("../x.sav") + RefusedSavedName("../x.cfg"));
     EXPECT_FALSE(game.Exists("../x.sav"));
     EXPECT_FALSE(game.Exists("../x.cfg"));
 
@@ -145,7 +139,8 @@ TEST(ArchivosEndToEnd, EveryRefusedSaveIsOneLine) {
     game.Write("Init.TRAMOVELA", Menu({"Match.Save(../outside.sav)", "Config.Load(../x.cfg,General)",
                                        "InsertCtrlFromIniFile(../x.sav,SavedFile)", "Config.Save(done.cfg)"}));
     run = game.Run(30.0);
-    EXPECT_EQ(run.Stderr, Refused("../outside.sav") + Refused("../x.cfg") + Refused("../x.sav"));
+    EXPECT_EQ(run.Stderr,
+              RefusedSavedName("../outside.sav") + RefusedSavedName("../x.cfg") + RefusedSavedName("../x.sav"));
     EXPECT_EQ(game.Read("saved/done.cfg").find("[Sound]\nVolume=7\n"), std::string::npos);
     EXPECT_TRUE(game.Exists("saved/done.cfg"));
 
@@ -175,7 +170,7 @@ TEST(ArchivosEndToEnd, DotNamesAreRefusedAndNoSavedFileIsTakenForATemporaryOne) 
     EngineRun run = game.Run(30.0);
     ASSERT_FALSE(run.TimedOut);
     EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Stderr, Refused(".") + Refused(".."));
+    EXPECT_EQ(run.Stderr, RefusedSavedName(".") + RefusedSavedName(".."));
     EXPECT_EQ(game.Read("saved.tmp"), "the author's\n");
     EXPECT_EQ(game.Read("saved/keep.cfg.tmp"), "[A]\nk=kept\n");
     EXPECT_EQ(game.Read("saved/slot1.sav.tmp"), RESUMABLE);

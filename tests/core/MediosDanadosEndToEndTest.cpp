@@ -7,29 +7,22 @@
 #include <vector>
 
 #include "EndToEnd.h"
+#include "JuegosDePrueba.h"
 
 namespace {
 
 const std::string FIXTURES = std::string(ENGINE_SOURCE_DIR) + "/tests/fixtures/media/";
 
-std::string AutoRun(const std::vector<std::string>& lines) {
-    std::string keys;
-    int n = 1;
-    for (const std::string& line : lines) keys += "Script.AutoRun(" + std::to_string(n++) + ")=\"" + line + "\"\n";
-    return keys;
-}
-
 // A menu whose AutoRun runs the lines, then writes after.cfg and ends the program.
-std::string Menu(const std::vector<std::string>& lines, const std::string& sections = "") {
+std::string MenuThenAfter(const std::vector<std::string>& lines, const std::string& sections = "") {
     std::vector<std::string> all = lines;
     all.push_back("Config.Save(after.cfg)");
-    all.push_back("exit");
-    return "[FILEINFO]\nMain=Start\n[Start]\nCtrl=MENU\n" + AutoRun(all) + sections;
+    return Menu(all, sections);
 }
 
 // The language folder xx is set first; a menu holding a layer of the picture is then inserted.
 std::string PictureMenu() {
-    return Menu({"MgrRecursos.SetIdioma(0,'xx')", "InsertCtrlFromIniFile(/picture.TRAMOVELA)"});
+    return MenuThenAfter({"MgrRecursos.SetIdioma(0,'xx')", "InsertCtrlFromIniFile(/picture.TRAMOVELA)"});
 }
 std::string PictureFile(const char* picture) {
     return "[FILEINFO]\nMain=Pic\n[Pic]\nCtrl=MENU\n[Sign]\nCtrl=LAYER\nBanco(default)=/" + std::string(picture) + "\n";
@@ -57,11 +50,13 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.Name; }
 std::vector<Case> Cases() {
     return {
         {"zero_channel_sound", "cero_canales.wav", "s.wav",
-         Menu({"MgrRecursos.SetIdioma(0,'xx')", "PlaySound(/s.wav)"}), "sound file s.wav cannot be read as a sound"},
-        {"zero_channel_music", "cero_canales.wav", "s.wav",
-         Menu({"MgrRecursos.SetIdioma(0,'xx')", "MediaSystem.SetMusic(/s.wav)"}),
+         MenuThenAfter({"MgrRecursos.SetIdioma(0,'xx')", "PlaySound(/s.wav)"}),
          "sound file s.wav cannot be read as a sound"},
-        {"zero_rate_sound", "cero_hercios.wav", "s.wav", Menu({"MgrRecursos.SetIdioma(0,'xx')", "PlaySound(/s.wav)"}),
+        {"zero_channel_music", "cero_canales.wav", "s.wav",
+         MenuThenAfter({"MgrRecursos.SetIdioma(0,'xx')", "MediaSystem.SetMusic(/s.wav)"}),
+         "sound file s.wav cannot be read as a sound"},
+        {"zero_rate_sound", "cero_hercios.wav", "s.wav",
+         MenuThenAfter({"MgrRecursos.SetIdioma(0,'xx')", "PlaySound(/s.wav)"}),
          "sound file s.wav cannot be read as a sound"},
         {"huge_gif", "gigante.gif", "huge.gif", PictureMenu(),
          "image file huge.gif is not a supported picture (PNG or BMP); it is not loaded"},
@@ -69,8 +64,7 @@ std::vector<Case> Cases() {
          "image file huge.xpm is not a supported picture (PNG or BMP); it is not loaded"},
         {"huge_xpm_named_png", "gigante.xpm", "huge.png", PictureMenu(),
          "image file huge.png is not a supported picture (PNG or BMP); it is not loaded"},
-        {"huge_gif_as_slot_picture", "gigante.gif", nullptr,
-         Menu({}, "[Slots]\nCtrl=SELMATCH\nBox(1)=(10,20,100,80,slot1.sav )\n"),
+        {"huge_gif_as_slot_picture", "gigante.gif", nullptr, MenuThenAfter({}, SLOTS),
          "the picture of saved game slot1.sav is not a supported picture (PNG or BMP); it is not loaded", true},
     };
 }

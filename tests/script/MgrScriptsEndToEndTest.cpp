@@ -66,9 +66,7 @@ protected:
                      ": no checkpoint has been taken yet; the file is left as it was\n";
         for (const char* refused : {"../outside.sav", "sub/inside.sav", "back\\slash.sav", "..", "dots..sav",
                                     "../outside.cfg", "sub/inside.cfg", "back\\slash.cfg", "../settings.cfg"})
-            lines += "engine: error: the saved file name \"" + std::string(refused) +
-                     "\" is refused: a saved file is named by a bare file name, not \".\" and without \"/\", \"\\\" or "
-                     "\"..\"; nothing is read, written or deleted\n";
+            lines += RefusedSavedName(refused);
         EXPECT_EQ(Run.Stderr, lines);
     }
 };

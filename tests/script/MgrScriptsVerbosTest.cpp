@@ -244,9 +244,9 @@ TEST_F(MgrScriptsVerbosTest, InsertarCtrlFromIniFileMakesTheActivityTheFileDescr
     Write("resources/es/aventura/s1.TRAMOVELA", "[FILEINFO]\nMain=E\n[E]\nCtrl=ESCENA\n");
     Write("resources/es/aventura/sinmain.TRAMOVELA", "[FILEINFO]\nOther=1\n[C]\nCtrl=CAPITULO\n");
     // Saved games whose "Chapter" is no chapter (a scene, a missing file, a file without "Main" or
-    // without "Ctrl"),
-    // or that name no chapter and no scene, or a menu for the scene; with a chapter, a scene that
-    // is missing, the chapter file itself or no scene. Without a chapter a scene is resumed.
+    // without "Ctrl"), or that name no chapter and no scene, or a menu for the scene; with a
+    // chapter, a scene that is missing, the chapter file itself or no scene. Without a chapter a
+    // scene is resumed.
     const std::pair<const char*, const char*> noReanudables[] = {
         {"/esc.TRAMOVELA", "esc.TRAMOVELA"},   {"aventura/c2.TRAMOVELA", "esc.TRAMOVELA"},
         {"", ""},                              {"", "partida1"},

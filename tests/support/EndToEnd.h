@@ -80,3 +80,9 @@ struct RowName {
 // The "key=value" lines of one section of a saved game, in file order, joined by blanks; "" when
 // the section is missing or empty. Lines starting with skipPrefix (when given) are left out.
 std::string SavedSection(const std::string& saved, const std::string& name, const char* skipPrefix = nullptr);
+
+// The line on stderr for every save, load and delete of a saved file whose name is refused.
+inline std::string RefusedSavedName(const std::string& name) {
+    return "engine: error: the saved file name \"" + name + "\" is refused: a saved file is named by a bare file "
+           "name, not \".\" and without \"/\", \"\\\" or \"..\"; nothing is read, written or deleted\n";
+}
