@@ -157,18 +157,17 @@ int TextosEntreComillas(const char* valor) {
 void CCtrlActividad::AvisarComillas(const char* clave, const char* valor, const char* patron, size_t minimo,
                                     const char* efectoSinRespuesta) const {
     if (!strchr(valor, '"')) return;
-    std::vector<std::string> leidos;
-    for (const SScanField& f : ScanPattern(valor, patron)) leidos.push_back(f.Text);
+    const std::vector<SScanField> leidos = ScanPattern(valor, patron);
     const int textos = TextosEntreComillas(valor);
     if (textos >= (int)minimo && textos == (int)leidos.size()) return;
     std::string lectura;
     if (leidos.empty() || leidos.size() < (efectoSinRespuesta ? 1 : minimo)) {
         lectura = "it is not asked";
     } else {
-        lectura = "it is read as the question \"" + leidos[0] + "\"";
+        lectura = "it is read as the question \"" + leidos[0].Text + "\"";
         for (size_t i = 1; i < leidos.size(); i++)
             lectura += (i == 1 ? " with the answer" + std::string(leidos.size() > 2 ? "s \"" : " \"")
-                               : i + 1 == leidos.size() ? " and \"" : ", \"") + leidos[i] + "\"";
+                               : i + 1 == leidos.size() ? " and \"" : ", \"") + leidos[i].Text + "\"";
         if (leidos.size() == 1) lectura += std::string(" and no answer: ") + efectoSinRespuesta;
     }
     LogDesde(LOG_WARNING, OrigenEnLog(), "%s=%s: its texts are not each between double quotes with a comma between "

@@ -150,11 +150,12 @@ void CCtrlTrivial::CrearPiezas(CIniFile& file) {
     for (int i = 0; i < file.NumSections(); i++) {
         const char* seccion = file.SectionName(i);
         std::string ctrl = file.GetString(seccion, "Ctrl");
-        if (EqualsNoCase(ctrl, "DADO") || EqualsNoCase(ctrl, "FICHA")) AvisarClavesAjenas(file, seccion, {});
         if (EqualsNoCase(ctrl, "DADO")) {
+            AvisarClavesAjenas(file, seccion, {});
             auto* dado = new CCtrlDado(&file, seccion);
             if (InsertarPieza(dado)) pDado = dado;
         } else if (EqualsNoCase(ctrl, "FICHA")) {
+            AvisarClavesAjenas(file, seccion, {});
             const SCasilla& inicio = Casilla(0);
             auto* ficha = new CCtrlFicha(&file, seccion, inicio.X, inicio.Y);
             if (InsertarPieza(ficha)) pFicha = ficha;

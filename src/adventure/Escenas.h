@@ -26,7 +26,7 @@ public:
     bool IndPausa;             // clicks suspended ("PauseEngine")
     bool IndArrastrando;       // an inventory object is being dragged
     int MaxYPlayer;            // floor clicks at or below this world y are ignored
-    SOrigenLog OrigenCambio;  // while a script's Scene.GoTo builds the scene: where the call is written
+    SOrigenLog OrigenCambio;   // while a script's Scene.GoTo builds the scene: where the call is written
 
     CCtrlEscenas(const char* fichero, const char* seccion, bool interactiva);
     ~CCtrlEscenas() override;
