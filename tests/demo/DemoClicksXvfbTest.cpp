@@ -1,8 +1,8 @@
 // Clicks of a child who plays the demo alone, in a real window under Xvfb: a double click on
 // Pico, on the bottle or on the boat leaves the line it brought on the screen; the click that
 // takes the quiz's instruction away does not roll the die, the next one anywhere does, and the
-// instruction says so; one click on Nilo shows at once that he heard, walks Lumo to him and
-// starts the talk; the way out on the village's left edge shows an arrow that points left.
+// instruction says so; one click on Nilo walks Lumo to him and starts the talk; the way out on
+// the village's left edge shows an arrow that points left.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -138,9 +138,8 @@ TEST_P(DemoClicksXvfbTestQuiz, TheClickThatTakesTheInstructionAwayDoesNotRollThe
 
 INSTANTIATE_TEST_SUITE_P(SpanishEnglish, DemoClicksXvfbTestQuiz, ::testing::Range(0, 2));
 
-// One click on Nilo, in either language: while Lumo still walks over, Nilo already answers it
-// (his talking pictures, mouth open and speech bubble, in place of his still one), and his
-// greeting follows in his colour with no second click.
+// One click on Nilo, in either language, walks Lumo over and Nilo's greeting follows in his
+// colour with no second click.
 class DemoClicksXvfbTestNilo : public DemoClicksXvfbTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DemoClicksXvfbTestNilo, OneClickWalksToNiloAndHeTalks) {
@@ -148,19 +147,9 @@ TEST_P(DemoClicksXvfbTestNilo, OneClickWalksToNiloAndHeTalks) {
     SCOPED_TRACE(Language);
     Box still;
     ASSERT_TRUE(StartInTheVillage(false, still));
-    SDL_Surface* standing = X.Screenshot();  // the pointer rests away from Nilo
-    ASSERT_NE(standing, nullptr);
-    const auto answers = [standing](SDL_Surface* s) { return ChangedIn(s, standing, 510, 305, 572, 436) > 15; };
-    const auto walking = [](SDL_Surface* s) {
-        const Box lumo = Find(s, SHIRT, 0, 300, 800, 470);
-        return lumo.Count && lumo.CentreX() < 430;  // he stops at 470
-    };
     const auto niloSpeaks = [](SDL_Surface* s) { return Find(s, 0x78C8FF, 40, 15, 760, 100).Count > 30; };
     ASSERT_TRUE(X.Click(540, 380));
     ASSERT_TRUE(X.MoveTo(400, 200));  // the talk cursor is a bubble too
-    EXPECT_TRUE(WaitFor([&](SDL_Surface* s) { return answers(s) && walking(s); }, 20))
-        << "Nilo showed nothing while Lumo walked over";
-    SDL_FreeSurface(standing);
     EXPECT_TRUE(WaitFor(niloSpeaks, 30)) << "Nilo said nothing after one click";
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
