@@ -29,6 +29,9 @@ public:
     virtual bool Save() = 0;
     virtual bool ReLoad() = 0;
     virtual bool IsEmpty() const = 0;
+    // The box offers choices and a controller waits for the click on one: the game waits for
+    // the player then, it is not busy.
+    virtual bool EsperaEleccion() const { return false; }
     // The controller that uses the box for its own texts; the box never reads it.
     virtual CString& Propietario() = 0;
     // The box stops waiting on that controller when it is the one waiting (a dialogue that ends

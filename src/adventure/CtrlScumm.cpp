@@ -404,6 +404,9 @@ bool CCtrlScumm::ReLoad() {
 
 bool CCtrlScumm::IsEmpty() const { return Lineas.Count == 0 && !(TiempoEspera > 0); }
 
+// One selectable line is no choice: it takes a click anywhere and asks for its cursor everywhere.
+bool CCtrlScumm::EsperaEleccion() const { return IndSeleccionable && Lineas.Count >= 2 && pCtrlRemitenteFuncion != nullptr; }
+
 // ---------------------------------------------------------------------------------------------
 // Commands
 

@@ -124,6 +124,7 @@ public:
     bool Save() override;
     bool ReLoad() override;
     bool IsEmpty() const override;
+    bool EsperaEleccion() const override;
     CString& Propietario() override { return NombrePropietario; }
     void OlvidarEspera(const CControlador* ctrl) override;
 

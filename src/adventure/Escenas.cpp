@@ -199,9 +199,16 @@ CControlador* CCtrlEscenas::PlayerConControl() {
     return player && EnviarComando(player, "Get/ControlEnabled") != 0 ? player : nullptr;
 }
 
+CCajaTexto* CCtrlEscenas::Caja() { return RefCaja.Get(pLstControladores, "CAJA TEXTO"); }
+
 bool CCtrlEscenas::CajaOcupada() {
-    CCajaTexto* caja = RefCaja.Get(pLstControladores, "CAJA TEXTO");
+    CCajaTexto* caja = Caja();
     return caja && !caja->IsEmpty();
+}
+
+bool CCtrlEscenas::CajaEsperaEleccion() {
+    CCajaTexto* caja = Caja();
+    return caja && caja->EsperaEleccion();
 }
 
 // The name of the script the manager runs, without copying it.
@@ -219,7 +226,9 @@ void CCtrlEscenas::AtenderRaton() {
     SInputInfo* input = pSystem ? pSystem->pInput : nullptr;
     CControlador* player = PlayerConControl();
     if (!input || !player || strcasecmp(ScriptEnCurso(), "Autorun") == 0 || CajaOcupada()) {
-        lst.SetCursor("waiting");
+        // Choices waiting for their click wait on the player: the ordinary pointer, not the
+        // spinner, away from them (over them the box asks for its own).
+        lst.SetCursor(CajaEsperaEleccion() ? "HandPoint" : "waiting");
         return;
     }
     int x = 0, y = 0;

@@ -65,7 +65,9 @@ private:
     // Clicks. The player passed on is the one that answered it has control in this frame.
     void AtenderRaton();
     CControlador* PlayerConControl();
+    CCajaTexto* Caja();
     bool CajaOcupada();
+    bool CajaEsperaEleccion();
     const char* ScriptEnCurso() const;
     bool EsElQueCorre(const CScript& script) const;
     CScript* ScriptEn(int x, int y, bool aceptaObjetos);

@@ -205,6 +205,38 @@ TEST_F(CtrlScummTest, TwoOptionsWithAndWithoutRepeatSelection) {
     }
 }
 
+// The box waits for a choice only while two or more selectable lines have a waiter: not before
+// the waiter comes, nor for one line or lines that are not selectable, nor once the choice is
+// reported (the lines stay shown).
+TEST_F(CtrlScummTest, WaitsForAChoiceWhileSeveralSelectableLinesHaveAWaiter) {
+    const struct {
+        const char* nombre;
+        std::vector<std::string> lineas;
+        bool seleccionable, espera, eleccion;
+    } casos[] = {
+        {"no waiter yet", {"one", "two"}, true, false, false},
+        {"not selectable", {"one", "two"}, false, true, false},
+        {"one selectable line", {"one"}, true, true, false},
+        {"two choices and a waiter", {"one", "two"}, true, true, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Caja->Clear();
+        CLst<CString> lineas = Lista(c.lineas);
+        Caja->SetText(lineas, 228, 228, 228, 0, 0, 0);
+        if (c.seleccionable) Caja->SetSeleccionable(255, 228, 0);
+        Caja->SetIndRepiteSeleccion(false);
+        if (c.espera) Esperar();
+        EXPECT_EQ(Caja->EsperaEleccion(), c.eleccion);
+    }
+    Espera->Informes.clear();
+    for (int i = 0; i < 4; i++) Paso(false, SDLK_UNKNOWN, 250, 405);  // half a second: a click counts
+    EXPECT_TRUE(Caja->EsperaEleccion());
+    Paso(true, SDLK_UNKNOWN, 250, 405);
+    EXPECT_EQ(Espera->Informes, Textos({"one"}));
+    EXPECT_FALSE(Caja->EsperaEleccion());
+}
+
 TEST_F(CtrlScummTest, OneSelectableLineIsChosenByAnyClick) {
     Caja->SetText("plain", 255, 255, 255, 0, 0, 0);
     Caja->SetSeleccionable(255, 228, 0);

@@ -12,10 +12,12 @@
 
 namespace {
 
-// A text box for the scene's click gating: only whether it is empty matters.
+// A text box for the scene's click gating: only whether it is empty, and whether its choices
+// wait for a click, matter.
 class ProbeCaja : public ProbeControlador, public CCajaTexto {
 public:
     bool Vacia = true;
+    bool Eleccion = false;
     CString Dueno;
 
     ProbeCaja() : ProbeControlador("CAJA TEXTO") {}
@@ -32,6 +34,7 @@ public:
     bool Save() override { return true; }
     bool ReLoad() override { return true; }
     bool IsEmpty() const override { return Vacia; }
+    bool EsperaEleccion() const override { return Eleccion; }
     CString& Propietario() override { return Dueno; }
 };
 
@@ -128,6 +131,7 @@ TEST_F(EscenasTest, ClicksOnlyWhileThePlayerHasControlNoAutorunRunsAndTheBoxIsEm
         std::function<void()> prepara;
         bool toma;
         Nombres pila;
+        const char* cursor = nullptr;  // when not the hotspot's (taken) or "waiting"
     };
     ProbeCaja* caja = nullptr;
     ProbeControlador* otraCaja = nullptr;
@@ -139,6 +143,9 @@ TEST_F(EscenasTest, ClicksOnlyWhileThePlayerHasControlNoAutorunRunsAndTheBoxIsEm
         {"control off", [this] { Player->Respuestas = {{"Get/ControlEnabled", 0}}; }, false, {}},
         {"Autorun running", [&] { Mgr->ExeScript(autorun); }, false, {"Autorun"}},
         {"a box with text", [&] { caja = Insert(new ProbeCaja()); caja->Vacia = false; }, false, {}},
+        // The game waits for the player: the ordinary pointer, no spinner.
+        {"choices wait for their click", [&] { caja = Insert(new ProbeCaja()); caja->Vacia = false; caja->Eleccion = true; },
+         false, {}, "HandPoint"},
         {"an empty box", [&] { caja = Insert(new ProbeCaja()); }, true, {"Door"}},
         // Another class under the box's name is no box.
         {"no box under its name", [&] { otraCaja = Insert(new ProbeControlador("CAJA TEXTO")); }, true, {"Door"}},
@@ -148,7 +155,7 @@ TEST_F(EscenasTest, ClicksOnlyWhileThePlayerHasControlNoAutorunRunsAndTheBoxIsEm
         c.prepara();
         std::string cursor = FrameAt(50, 50, true);
         EXPECT_EQ(Pila(), c.pila);
-        EXPECT_EQ(cursor, c.toma ? "Exit" : "waiting");
+        EXPECT_EQ(cursor, c.cursor ? c.cursor : c.toma ? "Exit" : "waiting");
         EXPECT_EQ(Input.IndLeftDown, !c.toma);
         // Back to the plain state.
         Mgr->Clear();
