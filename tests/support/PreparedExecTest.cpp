@@ -76,12 +76,12 @@ TEST(PreparedExecTest, ChildrenAllocateNothingBeforeTheyExec) {
     game.Start.StandardStreamsClosed = true;
     const EngineRun run = game.Run(30.0, "ASAN_OPTIONS=detect_leaks=0");
     EXPECT_FALSE(run.TimedOut);
-    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Status, 0) << "status " << AllocatedAfterFork << ": the child allocated before its exec";
 
     // The window harness's child processes.
     ChildProcess client;
     client.Start({"sh", "-c", "exit 0"}, {"SOME_SETTING=1"}, "");
-    EXPECT_TRUE(client.EndsCleanly(30));
+    EXPECT_TRUE(client.EndsCleanly(30)) << "status " << AllocatedAfterFork << ": the child allocated before its exec";
 }
 
 }  // namespace
