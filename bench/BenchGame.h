@@ -16,6 +16,7 @@
 #include "GameCfg.h"
 #include "IniFile.h"
 #include "MgrRecursos.h"
+#include "PantallaCompartida.h"
 #include "SDLRaster.h"
 #include "SDLTimer.h"
 #include "System.h"
@@ -43,7 +44,6 @@ struct BenchGame {
     SGameCfg Cfg;  // the game's settings, once System.pGameCfg points here
 
     explicit BenchGame(const std::string& name) {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
         std::string pattern = "/tmp/bench_" + name + "_XXXXXX";
         if (!mkdtemp(pattern.data())) abort();
         Dir = pattern;
@@ -52,7 +52,7 @@ struct BenchGame {
         Mgr.Init(Dir.c_str(), "");
         Mgr.SetIdioma(0, "'es'");
         CIniFile registerReader(&Mgr);
-        if (!Raster.Init(800, 600, 16, true)) abort();
+        IniciarEnPantalla(Raster);
         CSDLTimer::SetTickSource(BenchTicks);
         Timer.Init();
         System.pRaster = &Raster;
@@ -60,7 +60,7 @@ struct BenchGame {
         System.pInput = &Input;
     }
     ~BenchGame() {
-        Raster.Release();
+        SoltarDePantalla(Raster);
         CSDLTimer::SetTickSource(nullptr);
         std::filesystem::remove_all(Dir);
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MgrRecursos.h"
+#include "PantallaCompartida.h"
 #include "SDLRaster.h"
 
 namespace {
@@ -24,8 +25,7 @@ struct BlitBench {
     SDL_Surface* OpaqueCopy = nullptr;  // 800 x 600 in the screen's format, no alpha
 
     BlitBench() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        if (!Raster.Init(800, 600, 16, true)) abort();
+        IniciarEnPantalla(Raster);
         Small = Load(128, 128);
         Plain192 = Load(192, 192);
         FullOpaque = Load(800, 600);
@@ -37,7 +37,7 @@ struct BlitBench {
     }
     ~BlitBench() {
         SDL_FreeSurface(OpaqueCopy);
-        Raster.Release();
+        SoltarDePantalla(Raster);
     }
 
     // A w x h colour gradient made in memory as a BMP: opaque once converted.

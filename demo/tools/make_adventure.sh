@@ -316,6 +316,24 @@ fish() {  # out, colour, size
     -fill "$NAVY" -draw "circle $((w / 4)),$((h * 2 / 5)) $((w / 4)),$((h * 2 / 5 + 3))" "$1"
 }
 
+# A keyboard key seen from above, 48x44 at (x, y), appended to the array `keys`: a skirt, the
+# lighter top face set back from its front edge, and an arrow on the face. A lit key has a
+# yellow rim; a dim one is grey.
+key_cap() {  # x, y, arrow (left|right|up|down), lit|dim
+  local x="$1" y="$2" skirt='#ADB5BD' face='#F8F9FA' ink="$NAVY" rim='#FFD23F'
+  [ "$4" = dim ] && { skirt='#6C757D'; face='#ADB5BD'; ink='#6C757D'; rim='#495057'; }
+  local cx=$((x + 24)) cy=$((y + 18)) arrow
+  case "$3" in
+    left)  arrow="$((cx - 13)),$cy $((cx - 1)),$((cy - 11)) $((cx - 1)),$((cy - 5)) $((cx + 13)),$((cy - 5)) $((cx + 13)),$((cy + 5)) $((cx - 1)),$((cy + 5)) $((cx - 1)),$((cy + 11))" ;;
+    right) arrow="$((cx + 13)),$cy $((cx + 1)),$((cy - 11)) $((cx + 1)),$((cy - 5)) $((cx - 13)),$((cy - 5)) $((cx - 13)),$((cy + 5)) $((cx + 1)),$((cy + 5)) $((cx + 1)),$((cy + 11))" ;;
+    up)    arrow="$cx,$((cy - 11)) $((cx - 10)),$((cy - 1)) $((cx - 4)),$((cy - 1)) $((cx - 4)),$((cy + 10)) $((cx + 4)),$((cy + 10)) $((cx + 4)),$((cy - 1)) $((cx + 10)),$((cy - 1))" ;;
+    down)  arrow="$cx,$((cy + 11)) $((cx - 10)),$((cy + 1)) $((cx - 4)),$((cy + 1)) $((cx - 4)),$((cy - 10)) $((cx + 4)),$((cy - 10)) $((cx + 4)),$((cy + 1)) $((cx + 10)),$((cy + 1))" ;;
+  esac
+  keys+=(-fill "$skirt" -stroke "$rim" -strokewidth 3 -draw "roundrectangle $x,$y $((x + 47)),$((y + 43)) 8,8"
+         -fill "$face" -stroke none -draw "roundrectangle $((x + 6)),$((y + 3)) $((x + 41)),$((y + 34)) 6,6"
+         -fill "$ink" -draw "polygon $arrow")
+}
+
 activities() {
   # Drag and drop: two buckets in the sand, shells to the pink one, stars to the orange one.
   board "$ACT/dd_bg.png" '#BDE7FF' '#F2D58E' -fill '#F2D58E' -draw "rectangle 0,260 800,600"
@@ -355,17 +373,27 @@ activities() {
       "${pic[@]}" "${drop[@]}" "$ACT/card_$(printf %02d "$k").png"
   done
 
-  # Lane sorting: three baskets at the bottom, fish falling from the top. Between the baskets
-  # stand the two keyboard keys that steer the fish, left and right arrow keys drawn as keys, so
-  # a child sees what to press.
-  board "$ACT/lanes_bg.png" '#90E0EF' '#0077B6' \
-    -fill none -stroke 'rgba(255,255,255,0.4)' -strokewidth 3 -draw "line 266,0 266,480" -draw "line 533,0 533,480" \
-    -stroke "$NAVY" -strokewidth 3 -fill '#FF6B6B' -draw "roundrectangle 40,480 226,590 20,20" \
-    -fill '#FFD23F' -draw "roundrectangle 306,480 493,590 20,20" -fill '#9BE564' -draw "roundrectangle 573,480 760,590 20,20" \
-    -fill '#ADB5BD' -draw "roundrectangle 238,508 294,566 9,9" -draw "roundrectangle 505,508 561,566 9,9" \
-    -fill '#F8F9FA' -stroke none -draw "roundrectangle 242,511 290,557 7,7" -draw "roundrectangle 509,511 557,557 7,7" \
-    -fill "$NAVY" -draw "polygon 250,534 264,520 264,528 282,528 282,540 264,540 264,548" \
-    -draw "polygon 549,534 535,520 535,528 517,528 517,540 535,540 535,548"
+  # Lane sorting: three baskets at the bottom, fish falling from the top. The fish are steered
+  # from the keyboard, not by clicks: in the middle lane stands a piece of keyboard, its four
+  # arrow keys drawn as key caps with the two that steer lit, under words that say so. One board
+  # per language, for its words.
+  local lang words keys=()
+  key_cap 322 420 left lit; key_cap 376 420 down dim; key_cap 430 420 right lit; key_cap 376 370 up dim
+  for lang in es en; do
+    case $lang in
+      es) words="Usa las flechas\ndel teclado" ;;
+      en) words="Use the arrow keys\non your keyboard" ;;
+    esac
+    mkdir -p "$RES/$lang/images/act"
+    board "$RES/$lang/images/act/lanes_bg.png" '#90E0EF' '#0077B6' \
+      -fill none -stroke 'rgba(255,255,255,0.4)' -strokewidth 3 -draw "line 266,0 266,480" -draw "line 533,0 533,480" \
+      -stroke "$NAVY" -strokewidth 3 -fill '#FF6B6B' -draw "roundrectangle 40,480 226,590 20,20" \
+      -fill '#FFD23F' -draw "roundrectangle 306,480 493,590 20,20" -fill '#9BE564' -draw "roundrectangle 573,480 760,590 20,20" \
+      -fill '#343A40' -strokewidth 2 -draw "roundrectangle 312,360 488,474 12,12" "${keys[@]}" \
+      -font "$BOLD" -pointsize 20 -interline-spacing 2 -gravity north \
+      -fill "$NAVY" -stroke "$NAVY" -strokewidth 6 -annotate +0+296 "$words" \
+      -fill white -stroke none -annotate +0+296 "$words"
+  done
   fish "$ACT/fish_red.png" '#FF6B6B' 96; fish "$ACT/fish_yellow.png" '#FFD23F' 96; fish "$ACT/fish_green.png" '#9BE564' 96
 
   # Board quiz: a winding path of nine squares, a die and a token; the answers lie on a dark
@@ -459,8 +487,23 @@ activities() {
     save -size 120x140 xc:none -fill '#C9CED6' -stroke '#8A909C' -strokewidth 3 \
       -draw "polygon 60,10 96,40 104,110 16,110 24,40" -draw "circle 60,122 60,110" "$ACT/bell_${b}_dis.png"
   done
-  save -size 80x40 xc:none -fill none -stroke '#FFD23F' -strokewidth 4 \
-    -draw "arc 4,4 36,36 120,240" -draw "arc 44,4 76,36 300,420" "$ACT/ring.png"
+  # A bell's ring: sound waves on both sides of it, two frames side by side (the first wave,
+  # then a second one further out). A frame laid 20 pixels left of a bell's picture, level with
+  # its top, centres the waves on the bell's body.
+  local inner=() outer=() seg
+  # Arcs of 70 degrees round the centre (80, 60) on both sides, drawn as short lines.
+  waves() {  # radius
+    awk -v r="$1" 'BEGIN { p = 3.14159265 / 180
+      for (s = 0; s <= 180; s += 180) for (a = -35; a < 35; a += 7)
+        printf "line %d,%d %d,%d\n", 80 + r * cos((a + s) * p), 60 + r * sin((a + s) * p),
+          80 + r * cos((a + 7 + s) * p), 60 + r * sin((a + 7 + s) * p) }'
+  }
+  while read -r seg; do inner+=(-draw "$seg"); done < <(waves 60)
+  while read -r seg; do outer+=(-draw "$seg"); done < <(waves 74)
+  save "(" -size 160x120 xc:none -fill none -stroke white -strokewidth 9 "${inner[@]}" \
+           -stroke '#FB8500' -strokewidth 5 "${inner[@]}" ")" \
+       "(" -size 160x120 xc:none -fill none -stroke white -strokewidth 9 "${inner[@]}" "${outer[@]}" \
+           -stroke '#FB8500' -strokewidth 5 "${inner[@]}" "${outer[@]}" ")" +append "$ACT/ring.png"
 
   # Test screen: a dark board for authors (its word is drawn in yellow) that says how to leave,
   # in each language.

@@ -111,6 +111,13 @@ question_panel() {  # 500x270, drawn over the menu that asks; the words at 20,15
     -draw "roundrectangle 3,3 496,266 28,28" "$COMMON/question_bg.png"
 }
 
+# The word the main menu's name plate shows while no name has been typed: grey, where the
+# plate's text entry (320x48) would draw the name.
+name_hint_image() {  # out, text
+  save_rgba -size 320x48 xc:none -font "$REGULAR" -pointsize 24 -gravity west \
+    -fill '#8A97AD' -annotate +4+2 "$2" "$1"
+}
+
 label_image() {  # out, text
   save_rgba -size 260x56 xc:none -font "$BOLD" -pointsize 30 -gravity west \
     -fill "$NAVY" -annotate +4+0 "$2" "$1"
@@ -330,6 +337,7 @@ words() {  # lang, then the texts in a fixed order
   label_image "$dir/label_language.png" "${11}"
   label_image "$dir/label_volume.png"   "${12}"
   label_image "$dir/label_name.png"     "${13}"
+  name_hint_image "$dir/name_hint.png"  "${13}"
   button_set "$dir" yes     '#5BC236' '#3E8E22' "${14}"
   button_set "$dir" no      '#FF9F1C' '#C87400' "${15}"
   question_image "$dir/ask_replace.png" "${16}"

@@ -1,13 +1,19 @@
 // The demo's village with Lumo walking across it, with a line said and with the board quiz: once
 // the scene runs, a frame (update, pre-render, render) allocates nothing; nor do the conditions
-// that scripts and controllers evaluate every frame. Built as its own program: counting every
-// allocation needs a counter that the other tests must not carry.
+// that scripts and controllers evaluate every frame, nor an idle element given the line it shows.
+// Built as its own program: counting every allocation needs a counter that the other tests must
+// not carry.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
 
 #include "AventuraDemo.h"
 #include "ContadorAsignaciones.h"
 #include "CtrlScumm.h"
 #include "Expresion.h"
+#include "Idle.h"
+#include "IniFile.h"
 #include "Personaje.h"
 #include "TextLayout.h"
 #include "Variables.h"
@@ -84,6 +90,26 @@ TEST(AventuraSinAsignaciones, AShownLineAllocatesNothing) {
     const std::string texto = nilo->Text.str();  // what he was given: the line, all of it shown
     EXPECT_NE(texto.find("playa."), std::string::npos) << texto;
     EXPECT_LT(texto.find("playa."), texto.find(CTextLayout::RevealMark)) << texto;
+}
+
+// An idle element that speaks is given its line in every frame, as the text box reveals it there:
+// the line it already shows is not read again, so a frame spends no allocation on it.
+TEST(AventuraSinAsignaciones, AnIdleElementGivenItsLineAgainAllocatesNothing) {
+    BenchGame juego("idle_asignaciones");
+    std::ofstream(juego.Defs / "idle.TRAMOVELA") << "[FileInfo]\nMain=main\n[IDLE_Bob]\nImg=0\n";
+    CIniFile fichero("defs/idle.TRAMOVELA", TIPO_RECURSO);
+    auto lst = juego.NewList();
+    auto* bob = new CCtrlIdle(&fichero, "IDLE_Bob");
+    lst->InsertarCtrl(bob);
+    const std::string linea = "Soy Bob, y hablo desde mi propia zona de texto.";
+    const std::string comando = CCtrlImagen::COMANDO_TEXTO + linea + CTextLayout::RevealMark + linea;
+    bob->Mensajes(MSG_COMANDO, CControlador::TextoAParam(comando.c_str()), nullptr);
+    ASSERT_EQ(bob->Text.str(), linea + CTextLayout::RevealMark + linea);
+
+    const long long antes = AsignacionesHechas();
+    for (int i = 0; i < 100; i++) bob->Mensajes(MSG_COMANDO, CControlador::TextoAParam(comando.c_str()), nullptr);
+    EXPECT_EQ(AsignacionesHechas() - antes, 0);
+    EXPECT_EQ(bob->Text.str(), linea + CTextLayout::RevealMark + linea);
 }
 
 // The demo's board quiz, as the chapter launches it: while it waits for the roll (Pico's hint in

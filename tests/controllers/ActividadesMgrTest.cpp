@@ -194,6 +194,7 @@ TEST_F(ActividadesMgrTest, RunsThePassesOfItsListAndPointsExpressionsAtIt) {
 
     mgr.LstControladores.LstVariables.Set("Lives", 3);
     EXPECT_EQ(CExpresion::Evaluate("Lives+1"), 4);
+    EXPECT_EQ(CExpresion::Evaluate("CajaTexto.IsEmpty"), 1);  // no text box: nothing waits for a click
 
     EXPECT_EQ(mgr.Update(0.125f, nullptr), 0);
     EXPECT_EQ(mgr.Render(), 1);

@@ -252,17 +252,29 @@ TEST(ArchivosEndToEnd, AClosedStderrEndsNothing) {
               std::string::npos);
 }
 
-// Started with stdin, stdout and stderr closed, the log file must not become descriptor 2 and
-// take every line twice.
+// Started with stdin, stdout and stderr closed, the engine opens /dev/null on each before anything
+// else: a file it opened later (the game folder, the log file) would otherwise become descriptor
+// 2 and get what is meant for stderr, the log file every line twice.
 TEST(ArchivosEndToEnd, ClosedStandardStreamsLeaveTheLogFileOneCopyOfEachLine) {
     FixtureGame game("closed_standard_streams");
     game.Write("game.cfg", "[LOG]\nLogFile=engine.log\n");
-    game.Write("Init.TRAMOVELA", Menu({"Wave", "Config.Save(done.cfg)"}));
+    game.Write("Init.TRAMOVELA", Menu({"Wave", "Config.Save(done.cfg)", "Delay(600)"}));
     game.Start.StandardStreamsClosed = true;
-    EngineRun run = game.Run(30.0);
+    std::vector<std::string> streams;
+    EngineRun run = game.RunThenQuit(
+        [&](int pid) {
+            if (!game.Exists("saved/done.cfg")) return false;
+            for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) {
+                std::error_code error;
+                streams.push_back(fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), error));
+            }
+            return true;
+        },
+        30.0);
     ASSERT_FALSE(run.TimedOut);
+    ASSERT_TRUE(run.QuitSent);
     EXPECT_EQ(run.Status, 0);
-    EXPECT_TRUE(game.Exists("saved/done.cfg"));
+    EXPECT_EQ(streams, std::vector<std::string>(3, "/dev/null"));
     EXPECT_EQ(game.Read("engine.log"), LOG_PRIMERA_LINEA + std::string("warning: Init.TRAMOVELA, script "
                                                                         "Start.Start.AutoRun, line 1: \"Wave\" is no "
                                                                         "keyword, label, assignment or call; it is "

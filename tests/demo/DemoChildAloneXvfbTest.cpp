@@ -2,7 +2,7 @@
 // screen of the main menu loads and deletes but never saves, so a saved game survives it; the
 // menu button, which would do nothing over an activity, is not drawn while one runs; and Pico's
 // instructions for the sand castle and the fishing net say how each is played, in both
-// languages, with the net's arrow keys drawn on its board.
+// languages, with the keyboard's arrow keys and words of the language drawn on the net's board.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -125,19 +125,20 @@ TEST_P(DemoAdventureXvfbTestInstruccion, PicoSaysHowItIsPlayed) {
             << "the castle's instruction never showed as its lines: " << pico.Compared();
         return;
     }
-    // The net: Pico tells how to play over the beach; the board then shows the two arrow keys.
+    // The net: Pico tells how to play over the beach.
     Box walked, net;
     ASSERT_TRUE(Walk(700, 440, standing, walked));
     ASSERT_TRUE(WaitForTheNet(net)) << "the net is not on the screen";
     EXPECT_TRUE(ClickUntil(net.CentreX(), (net.Top + net.Bottom) / 2, [&](SDL_Surface* s) { return pico.Shown(s); }, 20))
         << "the net's instruction never showed as its lines: " << pico.Compared();
-    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> board(IMG_Load((IMAGES + "act/lanes_bg.png").c_str()),
-                                                                        SDL_FreeSurface);
-    ASSERT_NE(board, nullptr);
+    // The board of the language: the keyboard's arrow keys, under words that say to use them.
+    const std::string lanes = DEMO + "/resources/" + a.Idioma + "/images/act/lanes_bg.png";
+    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> board(IMG_Load(lanes.c_str()), SDL_FreeSurface);
+    ASSERT_NE(board, nullptr) << lanes;
     const auto keys = [&board](SDL_Surface* s) {
-        return ShowsPart(s, board.get(), 238, 508, 294, 566) && ShowsPart(s, board.get(), 505, 508, 561, 566);
+        return ShowsPart(s, board.get(), 312, 360, 488, 474) && ShowsPart(s, board.get(), 280, 296, 520, 350);
     };
-    EXPECT_TRUE(ClickUntil(400, 320, keys, 10)) << "the net's board shows no arrow keys";
+    EXPECT_TRUE(ClickUntil(400, 320, keys, 10)) << "the net's board shows no arrow keys or no words";
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
 

@@ -1,5 +1,6 @@
 #include "EndToEnd.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -13,6 +14,9 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
+
+#include "PreparedExec.h"
 
 namespace fs = std::filesystem;
 
@@ -63,6 +67,34 @@ EngineRun FixtureGame::RunThenQuit(const std::function<bool(int pid)>& quitNow, 
     return Launch(timeoutSeconds, extraEnv, &quitNow, quitSignal);
 }
 
+namespace {
+
+// The child of Launch, started as Start asks. Only async-signal-safe calls (PreparedExec.h says
+// why): a test's own threads may run while it forks.
+[[noreturn]] void StartChild(const EngineStart& start, const PreparedExec& exec, const char* errPath, int closedPipe) {
+    // As a program started from a terminal: a test runner started in the background may have
+    // left SIGINT ignored.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    const int err = open(errPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err >= 0 && err != STDERR_FILENO) {
+        dup2(err, STDERR_FILENO);
+        close(err);
+    }
+    if (start.IgnoredSignal) signal(start.IgnoredSignal, SIG_IGN);
+    if (closedPipe >= 0) dup2(closedPipe, STDERR_FILENO);
+    if (start.FileSizeLimit > 0) {
+        const rlimit limit{(rlim_t)start.FileSizeLimit, (rlim_t)start.FileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (chdir("/") != 0) _exit(126);  // the game folder must come from the program path
+    if (start.StandardStreamsClosed)
+        for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) close(fd);
+    exec.Exec();
+}
+
+}  // namespace
+
 EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv,
                               const std::function<bool(int pid)>* quitNow, int quitSignal) const {
     EngineRun run;
@@ -74,32 +106,14 @@ EngineRun FixtureGame::Launch(double timeoutSeconds, const char* extraEnv,
     fs::remove(PathOf("engine"));
     fs::create_symlink(EngineProgramPath, PathOf("engine"));
     const std::string program = (Start.Through.empty() ? Root : Start.Through) + "/engine";
-    std::string errPath = PathOf("stderr.txt");
+    std::vector<std::string> env = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    if (extraEnv) env.push_back(extraEnv);
+    const PreparedExec exec({program}, env);
+    const std::string errPath = PathOf("stderr.txt");
     int closedPipe[2] = {-1, -1};
     if (Start.StderrClosedPipe && pipe(closedPipe) == 0) close(closedPipe[0]);
     pid_t child = fork();
-    if (child == 0) {
-        // As a program started from a terminal: a test runner started in the background may
-        // have left SIGINT ignored.
-        signal(SIGINT, SIG_DFL);
-        signal(SIGTERM, SIG_DFL);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (extraEnv) putenv(const_cast<char*>(extraEnv));
-        FILE* err = freopen(errPath.c_str(), "w", stderr);
-        (void)err;
-        if (Start.IgnoredSignal) signal(Start.IgnoredSignal, SIG_IGN);
-        if (closedPipe[1] >= 0) dup2(closedPipe[1], STDERR_FILENO);
-        if (Start.FileSizeLimit > 0) {
-            rlimit limit{(rlim_t)Start.FileSizeLimit, (rlim_t)Start.FileSizeLimit};
-            setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        if (chdir("/") != 0) _exit(126);  // the game folder must come from the program path
-        if (Start.StandardStreamsClosed)
-            for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) close(fd);
-        execl(program.c_str(), program.c_str(), (char*)nullptr);
-        _exit(127);
-    }
+    if (child == 0) StartChild(Start, exec, errPath.c_str(), closedPipe[1]);
     if (closedPipe[1] >= 0) close(closedPipe[1]);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     int status = 0;

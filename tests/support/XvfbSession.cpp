@@ -1,6 +1,7 @@
 #include "XvfbSession.h"
 
 #include "EndToEnd.h"
+#include "PreparedExec.h"
 
 #include <gtest/gtest.h>
 
@@ -25,19 +26,7 @@ void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 
 }  // namespace
 
-bool OnPath(const char* program) {
-    const char* path = getenv("PATH");
-    std::string rest = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= rest.size()) {
-        size_t end = rest.find(':', start);
-        if (end == std::string::npos) end = rest.size();
-        std::filesystem::path candidate = std::filesystem::path(rest.substr(start, end - start)) / program;
-        if (access(candidate.c_str(), X_OK) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
+bool OnPath(const char* program) { return !ProgramOnPath(program).empty(); }
 
 bool WindowTestsRequired() {
     const char* flag = getenv("ENGINE_REQUIRE_WINDOW_TESTS");
@@ -55,36 +44,15 @@ const char* MissingXTool() {
     return nullptr;
 }
 
-// The environment of the child: this process's, with the entries of `env` in place of those of
-// the same name.
-static std::vector<std::string> EntornoDelHijo(const std::vector<std::string>& env) {
-    std::vector<std::string> entorno;
-    for (char** e = environ; *e; e++) {
-        const std::string entrada = *e;
-        const std::string nombre = entrada.substr(0, entrada.find('=') + 1);
-        bool cambiada = false;
-        for (const std::string& n : env) cambiada = cambiada || n.compare(0, nombre.size(), nombre) == 0;
-        if (!cambiada) entorno.push_back(entrada);
-    }
-    entorno.insert(entorno.end(), env.begin(), env.end());
-    return entorno;
-}
-
-// Everything the child needs is made before the fork: tests start clients from several threads,
-// and a child that allocated could wait for ever on a lock that another thread held at the fork.
 void ChildProcess::Start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                          const std::string& logPath, int keepFd) {
     Stop();
     Status = -1;
-    const std::vector<std::string> entorno = EntornoDelHijo(env);
-    std::vector<char*> args, envp;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (const std::string& e : entorno) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
+    const PreparedExec program(argv, env);
     const char* salida = logPath.empty() ? "/dev/null" : logPath.c_str();
     Id = fork();
     if (Id != 0) return;
+    // Only async-signal-safe calls from here on (PreparedExec.h says why).
     int out = open(salida, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out >= 0) {
         dup2(out, 1);
@@ -93,8 +61,7 @@ void ChildProcess::Start(const std::vector<std::string>& argv, const std::vector
     for (int fd = 3; fd < 256; fd++)
         if (fd != keepFd) close(fd);
     if (chdir("/") != 0) _exit(126);
-    execvpe(args[0], args.data(), envp.data());
-    _exit(127);
+    program.Exec();
 }
 
 bool ChildProcess::Running() {
