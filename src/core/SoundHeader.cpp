@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Bytes.h"
+#include "OggPages.h"
 
 namespace SoundHeader {
 
@@ -57,38 +58,64 @@ SFormato LeerWAV(const unsigned char* d, size_t size) {
     return f;
 }
 
-// The first page holds the identification header. The loader takes the length to decode from
-// the granule positions, reading pages from wherever it finds "OggS"; so every such place is
-// asked, and they must all name the one stream and stay below what memory takes.
+// The channels and rate that any mixer may take: the rest depends on the mixer's own.
+bool FormatoAdmitido(long canales, long frecuencia) {
+    const bool canalesAdmitidos = canales == 1 || canales == 2 || canales == 4 || canales == 6;
+    return canalesAdmitidos && frecuencia >= MinRate && frecuencia <= MaxRate;
+}
+
+// A page that begins a logical stream, of the one version the library reads, with its first
+// packet a Vorbis identification header read whole: its channels and rate.
+bool LeerIdentificacion(const COggPaginas& pagina, long& canales, long& frecuencia) {
+    const unsigned char* cabecera = pagina.Cabecera();
+    const unsigned char* id = pagina.Cuerpo();
+    if (cabecera[4] != 0 || pagina.LargoCuerpo() < 16) return false;
+    if (id[0] != 1 || memcmp(id + 1, "vorbis", 6) != 0 || LE32(id + 7) != 0) return false;
+    canales = id[11];
+    frecuencia = (long)LE32(id + 12);
+    return canales >= 1;
+}
+
+// The loader decodes the whole file into a buffer that it sizes from the granule positions: the
+// last of each chained stream, summed, times the first stream's channels. Each chained stream
+// (as "cat a.ogg b.ogg" makes) begins with a page of its own, judged as the first is, and every
+// later page of it names its stream. The mixer converts the whole buffer from the first stream's
+// format, so only that one is held against the mixer's. A stream's largest granule stands for its
+// last.
 SFormato LeerOgg(const unsigned char* d, size_t size) {
     SFormato f;
-    if (size < 27 || d[4] != 0) return f;
-    const size_t cuerpo = 27 + (size_t)d[26];
-    if (cuerpo > size) return f;
-    size_t largoCuerpo = 0;
-    for (size_t i = 27; i < cuerpo; i++) largoCuerpo += d[i];
-    if (largoCuerpo < 16 || largoCuerpo > size - cuerpo) return f;
-    const unsigned char* id = d + cuerpo;
-    if (id[0] != 1 || memcmp(id + 1, "vorbis", 6) != 0 || LE32(id + 7) != 0) return f;
-    const long canales = id[11];
-    const long frecuencia = (long)LE32(id + 12);
-    if (canales < 1) return f;
-    const unsigned long serie = LE32(d + 14);
-    const unsigned long long maxGranulo = MaxConvertedBytes / 2 / (unsigned long long)canales;
-    unsigned long long granuloMayor = 0;
-    for (size_t i = 0; i + 27 <= size; i++) {
-        if (!Es(d + i, "OggS")) continue;
-        const unsigned long long granulo = Bytes::LE64(d + i + 6);
-        if (LE32(d + i + 14) != serie) return f;
+    COggPaginas pagina(d, size);
+    unsigned long serie = 0;
+    unsigned long long maxGranulo = 0, granuloMayor = 0, granulos = 0;
+    bool primera = true;
+    while (pagina.Siguiente()) {
+        const unsigned char* cabecera = pagina.Cabecera();
+        if (cabecera[5] & 2) {  // the first page of a stream
+            long canales = 0, frecuencia = 0;
+            if (!LeerIdentificacion(pagina, canales, frecuencia)) return SFormato();
+            if (primera) {
+                f.Canales = canales;
+                f.Frecuencia = frecuencia;
+                maxGranulo = MaxConvertedBytes / 2 / (unsigned long long)canales;
+            } else if (!FormatoAdmitido(canales, frecuencia)) {
+                return SFormato();
+            }
+            primera = false;
+            serie = LE32(cabecera + 14);
+            granulos += granuloMayor;
+            granuloMayor = 0;
+        } else if (primera || LE32(cabecera + 14) != serie) {
+            return SFormato();
+        }
+        const unsigned long long granulo = Bytes::LE64(cabecera + 6);
         if (granulo == ~0ull) continue;  // no packet ends on the page
-        if (granulo > maxGranulo) return f;
+        if (granulo > maxGranulo) return SFormato();
         if (granulo > granuloMayor) granuloMayor = granulo;
     }
+    if (primera) return f;
     f.Leido = true;
     f.Muestra = AUDIO_S16LSB;
-    f.Canales = canales;
-    f.Frecuencia = frecuencia;
-    f.Decodificados = granuloMayor * 2 * (unsigned long long)canales;
+    f.Decodificados = (granulos + granuloMayor) * 2 * (unsigned long long)f.Canales;
     return f;
 }
 
@@ -102,9 +129,7 @@ SFormato Leer(const unsigned char* data, size_t size) {
 }
 
 bool Aceptable(const SFormato& f, const SMezclador& m) {
-    if (!f.Leido || f.Decodificados > MaxConvertedBytes) return false;
-    if (f.Canales != 1 && f.Canales != 2 && f.Canales != 4 && f.Canales != 6) return false;
-    if (f.Frecuencia < MinRate || f.Frecuencia > MaxRate) return false;
+    if (!f.Leido || f.Decodificados > MaxConvertedBytes || !FormatoAdmitido(f.Canales, f.Frecuencia)) return false;
     if (m.Frecuencia < 1 || m.Canales < 1 || m.Canales > 2) return false;
     const long alta = f.Frecuencia > m.Frecuencia ? f.Frecuencia : m.Frecuencia;
     const long baja = f.Frecuencia > m.Frecuencia ? m.Frecuencia : f.Frecuencia;

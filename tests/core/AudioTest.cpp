@@ -6,8 +6,10 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
 
 namespace {
 
@@ -155,6 +157,35 @@ TEST_F(AudioTest, LoadsASoundFromAPak) {
     CAudio sound(&System, "packed.wav", 0);
     ASSERT_TRUE(sound.pChunk);
     EXPECT_EQ(sound.pChunk->alen, 22050u / 2 * 4);
+}
+
+// Ogg files that the mixer plays though a reading of every "OggS" as a page would refuse them.
+TEST_F(AudioTest, ChainedOggAndACapturePatternInAPacketLoadAndPlay) {
+    const std::filesystem::path media = std::filesystem::path(ENGINE_SOURCE_DIR) / "tests" / "fixtures" / "media";
+    struct OggCase {
+        const char* File;
+        Uint32 Frames;  // mono at 22050 Hz, played as stereo
+    };
+    const OggCase cases[] = {{"encadenado.ogg", 17640 + 4410}, {"oggs_en_comentario.ogg", 4410}};
+    for (const OggCase& c : cases) {
+        SCOPED_TRACE(c.File);
+        std::filesystem::copy_file(media / c.File, Dir / "resources" / "es" / c.File);
+        CAudio sound(&System, c.File, 0);
+        ASSERT_TRUE(sound.pChunk);
+        EXPECT_EQ(sound.pChunk->alen, c.Frames * 4);
+        sound.Play(false);
+        EXPECT_TRUE(sound.IsPlaying());
+    }
+    // The chained file's second stream, a 660 Hz tone, follows the first: about 264 sign changes
+    // in its 0.2 s.
+    CAudio chained(&System, "encadenado.ogg", 0);
+    ASSERT_TRUE(chained.pChunk);
+    const Sint16* left = (const Sint16*)chained.pChunk->abuf;
+    int changes = 0;
+    for (Uint32 frame = 17640 + 1; frame < 17640 + 4410; frame++)
+        changes += (left[2 * frame] < 0) != (left[2 * (frame - 1)] < 0);
+    EXPECT_GT(changes, 240);
+    EXPECT_LT(changes, 290);
 }
 
 TEST_F(AudioTest, GroupPausesResumesAndForgetsDeletedSounds) {

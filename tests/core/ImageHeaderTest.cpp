@@ -65,6 +65,7 @@ TEST(ImageHeaderTest, ReadsTheDeclaredSizeAndRefusesWhatTheDecoderWouldTrust) {
         {"png", Png(800, 600), ACEPTADA, 800, 600},
         {"png at the limit", Png(4096, 4096), ACEPTADA, 4096, 4096},
         {"png one pixel wider", Png(4097, 1), DEMASIADO_GRANDE, 4097, 1},
+        {"png one pixel taller", Png(1, 4097), DEMASIADO_GRANDE, 1, 4097},
         {"png huge", Png(0xFFFFFFFF, 0xFFFFFFFF), DEMASIADO_GRANDE, 0xFFFFFFFFll, 0xFFFFFFFFll},
         {"png empty", Png(0, 10), DANADA, 0, 10},
         {"png cut short", Png(10, 10).substr(0, 20), DANADA},
@@ -76,11 +77,15 @@ TEST(ImageHeaderTest, ReadsTheDeclaredSizeAndRefusesWhatTheDecoderWouldTrust) {
         {"bmp 1 bit, 3 colours", Bmp(4, 4, 1, 0, 3), DANADA, 4, 4},
         {"bmp rle8", Bmp(4, 4, 8, 1), ACEPTADA, 4, 4},
         {"bmp rle8 at 24 bits", Bmp(4, 4, 24, 1), DANADA, 4, 4},
+        {"bmp rle4", Bmp(4, 4, 4, 2), ACEPTADA, 4, 4},
+        {"bmp rle4 at 8 bits", Bmp(4, 4, 8, 2), DANADA, 4, 4},
         {"bmp bit fields", Bmp(4, 4, 32, 3), ACEPTADA, 4, 4},
         {"bmp jpeg inside", Bmp(4, 4, 24, 4), DANADA, 4, 4},
         {"bmp 0x8001 bits", Bmp(4, 3, 0x8001), DANADA, 4, 3},
         {"bmp 0 bits", Bmp(4, 3, 0), DANADA, 4, 3},
         {"bmp huge", Bmp(10000, 10000), DEMASIADO_GRANDE, 10000, 10000},
+        {"bmp at the limit, top down", Bmp(4096, -4096), ACEPTADA, 4096, 4096},
+        {"bmp one pixel taller, top down", Bmp(4096, -4097), DEMASIADO_GRANDE, 4096, 4097},
         {"bmp negative width", Bmp(-4, 4), DANADA, -4, 4},
         {"bmp height of INT_MIN", Bmp(4, -2147483647 - 1), DEMASIADO_GRANDE, 4, 2147483648ll},
         {"bmp info header past the end", Bmp(4, 4).substr(0, 40), DANADA},
@@ -107,7 +112,8 @@ TEST(ImageHeaderTest, ReadsTheDeclaredSizeAndRefusesWhatTheDecoderWouldTrust) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        SCabecera h = Leer((const unsigned char*)c.Bytes.data(), c.Bytes.size());
+        const std::vector<unsigned char> file(c.Bytes.begin(), c.Bytes.end());  // a read past its end is an error
+        SCabecera h = Leer(file.data(), file.size());
         EXPECT_EQ(h.Veredicto, c.Veredicto);
         if (c.Veredicto != NO_SOPORTADA && c.Ancho) {
             EXPECT_EQ(h.Ancho, c.Ancho);

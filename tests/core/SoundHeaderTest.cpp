@@ -29,18 +29,45 @@ std::string PcmWav(unsigned channels, unsigned long rate, unsigned bits = 16, si
     return Wav(Fmt(1, channels, rate, bits) + Chunk("data", std::string(bytes, '\0')));
 }
 
-// An Ogg page holding one packet of the stream `serial`.
-std::string Page(unsigned long long granule, unsigned long serial, const std::string& packet) {
-    return "OggS" + std::string(1, '\0') + std::string(1, '\2') + LE(granule, 8) + LE(serial, 4) + LE(0, 4) + LE(0, 4) +
-           std::string(1, (char)1) + std::string(1, (char)packet.size()) + packet;
+// The Ogg checksum, bit by bit: CRC-32 of polynomial 0x04C11DB7, no reflection, starting at 0.
+unsigned long OggCrc(const std::string& bytes) {
+    uint32_t r = 0;
+    for (unsigned char c : bytes) {
+        r ^= (uint32_t)c << 24;
+        for (int k = 0; k < 8; k++) r = r & 0x80000000u ? r << 1 ^ 0x04C11DB7u : r << 1;
+    }
+    return r;
+}
+
+constexpr char Begins = 2;
+
+// The page with its checksum made.
+std::string Sealed(std::string page) {
+    page.replace(22, 4, LE(0, 4));
+    return page.replace(22, 4, LE(OggCrc(page), 4));
+}
+
+// An Ogg page holding one packet (of up to 65024 bytes) of the stream `serial`.
+std::string Page(unsigned long long granule, unsigned long serial, const std::string& packet, char flags = 0) {
+    std::string lacing(packet.size() / 255, '\xFF');
+    lacing += (char)(packet.size() % 255);
+    return Sealed("OggS" + std::string(1, '\0') + std::string(1, flags) + LE(granule, 8) + LE(serial, 4) + LE(0, 4) +
+                  LE(0, 4) + std::string(1, (char)lacing.size()) + lacing + packet);
 }
 
 std::string VorbisId(unsigned channels, unsigned long rate) {
     return "\x01vorbis" + LE(0, 4) + std::string(1, (char)channels) + LE(rate, 4) + std::string(12, '\0') + "\xB8\x01";
 }
 
-std::string Ogg(unsigned channels, unsigned long rate, unsigned long long lastGranule, unsigned long lastSerial = 7) {
-    return Page(0, 7, VorbisId(channels, rate)) + Page(lastGranule, lastSerial, std::string(20, 'x'));
+std::string Ogg(unsigned channels, unsigned long rate, unsigned long long lastGranule, unsigned long serial = 7,
+                unsigned long lastSerial = 7) {
+    return Page(0, serial, VorbisId(channels, rate), Begins) + Page(lastGranule, lastSerial, std::string(20, 'x'));
+}
+
+// Read from a buffer of the file's exact size, so that a read past its end is an error.
+SFormato Read(const std::string& bytes) {
+    const std::vector<unsigned char> file(bytes.begin(), bytes.end());
+    return Leer(file.data(), file.size());
 }
 
 struct Case {
@@ -67,6 +94,7 @@ TEST(SoundHeaderTest, OnlyWhatTheMixerCanConvertReachesIt) {
         {"wav 0 Hz", PcmWav(1, 0), false},
         {"wav 1 Hz", PcmWav(1, 1), false},
         {"wav 1999 Hz", PcmWav(1, 1999), false},
+        {"wav 192000 Hz", PcmWav(2, 192000), true},
         {"wav 192001 Hz", PcmWav(2, 192001), false},
         {"wav 4294967295 Hz", PcmWav(2, 4294967295ul), false},
         {"wav 24 bits", PcmWav(2, 22050, 24), false},
@@ -84,31 +112,61 @@ TEST(SoundHeaderTest, OnlyWhatTheMixerCanConvertReachesIt) {
         {"ogg 3 channels", Ogg(3, 44100, 100), false},
         {"ogg lasting past memory", Ogg(2, 44100, 1ull << 40), false},
         {"ogg of a granule past what converts", Ogg(1, 2000, 10000000), false},
-        {"ogg with a page of another stream", Ogg(2, 44100, 100, 8), false},
+        {"ogg of a granule whose converted size wraps to 0", Ogg(2, 44100, 1ull << 62), false},
+        {"ogg with a page of another stream", Ogg(2, 44100, 100, 7, 8), false},
         {"ogg with a page without a packet end", Ogg(2, 44100, ~0ull), true},
-        {"ogg whose first packet is no vorbis header", Page(0, 7, std::string(30, 'v')), false},
+        {"ogg whose first packet is no vorbis header", Page(0, 7, std::string(30, 'v'), Begins), false},
+        {"ogg whose first page begins no stream", Page(0, 0, VorbisId(2, 44100)) + Ogg(2, 44100, 100), false},
+        {"ogg whose first page is of version 1",
+         Sealed(Page(0, 7, VorbisId(2, 44100), Begins).replace(4, 1, "\x01")) + Page(100, 7, "x"), false},
+        {"ogg whose first page's body is too short", Page(0, 7, VorbisId(2, 44100).substr(0, 15), Begins), false},
         {"ogg cut inside its first page", Ogg(2, 44100, 100).substr(0, 40), false},
-        {"ogg with a page hidden in a packet",
-         Page(0, 7, VorbisId(2, 44100)) +
-             Page(10, 7, "OggS" + std::string(2, '\0') + LE(1ull << 40, 8) + LE(7, 4) + std::string(20, '\0')),
+        {"ogg cut inside its first page's segment table", Ogg(2, 44100, 100).substr(0, 27), false},
+        {"ogg ending in a capture pattern", Ogg(2, 44100, 100) + "OggS", true},
+        {"ogg with a page of the largest body", Ogg(2, 44100, 100) + Page(200, 7, std::string(65024, 'x')), true},
+        {"ogg with a page hidden at the start of the largest body",
+         Ogg(2, 44100, 100) + Page(200, 7, Page(1ull << 40, 7, "") + std::string(64996, 'x')), false},
+        {"ogg whose first page's checksum is wrong", Ogg(2, 44100, 100).replace(22, 1, "!"), false},
+        {"ogg whose last page is cut short", Ogg(2, 44100, 100) + Page(1ull << 40, 7, std::string(20, 'x')).substr(0, 40),
+         true},
+        {"ogg with a page hidden in a packet", Page(0, 7, VorbisId(2, 44100), Begins) + Page(10, 7, Page(1ull << 40, 7, "")),
          false},
+        {"ogg with a capture pattern in a packet that starts no page",
+         Page(0, 7, VorbisId(2, 44100), Begins) + Page(10, 7, "OggS" + std::string(2, '\0') + LE(1ull << 40, 8) + LE(8, 4) +
+                                                              std::string(9, '\0') + "xx"),
+         true},
+        {"ogg chained", Ogg(2, 44100, 44100) + Ogg(2, 44100, 22050, 8, 8), true},
+        {"ogg chained, the same stream twice", Ogg(2, 44100, 44100) + Ogg(2, 44100, 44100), true},
+        {"ogg chained to a stream of 3 channels", Ogg(2, 44100, 100) + Ogg(3, 44100, 100, 8, 8), false},
+        {"ogg chained to a stream of 1999 Hz", Ogg(2, 44100, 100) + Ogg(2, 1999, 100, 8, 8), false},
+        {"ogg chained to a stream that is no vorbis",
+         Ogg(2, 44100, 100) + Page(0, 8, std::string(30, 'v'), Begins) + Page(100, 8, "x"), false},
+        {"ogg chained, each stream within what converts but not both",
+         Ogg(2, 44100, 40000000) + Ogg(2, 44100, 40000000, 8, 8), false},
         {"aiff", "FORM" + LE(0, 4) + "AIFF", false},
         {"voc", "Creative Voice File\x1A", false},
         {"three bytes", "RIF", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(Aceptable(Leer((const unsigned char*)c.Bytes.data(), c.Bytes.size()), mixer), c.Accepted);
+        EXPECT_EQ(Aceptable(Read(c.Bytes), mixer), c.Accepted);
     }
 }
 
 TEST(SoundHeaderTest, TheRateStaysWithinSixteenTimesTheMixers) {
-    const std::string wav = PcmWav(2, 2000);
-    const SFormato f = Leer((const unsigned char*)wav.data(), wav.size());
-    EXPECT_TRUE(Aceptable(f, SMezclador{22050, AUDIO_S16LSB, 2}));
-    EXPECT_TRUE(Aceptable(f, SMezclador{32000, AUDIO_S16LSB, 1}));
-    EXPECT_FALSE(Aceptable(f, SMezclador{48000, AUDIO_S16LSB, 2}));
-    EXPECT_FALSE(Aceptable(f, SMezclador{0, AUDIO_S16LSB, 2}));
+    struct RateCase {
+        unsigned long File;
+        int Mixer, MixerChannels;
+        bool Accepted;
+    };
+    const RateCase cases[] = {
+        {2000, 22050, 2, true},    {2000, 32000, 1, true},     {2000, 32001, 2, false}, {2000, 48000, 2, false},
+        {176400, 11025, 2, true}, {176401, 11025, 2, false}, {2000, 0, 2, false},
+    };
+    for (const RateCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.File) + " Hz, mixer " + std::to_string(c.Mixer) + " Hz");
+        EXPECT_EQ(Aceptable(Read(PcmWav(2, c.File)), SMezclador{c.Mixer, AUDIO_S16LSB, c.MixerChannels}), c.Accepted);
+    }
 }
 
 TEST(SoundHeaderTest, TheConvertedSizeStaysWithinItsBound) {
@@ -118,8 +176,8 @@ TEST(SoundHeaderTest, TheConvertedSizeStaysWithinItsBound) {
     const SMezclador mixer{22050, AUDIO_S16LSB, 2};
     std::string fits = PcmWav(1, 2000, 8, bytes / 2);
     std::string past = PcmWav(1, 2000, 8, bytes * 2);
-    EXPECT_TRUE(Aceptable(Leer((const unsigned char*)fits.data(), fits.size()), mixer));
-    EXPECT_FALSE(Aceptable(Leer((const unsigned char*)past.data(), past.size()), mixer));
+    EXPECT_TRUE(Aceptable(Read(fits), mixer));
+    EXPECT_FALSE(Aceptable(Read(past), mixer));
 }
 
 }  // namespace
