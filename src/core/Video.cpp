@@ -21,6 +21,8 @@ const unsigned char kFinSistema = 0xB9;  // a system stream's end code
 const unsigned char kSecuencia = 0xB3;  // a video stream's sequence header
 const unsigned char kGrupo = 0xB8;      // a group of pictures
 const unsigned char kImagen = 0x00;     // a picture
+const unsigned char kDatosDeUsuario = 0xB2;
+const unsigned char kFinSecuencia = 0xB7;
 const size_t kCampoSecuencia = 8;       // a sequence header's fields after its start code
 const size_t kCampoGrupo = 4;           // a group's and a picture's fields after theirs
 const size_t kMatriz = 64;              // a quantiser matrix a sequence header may carry
@@ -76,9 +78,9 @@ bool SaltarRelleno(CTrozos& in) {
 // A video elementary stream judged as smpeg's decoder will meet it, fed in pieces of any size:
 // zero stuffing, then a sequence header first; every sequence header of the first's picture
 // size, which is not zero (smpeg keeps the buffers it made for the first size and writes a larger
-// picture past them); a picture after it (on a stream of headers alone smpeg never returns); and
-// no sequence, group or picture header cut by the next start code, nor one that ends the stream
-// with nothing after it (smpeg spins at such an end).
+// picture past them); a picture after it (on a stream of headers alone smpeg never returns), of
+// the kinds it decodes and an I picture first; only video start codes; no sequence, group or picture header cut by the next start
+// code, nor one that ends the stream with nothing after it (smpeg spins at such an end).
 class CFlujoVideo {
 public:
     void Leer(const unsigned char* datos, size_t n) {
@@ -107,14 +109,31 @@ private:
     void Empezar(unsigned char codigo) {
         // The 00 00 01 just read counted as fields of the header before.
         if (Codigo >= 0 && Recogidos < Necesarios + 3) IndValido = false;
-        if (Codigo < 0 && codigo != kSecuencia) IndValido = false;
+        if (Codigo < 0 ? codigo != kSecuencia : !CodigoDeVideo(codigo)) IndValido = false;
         Codigo = codigo;
         Recogidos = 0;
         Necesarios = codigo == kSecuencia ? kCampoSecuencia : codigo == kGrupo || codigo == kImagen ? kCampoGrupo : 0;
         if (codigo == kImagen) IndImagen = true;
     }
 
+    // The start codes of an MPEG-1 video stream, and a slice only inside the picture's rows.
+    // smpeg takes a system stream's codes inside a video stream for data (it spins on some), and
+    // writes a slice below the picture's last row outside its memory.
+    bool CodigoDeVideo(unsigned char codigo) const {
+        if (codigo >= 1 && codigo <= 0xAF) return codigo <= (Alto + 15) / 16;
+        return codigo == kImagen || codigo == kDatosDeUsuario || codigo == kSecuencia || codigo == kFinSecuencia ||
+               codigo == kGrupo;
+    }
+
     void CabeceraEntera() {
+        // smpeg ends the program on a D picture and reads outside its memory when the first picture
+        // is not an I picture, which the others are predicted from: only I, P and B pictures pass,
+        // and an I picture first.
+        if (Codigo == kImagen) {
+            const int tipo = (Campos[1] >> 3) & 7;
+            IndIntra = IndIntra || tipo == 1;
+            if (tipo < 1 || tipo > 3 || !IndIntra) IndValido = false;
+        }
         if (Codigo != kSecuencia) return;
         if (Recogidos == kCampoSecuencia) {
             const int ancho = (Campos[0] << 4) | (Campos[1] >> 4);
@@ -134,6 +153,7 @@ private:
 
     bool IndValido = true;
     bool IndImagen = false;
+    bool IndIntra = false;  // an I picture seen
     uint32_t Ultimos = 0xFFFFFFFFu;
     int Codigo = -1;  // the last start code's, -1 before the first
     size_t Recogidos = 0, Necesarios = 0;  // bytes after it, and those its header needs
@@ -160,8 +180,8 @@ bool CargaDePaquete(const unsigned char* datos, size_t n, size_t& inicio, size_t
 
 // An MPEG-1 system stream (the only kind smpeg plays), walked from pack to pack and packet to
 // packet by their declared lengths, its video packets' payloads fed to `video`; joined streams
-// follow one another. False when the walk meets anything else; a unit cut by the end of the file
-// ends it.
+// follow one another, with only zero bytes between units. False when the walk meets anything
+// else; a unit cut by the end of the file ends it.
 bool LeerSistema(CTrozos& in, CFlujoVideo& video) {
     while (SaltarRelleno(in)) {
         size_t n = in.Mirar(kMaxPaquete);
@@ -187,7 +207,9 @@ bool LeerSistema(CTrozos& in, CFlujoVideo& video) {
             return false;
         }
     }
-    return true;
+    // Only the end of the file ends the walk: smpeg looks for its way through anything else, and
+    // may find video there that this walk never judged.
+    return in.Mirar(3) < 3;
 }
 
 }  // namespace

@@ -188,6 +188,20 @@ TEST(VideoJugable, JudgesTheWholeFileAsSmpegMeetsIt) {
     const std::string tiny = LeerArchivo(Fixtures / "tiny.mpg");
     EXPECT_TRUE(Jugable(tiny + tiny));
     EXPECT_FALSE(Jugable(tiny + LeerArchivo(Intro)));
+
+    // Between a system stream's units only zero bytes: smpeg looks through anything else for video
+    // the check never judged.
+    EXPECT_TRUE(Jugable(tiny.substr(0, 2048) + std::string(7, '\0') + tiny.substr(2048)));
+    EXPECT_FALSE(Jugable(tiny.substr(0, 2048) + "\x07" + tiny.substr(2048)));
+
+    // The first picture's kind, in its header's byte 25: smpeg ends the program on a D picture,
+    // and reads outside its memory when the first picture is a P or a B picture.
+    const std::string corto = LeerArchivo(Fixtures / "video_corto.m1v");
+    for (int tipo = 0; tipo < 8; tipo++) {
+        std::string clip = corto;
+        clip[25] = (char)((clip[25] & ~0x38) | tipo << 3);
+        EXPECT_EQ(Jugable(clip), tipo == 1) << "first picture of kind " << tipo;
+    }
 }
 
 // A video stream ending inside a header, or right after one, makes smpeg spin, and a header cut
