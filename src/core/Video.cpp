@@ -84,13 +84,28 @@ bool SaltarRelleno(CTrozos& in) {
 class CFlujoVideo {
 public:
     void Leer(const unsigned char* datos, size_t n) {
-        for (size_t i = 0; i < n && IndValido; i++) Byte(datos[i]);
+        for (size_t i = 0; i < n && IndValido;) {
+            if (Codigo >= 0 && Recogidos >= Necesarios) i = SaltarDatos(datos, n, i);
+            Byte(datos[i++]);
+        }
     }
     bool Jugable() const {
         return IndValido && Ancho > 0 && IndImagen && (Necesarios == 0 || Recogidos > Necesarios);
     }
 
 private:
+    // Past the data after a whole header to two bytes before the next 01 byte (a start code's
+    // third), or to the piece's last two bytes: where the next start code may begin.
+    size_t SaltarDatos(const unsigned char* datos, size_t n, size_t i) {
+        if (i + 5 > n || (Ultimos & 0xFFFFFFu) == 1) return i;  // the next byte may be a start code's last
+        const void* uno = memchr(datos + i, 1, n - i);
+        const size_t hasta = uno ? (size_t)((const unsigned char*)uno - datos) : n;
+        if (hasta < i + 5) return i;
+        Recogidos += hasta - 2 - i;
+        Ultimos = (uint32_t)datos[hasta - 5] << 16 | (uint32_t)datos[hasta - 4] << 8 | datos[hasta - 3];
+        return hasta - 2;
+    }
+
     void Byte(unsigned char b) {
         Ultimos = Ultimos << 8 | b;
         if ((Ultimos & 0xFFFFFF00u) == 0x100u) {

@@ -194,9 +194,17 @@ TEST(VideoJugable, JudgesTheWholeFileAsSmpegMeetsIt) {
     EXPECT_TRUE(Jugable(tiny.substr(0, 2048) + std::string(7, '\0') + tiny.substr(2048)));
     EXPECT_FALSE(Jugable(tiny.substr(0, 2048) + "\x07" + tiny.substr(2048)));
 
+    // Only video start codes, and slices inside the picture's 8 rows (the first slice's code is
+    // byte 31).
+    const std::string corto = LeerArchivo(Fixtures / "video_corto.m1v");
+    for (const auto& [codigo, jugable] : {std::pair{0x01, true}, {0x08, true}, {0x09, false}, {0xE0, false}, {0xBA, false}}) {
+        std::string clip = corto;
+        clip[31] = (char)codigo;
+        EXPECT_EQ(Jugable(clip), jugable) << "first slice's code " << codigo;
+    }
+
     // The first picture's kind, in its header's byte 25: smpeg ends the program on a D picture,
     // and reads outside its memory when the first picture is a P or a B picture.
-    const std::string corto = LeerArchivo(Fixtures / "video_corto.m1v");
     for (int tipo = 0; tipo < 8; tipo++) {
         std::string clip = corto;
         clip[25] = (char)((clip[25] & ~0x38) | tipo << 3);
