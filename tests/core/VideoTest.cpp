@@ -203,6 +203,18 @@ TEST(VideoJugable, JudgesTheWholeFileAsSmpegMeetsIt) {
         EXPECT_EQ(Jugable(clip), jugable) << "first slice's code " << codigo;
     }
 
+    // A picture size of zero on either side (12 bits each from byte 4), also where the stream is
+    // cut before its first slice, so no slice lies below the picture's rows.
+    const std::string sinCortes = corto.substr(0, 29);
+    EXPECT_TRUE(Jugable(sinCortes));
+    std::string anchoCero = sinCortes, altoCero = sinCortes;
+    anchoCero[4] = 0;
+    anchoCero[5] = (char)(anchoCero[5] & 0x0F);
+    altoCero[5] = (char)(altoCero[5] & 0xF0);
+    altoCero[6] = 0;
+    EXPECT_FALSE(Jugable(anchoCero));
+    EXPECT_FALSE(Jugable(altoCero));
+
     // The first picture's kind, in its header's byte 25: smpeg ends the program on a D picture,
     // and reads outside its memory when the first picture is a P or a B picture.
     for (int tipo = 0; tipo < 8; tipo++) {
