@@ -19,7 +19,7 @@ command -v "$CONVERT" >/dev/null || { echo "ImageMagick convert is missing" >&2;
 ADV="$RES/common/images/adv"
 ACT="$RES/common/images/act"
 PLAYERS="$RES/common/players"
-mkdir -p "$ADV" "$ACT" "$PLAYERS"
+mkdir -p "$ADV" "$ACT" "$PLAYERS" "$RES/es/images/act" "$RES/en/images/act"
 
 NAVY='#2B3A67'
 
@@ -286,6 +286,11 @@ interface() {
 # ---------------------------------------------------------------------------------------------
 # Activities. Every board is a full screen; the pieces are small.
 
+# The text of a language folder: the Spanish one for es, else the English one.
+in_language() {  # lang, Spanish text, English text
+  if [ "$1" = es ]; then echo "$2"; else echo "$3"; fi
+}
+
 board() {  # out, top colour, bottom colour, extra draw args...
   local out="$1" top="$2" bottom="$3"; shift 3
   save_flat -size 800x600 gradient:"$top"-"$bottom" "$@" "$out"
@@ -380,11 +385,7 @@ activities() {
   local lang words keys=()
   key_cap 322 420 left lit; key_cap 376 420 down dim; key_cap 430 420 right lit; key_cap 376 370 up dim
   for lang in es en; do
-    case $lang in
-      es) words="Usa las flechas\ndel teclado" ;;
-      en) words="Use the arrow keys\non your keyboard" ;;
-    esac
-    mkdir -p "$RES/$lang/images/act"
+    words=$(in_language "$lang" "Usa las flechas\ndel teclado" "Use the arrow keys\non your keyboard")
     board "$RES/$lang/images/act/lanes_bg.png" '#90E0EF' '#0077B6' \
       -fill none -stroke 'rgba(255,255,255,0.4)' -strokewidth 3 -draw "line 266,0 266,480" -draw "line 533,0 533,480" \
       -stroke "$NAVY" -strokewidth 3 -fill '#FF6B6B' -draw "roundrectangle 40,480 226,590 20,20" \
@@ -509,11 +510,8 @@ activities() {
   # in each language.
   local lang way
   for lang in es en; do
-    case $lang in
-      es) way="Pantalla de prueba. Escape o la flecha: volver al pueblo." ;;
-      en) way="Test screen. Escape or the arrow: back to the village." ;;
-    esac
-    mkdir -p "$RES/$lang/images/act"
+    way=$(in_language "$lang" "Pantalla de prueba. Escape o la flecha: volver al pueblo." \
+      "Test screen. Escape or the arrow: back to the village.")
     board "$RES/$lang/images/act/test_bg.png" '#1B263B' '#0D1B2A' -fill none -stroke '#778DA9' -strokewidth 4 \
       -draw "roundrectangle 150,200 650,400 20,20" -stroke none -fill white -font "$BOLD" -pointsize 22 \
       -gravity north -annotate +0+470 "$way"

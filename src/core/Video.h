@@ -27,13 +27,11 @@ public:
     bool Stop();
     void SetLoop(bool loop);
 
-    // Bytes of a file's start that CabeceraJugable looks at.
-    static constexpr size_t BytesCabecera = 64 * 1024;
-    // Whether the start of a file holds what smpeg needs before it is given the file: a video
-    // stream that begins with a whole sequence header, or a system stream whose first video
-    // packet is followed by one. smpeg spins for good inside its open on some streams that lack
-    // it (one cut inside its first packet's header).
-    static bool CabeceraJugable(const unsigned char* datos, size_t tamano);
+    // Whether smpeg can be given the whole file: an MPEG-1 video stream, or a system stream whose
+    // video packets carry one, that smpeg decodes to its end without crashing or spinning. Read
+    // once, in bounded pieces; the stream is left at its start.
+    static bool Jugable(SDL_RWops* stream);
+    static bool Jugable(const unsigned char* datos, size_t tamano);
 
     // Videos open at this moment; the first one pauses the raster, the last one resumes it.
     static int NumVideosAbiertos() { return NumAbiertos; }
@@ -44,7 +42,6 @@ private:
     bool Abrir(const char* video);
     // An smpeg stream made from `stream`, which it then owns; null (the stream closed) otherwise.
     static SMPEG* AbrirMpeg(SDL_RWops* stream);
-    static bool CabeceraJugable(SDL_RWops* stream);
     void TomarPantalla();
     void SoltarPantalla();
 };

@@ -1,5 +1,5 @@
 // Damaged MPEG files played by a script: each is refused with one line before smpeg sees it (smpeg
-// spins for good opening some of them), and the script goes on.
+// spins for good on some of them and crashes on others), and the script goes on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,10 +12,11 @@
 
 namespace {
 
-std::string Clip() {
-    std::ifstream in(std::string(ENGINE_SOURCE_DIR) + "/tests/fixtures/media/tiny.mpg", std::ios::binary);
+std::string Fixture(const char* name) {
+    std::ifstream in(std::string(ENGINE_SOURCE_DIR) + "/tests/fixtures/media/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+std::string Clip() { return Fixture("tiny.mpg"); }
 
 // The clip's first pack and system header end at byte 27, where its first video packet begins;
 // the packet's header ends at byte 43, where the sequence header begins. Cut to its first 2000
@@ -55,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
                         std::string cut = clip.substr(0, 2000);
                         cut[33] = 0x63;  // a buffer size where the time stamp belongs
                         return cut;
-                    }}),
+                    }},
+        DamagedCase{"joined_to_a_larger_clip", [](const std::string&) { return Fixture("video_unido_mayor.mpg"); }},
+        DamagedCase{"a_later_larger_header", [](const std::string&) { return Fixture("video_mayor_despues.m1v"); }},
+        DamagedCase{"a_sequence_header_alone", [](const std::string&) { return Fixture("video_solo_cabecera.m1v"); }}),
     RowName());
 
 }  // namespace

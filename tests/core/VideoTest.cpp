@@ -142,18 +142,98 @@ TEST_F(VideoTest, ASecondVideoDoesNotTakeTheScreenFromTheFirst) {
     EXPECT_FALSE(Raster->IndPausa);
 }
 
+std::string LeerArchivo(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Judged in a buffer of exactly its size, so a read past its end is an overflow.
+bool Jugable(const std::string& clip) {
+    std::vector<unsigned char> copia(clip.begin(), clip.end());
+    return CVideo::Jugable(copia.data(), copia.size());
+}
+
+const std::filesystem::path Intro = std::filesystem::path(ENGINE_SOURCE_DIR) / "demo/resources/common/video/intro.mpg";
+
 // What smpeg is given: the clips it plays, never a start it may spin on (cut before the end of
 // the first video packet's sequence header, at byte 55 of the clip).
-TEST(VideoCabecera, TakesWholeClipsAndNoStartCutShort) {
-    for (const std::filesystem::path& path :
-         {Fixtures / "tiny.mpg", std::filesystem::path(ENGINE_SOURCE_DIR) / "demo/resources/common/video/intro.mpg"}) {
-        std::ifstream in(path, std::ios::binary);
-        const std::string clip((std::istreambuf_iterator<char>(in)), {});
-        const unsigned char* data = (const unsigned char*)clip.data();
-        EXPECT_TRUE(CVideo::CabeceraJugable(data, std::min(clip.size(), CVideo::BytesCabecera))) << path;
-        for (size_t n = 0; n < 55; n++) EXPECT_FALSE(CVideo::CabeceraJugable(data, n)) << path << " cut to " << n;
-        EXPECT_TRUE(CVideo::CabeceraJugable(data + 43, 12)) << "a video stream that begins with its sequence header";
+TEST(VideoJugable, TakesWholeClipsAndNoStartCutShort) {
+    for (const std::filesystem::path& path : {Fixtures / "tiny.mpg", Intro}) {
+        const std::string clip = LeerArchivo(path);
+        EXPECT_TRUE(Jugable(clip)) << path;
+        EXPECT_TRUE(Jugable(std::string(5, '\0') + clip)) << path << " after zero stuffing";
+        for (size_t n = 0; n < 55; n++) EXPECT_FALSE(Jugable(clip.substr(0, n))) << path << " cut to " << n;
     }
+}
+
+// Files made by make_damaged.py from the clips: smpeg crashes or never returns on each refused
+// one (see the fixtures' README), and plays each accepted one.
+TEST(VideoJugable, JudgesTheWholeFileAsSmpegMeetsIt) {
+    const struct {
+        const char* file;
+        bool jugable;
+    } casos[] = {
+        {"video_corto.mpg", true},
+        {"video_corto.m1v", true},
+        {"video_relleno.m1v", true},
+        {"video_unido_mayor.mpg", false},
+        {"video_mayor_despues.m1v", false},
+        {"video_imagenes_como_secuencias.m1v", false},
+        {"video_solo_cabecera.m1v", false},
+        {"video_alto_cero.m1v", false},
+    };
+    for (const auto& caso : casos) EXPECT_EQ(Jugable(LeerArchivo(Fixtures / caso.file)), caso.jugable) << caso.file;
+
+    // Clips joined: the second of the same size as the first plays, a larger one is refused.
+    const std::string tiny = LeerArchivo(Fixtures / "tiny.mpg");
+    EXPECT_TRUE(Jugable(tiny + tiny));
+    EXPECT_FALSE(Jugable(tiny + LeerArchivo(Intro)));
+
+    // Between a system stream's units only zero bytes: smpeg looks through anything else for video
+    // the check never judged.
+    EXPECT_TRUE(Jugable(tiny.substr(0, 2048) + std::string(7, '\0') + tiny.substr(2048)));
+    EXPECT_FALSE(Jugable(tiny.substr(0, 2048) + "\x07" + tiny.substr(2048)));
+
+    // Only video start codes, and slices inside the picture's 8 rows (the first slice's code is
+    // byte 31).
+    const std::string corto = LeerArchivo(Fixtures / "video_corto.m1v");
+    for (const auto& [codigo, jugable] : {std::pair{0x01, true}, {0x08, true}, {0x09, false}, {0xE0, false}, {0xBA, false}}) {
+        std::string clip = corto;
+        clip[31] = (char)codigo;
+        EXPECT_EQ(Jugable(clip), jugable) << "first slice's code " << codigo;
+    }
+
+    // A picture size of zero on either side (12 bits each from byte 4), also where the stream is
+    // cut before its first slice, so no slice lies below the picture's rows.
+    const std::string sinCortes = corto.substr(0, 29);
+    EXPECT_TRUE(Jugable(sinCortes));
+    std::string anchoCero = sinCortes, altoCero = sinCortes;
+    anchoCero[4] = 0;
+    anchoCero[5] = (char)(anchoCero[5] & 0x0F);
+    altoCero[5] = (char)(altoCero[5] & 0xF0);
+    altoCero[6] = 0;
+    EXPECT_FALSE(Jugable(anchoCero));
+    EXPECT_FALSE(Jugable(altoCero));
+
+    // The first picture's kind, in its header's byte 25: smpeg ends the program on a D picture,
+    // and reads outside its memory when the first picture is a P or a B picture.
+    for (int tipo = 0; tipo < 8; tipo++) {
+        std::string clip = corto;
+        clip[25] = (char)((clip[25] & ~0x38) | tipo << 3);
+        EXPECT_EQ(Jugable(clip), tipo == 1) << "first picture of kind " << tipo;
+    }
+}
+
+// A video stream ending inside a header, or right after one, makes smpeg spin, and a header cut
+// by the next start code makes it read outside its memory; ending inside a slice is a clip cut
+// short, which it plays. (Offsets in video_corto.m1v: its sequence header at
+// 0, group at 12, first picture at 20, first slice at 28.)
+TEST(VideoJugable, AStreamEndsOnlyWhereSmpegStops) {
+    const std::string corto = LeerArchivo(Fixtures / "video_corto.m1v");
+    for (size_t n = 0; n <= 28; n++) EXPECT_FALSE(Jugable(corto.substr(0, n))) << "cut to " << n;
+    for (size_t n : {29, 30, 100, 1000}) EXPECT_TRUE(Jugable(corto.substr(0, n))) << "cut to " << n;
+    EXPECT_FALSE(Jugable(corto + corto.substr(0, 12))) << "ending with a sequence header";
+    EXPECT_FALSE(Jugable(corto.substr(0, 18) + corto.substr(20))) << "the group's header cut by the picture";
 }
 
 // The video hands its stream to smpeg and never closes it itself: smpeg closes it exactly once

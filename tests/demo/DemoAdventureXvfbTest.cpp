@@ -868,7 +868,8 @@ TEST_F(DemoAdventureXvfbTest, TheFishAreSteeredIntoTheirBasketsAndPicoPraisesIt)
 }
 
 // Every use of an object in the story works by a drag and by clicks: the key clicked in the
-// inventory and then the shed door opens the door; the sail dragged onto the boat sets sail.
+// inventory (Pico then says to drag it, a line clicked away) and then the shed door opens the
+// door; the sail dragged onto the boat sets sail.
 TEST_F(DemoAdventureXvfbTest, TheKeyClickedAndThenTheDoorClickedOpensTheShed) {
     Box still;
     ASSERT_TRUE(StartInTheVillage(true, still));
@@ -877,6 +878,8 @@ TEST_F(DemoAdventureXvfbTest, TheKeyClickedAndThenTheDoorClickedOpensTheShed) {
     ASSERT_TRUE(X.Click(50, 558));  // the key
     ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return Find(s, KEY, 20, 529, 80, 589).Count > 50; }, 10))
         << "the key is not back in its box";
+    ASSERT_TRUE(WaitFor(PicoSpeaks, 20)) << "Pico said nothing of the key clicked";
+    ASSERT_TRUE(ClickLineAwayUntil(400, 300, NoTextBox));
     ASSERT_TRUE(X.Click(160, 300));  // the door
     EXPECT_TRUE(WaitFor(DoorOpen, 30)) << "the door did not open";
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
