@@ -178,4 +178,23 @@ TEST_P(DemoEndingXvfbTest, NoMenuOpensOnTheWayToTheEndingAndNoGhostRemains) {
 
 INSTANTIATE_TEST_SUITE_P(MomentsOfTheBoatsScript, DemoEndingXvfbTest, ::testing::Range(0, 3));
 
+// The menu opened while Lumo walks to a hotspot stops what he was walking to do: Lumo walks to
+// Nilo, the menu opens on his way and Back closes it; Lumo stands where the menu stopped him and
+// no line of Nilo's dialogue shows.
+class DemoEndingXvfbTestCamino : public DemoAdventureXvfbTest {};
+
+TEST_F(DemoEndingXvfbTestCamino, TheMenuOpenedOnTheWayToNiloStopsWhatLumoWalkedFor) {
+    Box standing;
+    ASSERT_TRUE(StartInTheVillage(false, standing));
+    ASSERT_TRUE(X.Click(540, 380));  // Nilo
+    ASSERT_TRUE(WaitFor([&](SDL_Surface* s) { return std::abs(Find(s, SHIRT, 0, 300, 800, 470).Left - standing.Left) >= 40; },
+                        20))
+        << "Lumo did not walk to Nilo";
+    ASSERT_TRUE(ClickUntil(765, 560, GameMenu, 20)) << "the menu did not open on the way";
+    ASSERT_TRUE(ClickUntil(630, 362, [](SDL_Surface* s) { return !GameMenu(s); }, 10)) << "Back did not close the menu";
+    Box stopped;
+    ASSERT_TRUE(WaitStill(stopped, 20));
+    EXPECT_TRUE(HoldsWhileTheSceneSteps(NoTextBox, 8, 30)) << "Nilo's dialogue went on under the menu";
+}
+
 }  // namespace
