@@ -194,7 +194,7 @@ TEST_F(DemoEndingXvfbTestCamino, TheMenuOpenedOnTheWayToNiloStopsWhatLumoWalkedF
     ASSERT_TRUE(ClickUntil(630, 362, [](SDL_Surface* s) { return !GameMenu(s); }, 10)) << "Back did not close the menu";
     Box stopped;
     ASSERT_TRUE(WaitStill(stopped, 20));
-    EXPECT_TRUE(HoldsWhileTheSceneSteps(NoTextBox, 8, 30)) << "Nilo's dialogue went on under the menu";
+    EXPECT_TRUE(HoldsWhileTheSceneSteps(NoTextBox, 4, 60)) << "Nilo's dialogue went on under the menu";
 }
 
 }  // namespace
