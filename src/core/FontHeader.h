@@ -13,14 +13,14 @@ namespace FontHeader {
 // The largest font file read (fonts of whole scripts run to some tens of MiB).
 constexpr size_t MaxFileBytes = 64u << 20;
 // How far, in em, a line's ascender, descender and gap, and a glyph's box and advance, may reach
-// from the pen. Real text fonts stay within 2.2 em; math fonts within 3.6.
+// from the pen. The DejaVu fonts stay within 2.2 em, their math font within 3.6.
 constexpr long MaxEm = 4;
 
 enum EVeredicto {
-    ACEPTADA,     // the library may open it
-    NO_SOPORTADA, // no TrueType font with outlines (a collection, CFF outlines, another format)
-    DANADA,       // a table the library needs is missing, short or outside the file
-    DESMESURADA   // units per em, a line metric or a glyph out of bounds
+    ACEPTADA,      // the library may open it
+    NO_SOPORTADA,  // no TrueType font with outlines (a collection, CFF outlines, another format)
+    DANADA,        // a table the library needs is missing, short or outside the file
+    DESMESURADA    // units per em, a line metric or a glyph out of bounds
 };
 
 EVeredicto Leer(const unsigned char* data, size_t size);

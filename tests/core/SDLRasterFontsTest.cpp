@@ -397,7 +397,7 @@ TEST_F(SDLRasterFonts, HostileFontsAreRefusedOrTheirStrayLinesLeftUndrawn) {
         {"fuente_izquierda.ttf", true},
         {"fuente_metricas.ttf", true},
         {"fuente_em16.ttf", true},
-        {"fuente_corrida.ttf", false},  // "e" 1.5 em left of its pen, H upright
+        {"fuente_corrida.ttf", false},  // "e" 1.5 em left of its pen, H upright, ascender 0
     };
     const SOrigenLog origen = SOrigenLog::Seccion("Init.TRAMOVELA", "Sign");
     for (const Case& c : cases) {
@@ -423,7 +423,9 @@ TEST_F(SDLRasterFonts, HostileFontsAreRefusedOrTheirStrayLinesLeftUndrawn) {
                 d.Width = 2000;
                 d.IndBold = bold;
                 EXPECT_FALSE(Draw(font, d).Any()) << bold;
-                d.Texto = "HAT TAH";
+                // Each "y" and "j" reaches as far left as the first, which the line is moved right
+                // for; with an ascender of 0 only what hangs below the baseline shows.
+                d.Texto = "yjy";
                 EXPECT_TRUE(Draw(font, d).Any()) << bold;
             }
             EXPECT_TRUE(Raster->Delete_Font(font));
