@@ -102,6 +102,7 @@ struct SFontElem {
     SBitmapFont* pBitmapFont;
     unsigned long long Serial;  // given to no other font: what the text cache keys its lines on
     int Style;                  // TrueType style last set
+    std::vector<unsigned char> TTFData;  // the checked file the TrueType font reads, kept while it lives
 
     // Takes the stream in every case; IsOpen() tells whether a font came of it.
     SFontElem(SDL_RWops* stream, int size, bool bold, bool italic, const char* name, int extraAdvance,
@@ -116,8 +117,13 @@ struct SFontElem {
     int LineStep();
     // Rows a drawn line covers: more than its step, descenders reach below the step's end.
     int LineHeight();
-    // A TrueType line as a new surface; null for a bitmap font or a text that renders to nothing.
+    // A TrueType line as a new surface; null for a bitmap font, a text that renders to nothing, or
+    // one the renderer would draw outside its surface.
     SDL_Surface* Render(const char* text, SDL_Color color);
+
+private:
+    // Opens the TrueType font on the file's bytes when FontHeader accepts them; closes the stream.
+    void OpenTrueType(SDL_RWops* stream, int size);
 };
 
 // Decodes the picture that the stream holds (and closes the stream) when its header passes the

@@ -6,6 +6,8 @@
 #include <strings.h>
 
 #include "BitmapFont.h"
+#include "BlendedLine.h"
+#include "FontHeader.h"
 #include "Log.h"
 #include "SDLRaster.h"
 
@@ -72,7 +74,7 @@ SFontElem::SFontElem(SDL_RWops* stream, int size, bool bold, bool italic, const 
     std::string file(name ? name : "");
     if (HasExtension(file, ".ttf")) {
         if (size > 0 && size <= MaxTTFSize && TTF_WasInit())
-            pTTFFont = TTF_OpenFontRW(stream, 1, size);  // the font owns the stream, also on failure
+            OpenTrueType(stream, size);
         else
             SDL_RWclose(stream);
     } else if (HasExtension(file, ".png")) {
@@ -88,6 +90,16 @@ SFontElem::SFontElem(SDL_RWops* stream, int size, bool bold, bool italic, const 
     } else {
         SDL_RWclose(stream);
     }
+}
+
+void SFontElem::OpenTrueType(SDL_RWops* stream, int size) {
+    const bool whole = LeerFlujo(stream, TTFData, FontHeader::MaxFileBytes);
+    SDL_RWclose(stream);
+    if (whole && FontHeader::Leer(TTFData.data(), TTFData.size()) == FontHeader::ACEPTADA) {
+        SDL_RWops* checked = SDL_RWFromConstMem(TTFData.data(), (int)TTFData.size());
+        if (checked) pTTFFont = TTF_OpenFontRW(checked, 1, size);  // the font owns the stream, also on failure
+    }
+    if (!pTTFFont) std::vector<unsigned char>().swap(TTFData);
 }
 
 SFontElem::~SFontElem() {
@@ -120,7 +132,8 @@ int SFontElem::LineHeight() {
 }
 
 SDL_Surface* SFontElem::Render(const char* text, SDL_Color color) {
-    return pTTFFont && *text ? TTF_RenderText_Blended(pTTFFont, text, color) : nullptr;
+    if (!pTTFFont || !*text || !BlendedLine::Cabe(pTTFFont, Size, text)) return nullptr;
+    return TTF_RenderText_Blended(pTTFFont, text, color);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+#include "BlendedLine.h"
 #include "RasterTestSupport.h"
 
 namespace {
@@ -379,6 +380,88 @@ TEST_F(SDLRasterFonts, KeptLinesAreBoundedAndFreedOnPauseAndRelease) {
     EXPECT_EQ(Raster->TextLines.Count(), 0u);
     EXPECT_EQ(Raster->TextLayouts.Count(), 0u);
     EXPECT_EQ(Raster->TextLines.Bytes(), 0u);
+}
+
+const std::filesystem::path MediaFixtures = std::filesystem::path(ENGINE_SOURCE_DIR) / "tests" / "fixtures" / "media";
+
+// Fonts whose tables made the font library write before a line's surface, ask for one of nearly
+// 2^64 bytes, or spend hundreds of MB on a few strings: each is refused with the usual line (once
+// per name), or, declaring no more than a font may, has the lines that would reach before their
+// surface left undrawn. The sanitizer watches every drawing.
+TEST_F(SDLRasterFonts, HostileFontsAreRefusedOrTheirStrayLinesLeftUndrawn) {
+    struct Case {
+        const char* file;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"fuente_izquierda.ttf", true},
+        {"fuente_metricas.ttf", true},
+        {"fuente_em16.ttf", true},
+        {"fuente_corrida.ttf", false},  // "e" 1.5 em left of its pen, H upright, ascender 0
+    };
+    const SOrigenLog origen = SOrigenLog::Seccion("Init.TRAMOVELA", "Sign");
+    for (const Case& c : cases) {
+        const std::string name = std::string("fonts/") + c.file;
+        std::filesystem::copy_file(MediaFixtures / c.file, ResourcePath(name));
+        for (int size : {20, 40, 60}) {
+            SCOPED_TRACE(name + " at " + std::to_string(size));
+            RASTER_SFontData data;
+            data.Size = size;
+            unsigned font = 777;
+            ::testing::internal::CaptureStderr();
+            EXPECT_EQ(Raster->CreateFontFromFile(name.c_str(), font, data, origen, nullptr), !c.refused);
+            const std::string logged = ::testing::internal::GetCapturedStderr();
+            if (c.refused) {
+                EXPECT_EQ(font, 0u);
+                EXPECT_EQ(logged, size == 20 ? "engine: warning: Init.TRAMOVELA, section [Sign]: font file " + name +
+                                                   " not found or not a font\n"
+                                             : "");
+                continue;
+            }
+            for (bool bold : {false, true}) {
+                RASTER_SBlitTextData d = Box("He He He He He He He He He He", 1, 4);
+                d.Width = 2000;
+                d.IndBold = bold;
+                EXPECT_FALSE(Draw(font, d).Any()) << bold;
+                // Each "y" and "j" reaches as far left as the first, which the line is moved right
+                // for; with an ascender of 0 only what hangs below the baseline shows.
+                d.Texto = "yjy";
+                EXPECT_TRUE(Draw(font, d).Any()) << bold;
+            }
+            EXPECT_TRUE(Raster->Delete_Font(font));
+        }
+    }
+}
+
+// Every line of Latin-1 text in the demo's fonts and the DejaVu family is drawn as the library
+// draws it: none is held back, in any style.
+TEST_F(SDLRasterFonts, RealFontsDrawEveryLine) {
+    std::vector<std::string> names;
+    for (const char* folder : {"/usr/share/fonts/truetype/dejavu", ENGINE_SOURCE_DIR "/demo/resources/common/fonts"})
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() != ".ttf") continue;
+            names.push_back("fonts/real_" + entry.path().filename().string());
+            std::filesystem::copy_file(entry.path(), ResourcePath(names.back()));
+        }
+    ASSERT_GE(names.size(), 9u);
+    std::vector<std::string> lines = {"AVAT Tj fj W. y, Yo", "H"};
+    for (int c = 32; c < 256; c += 28) {
+        std::string line;
+        for (int k = c; k < c + 28 && k < 256; k++) line += (char)k;
+        lines.push_back(line);
+    }
+    for (const std::string& name : names)
+        for (int size : {7, 20, 60}) {
+            const unsigned font = Font(name.c_str(), size);
+            ASSERT_NE(font, 0u) << name;
+            TTF_Font* ttf = Raster->FontVector[(int)(font & CSDLRaster::INDEX_MASK)].pTTFFont;
+            for (int style : {0, TTF_STYLE_BOLD, TTF_STYLE_ITALIC, TTF_STYLE_BOLD | TTF_STYLE_ITALIC}) {
+                TTF_SetFontStyle(ttf, style);
+                for (const std::string& line : lines)
+                    EXPECT_TRUE(BlendedLine::Cabe(ttf, size, line.c_str()))
+                        << name << " " << size << " " << style << " " << line;
+            }
+        }
 }
 
 }  // namespace
