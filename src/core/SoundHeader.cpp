@@ -76,6 +76,40 @@ bool LeerIdentificacion(const COggPaginas& pagina, long& canales, long& frecuenc
     return canales >= 1;
 }
 
+// The file reader opens a file by seeking to the first stream's audio: the page after the one
+// that completes its three headers. Packets that complete on that headers' page are never
+// decoded; nor, when the file is chained (its last page names another stream than its first),
+// are those on a first audio page that also ends the stream (it is read there for its granule
+// only). The loader still sizes its buffer for them and plays it unwritten.
+class CApertura {
+public:
+    // Takes the first stream's pages in order.
+    void Pagina(const unsigned char* cabecera) {
+        const unsigned completos = PaquetesCompletos(cabecera);
+        if (Audio || completos == 0) return;
+        Audio = Paquetes + completos > 3;
+        if (Paquetes < 3) {
+            Paquetes += completos;
+            PierdeSiempre = Audio;
+            return;
+        }
+        // A stream's first audio packet yields no samples: one packet alone loses nothing.
+        const unsigned long long granulo = Bytes::LE64(cabecera + 6);
+        PierdeSiEncadenado = (cabecera[5] & 4) && granulo != ~0ull && granulo > 0 && completos >= 2;
+    }
+    bool Pierde(bool encadenado) const { return PierdeSiempre || (encadenado && PierdeSiEncadenado); }
+
+private:
+    static unsigned PaquetesCompletos(const unsigned char* cabecera) {
+        unsigned n = 0;
+        for (unsigned i = 0; i < cabecera[26]; i++) n += cabecera[27 + i] < 255;
+        return n;
+    }
+    unsigned Paquetes = 0;  // packets completed from the stream's first page on
+    bool Audio = false;     // a page has completed a packet past the headers
+    bool PierdeSiempre = false, PierdeSiEncadenado = false;
+};
+
 // The loader decodes the whole file into a buffer that it sizes from the granule positions: the
 // last of each chained stream, summed, times the first stream's channels. Each chained stream
 // (as "cat a.ogg b.ogg" makes) begins with a page of its own, judged as the first is, and every
@@ -85,34 +119,37 @@ bool LeerIdentificacion(const COggPaginas& pagina, long& canales, long& frecuenc
 SFormato LeerOgg(const unsigned char* d, size_t size) {
     SFormato f;
     COggPaginas pagina(d, size);
-    unsigned long serie = 0;
+    unsigned long serie = 0, primeraSerie = 0;
+    CApertura apertura;
     unsigned long long maxGranulo = 0, granuloMayor = 0, granulos = 0;
-    bool primera = true;
+    unsigned flujos = 0;  // streams begun
     while (pagina.Siguiente()) {
         const unsigned char* cabecera = pagina.Cabecera();
         if (cabecera[5] & 2) {  // the first page of a stream
             long canales = 0, frecuencia = 0;
             if (!LeerIdentificacion(pagina, canales, frecuencia)) return SFormato();
-            if (primera) {
+            if (flujos == 0) {
                 f.Canales = canales;
                 f.Frecuencia = frecuencia;
                 maxGranulo = MaxConvertedBytes / 2 / (unsigned long long)canales;
+                primeraSerie = LE32(cabecera + 14);
             } else if (!FormatoAdmitido(canales, frecuencia)) {
                 return SFormato();
             }
-            primera = false;
+            flujos++;
             serie = LE32(cabecera + 14);
             granulos += granuloMayor;
             granuloMayor = 0;
-        } else if (primera || LE32(cabecera + 14) != serie) {
+        } else if (flujos == 0 || LE32(cabecera + 14) != serie) {
             return SFormato();
         }
+        if (flujos == 1) apertura.Pagina(cabecera);
         const unsigned long long granulo = Bytes::LE64(cabecera + 6);
         if (granulo == ~0ull) continue;  // no packet ends on the page
         if (granulo > maxGranulo) return SFormato();
         if (granulo > granuloMayor) granuloMayor = granulo;
     }
-    if (primera) return f;
+    if (flujos == 0 || apertura.Pierde(serie != primeraSerie)) return SFormato();
     f.Leido = true;
     f.Muestra = AUDIO_S16LSB;
     f.Decodificados = (granulos + granuloMayor) * 2 * (unsigned long long)f.Canales;

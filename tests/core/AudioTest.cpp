@@ -1,6 +1,7 @@
 #include "Audio.h"
 #include "AudioFixture.h"
 #include "PakTestTools.h"
+#include "SoundHeader.h"
 #include "System.h"
 
 #include <SDL/SDL.h>
@@ -159,18 +160,29 @@ TEST_F(AudioTest, LoadsASoundFromAPak) {
     EXPECT_EQ(sound.pChunk->alen, 22050u / 2 * 4);
 }
 
-// Ogg files that the mixer plays though a reading of every "OggS" as a page would refuse them.
+// Ogg files that the mixer plays though a reading of every "OggS" as a page would refuse them,
+// decoded to the length the check computes; and a chain that the file reader opens past its
+// first stream, whose buffer would be played partly unwritten.
 TEST_F(AudioTest, ChainedOggAndACapturePatternInAPacketLoadAndPlay) {
     const std::filesystem::path media = std::filesystem::path(ENGINE_SOURCE_DIR) / "tests" / "fixtures" / "media";
     struct OggCase {
         const char* File;
-        Uint32 Frames;  // mono at 22050 Hz, played as stereo
+        Uint32 Frames;  // mono at 22050 Hz, played as stereo; 0 when refused
     };
-    const OggCase cases[] = {{"encadenado.ogg", 17640 + 4410}, {"oggs_en_comentario.ogg", 4410}};
+    const OggCase cases[] = {
+        {"encadenado.ogg", 17640 + 4410}, {"oggs_en_comentario.ogg", 4410}, {"encadenado_breve.ogg", 0}};
     for (const OggCase& c : cases) {
         SCOPED_TRACE(c.File);
         std::filesystem::copy_file(media / c.File, Dir / "resources" / "es" / c.File);
+        const std::string bytes = Read("resources/es/" + std::string(c.File));
+        const SoundHeader::SFormato format =
+            SoundHeader::Leer((const unsigned char*)bytes.data(), bytes.size());
+        EXPECT_EQ(format.Leido ? format.Decodificados : 0, c.Frames * 2ull);
         CAudio sound(&System, c.File, 0);
+        if (c.Frames == 0) {
+            EXPECT_FALSE(sound.pChunk);
+            continue;
+        }
         ASSERT_TRUE(sound.pChunk);
         EXPECT_EQ(sound.pChunk->alen, c.Frames * 4);
         sound.Play(false);

@@ -40,6 +40,7 @@ unsigned long OggCrc(const std::string& bytes) {
 }
 
 constexpr char Begins = 2;
+constexpr char Ends = 4;
 
 // The page with its checksum made.
 std::string Sealed(std::string page) {
@@ -47,12 +48,20 @@ std::string Sealed(std::string page) {
     return page.replace(22, 4, LE(OggCrc(page), 4));
 }
 
-// An Ogg page holding one packet (of up to 65024 bytes) of the stream `serial`.
-std::string Page(unsigned long long granule, unsigned long serial, const std::string& packet, char flags = 0) {
-    std::string lacing(packet.size() / 255, '\xFF');
-    lacing += (char)(packet.size() % 255);
+// An Ogg page of the stream `serial` holding whole packets (of up to 65024 bytes in all).
+std::string Packets(unsigned long long granule, unsigned long serial, const std::vector<std::string>& packets,
+                    char flags = 0) {
+    std::string lacing, body;
+    for (const std::string& packet : packets) {
+        lacing += std::string(packet.size() / 255, '\xFF') + (char)(packet.size() % 255);
+        body += packet;
+    }
     return Sealed("OggS" + std::string(1, '\0') + std::string(1, flags) + LE(granule, 8) + LE(serial, 4) + LE(0, 4) +
-                  LE(0, 4) + std::string(1, (char)lacing.size()) + lacing + packet);
+                  LE(0, 4) + std::string(1, (char)lacing.size()) + lacing + body);
+}
+
+std::string Page(unsigned long long granule, unsigned long serial, const std::string& packet, char flags = 0) {
+    return Packets(granule, serial, {packet}, flags);
 }
 
 std::string VorbisId(unsigned channels, unsigned long rate) {
@@ -62,6 +71,17 @@ std::string VorbisId(unsigned channels, unsigned long rate) {
 std::string Ogg(unsigned channels, unsigned long rate, unsigned long long lastGranule, unsigned long serial = 7,
                 unsigned long lastSerial = 7) {
     return Page(0, serial, VorbisId(channels, rate), Begins) + Page(lastGranule, lastSerial, std::string(20, 'x'));
+}
+
+// A stream laid out as an encoder writes it: the identification header alone on the first page,
+// the comment and setup headers on the second, then audio pages of the packet counts given; the
+// last page carries `lastFlags`.
+std::string Vorbis(unsigned long serial, const std::vector<int>& audioPages, char lastFlags = Ends) {
+    std::string stream = Page(0, serial, VorbisId(1, 22050), Begins) + Packets(0, serial, {"comment", "setup"});
+    for (size_t i = 0; i < audioPages.size(); i++)
+        stream += Packets(1000 * (i + 1), serial, std::vector<std::string>(audioPages[i], "audio"),
+                          i + 1 == audioPages.size() ? lastFlags : 0);
+    return stream;
 }
 
 // Read from a buffer of the file's exact size, so that a read past its end is an error.
@@ -143,6 +163,19 @@ TEST(SoundHeaderTest, OnlyWhatTheMixerCanConvertReachesIt) {
          Ogg(2, 44100, 100) + Page(0, 8, std::string(30, 'v'), Begins) + Page(100, 8, "x"), false},
         {"ogg chained, each stream within what converts but not both",
          Ogg(2, 44100, 40000000) + Ogg(2, 44100, 40000000, 8, 8), false},
+        {"ogg whose one audio page ends its only stream", Vorbis(7, {3}), true},
+        {"ogg whose headers' page completes audio packets too",
+         Page(0, 7, VorbisId(1, 22050), Begins) + Packets(1000, 7, {"comment", "setup", "audio", "audio"}, Ends), false},
+        {"ogg chained whose first stream's audio is one page that ends it", Vorbis(7, {3}) + Vorbis(8, {3}), false},
+        {"ogg chained whose first stream's one audio page does not end it", Vorbis(7, {3}, 0) + Vorbis(8, {3}), true},
+        {"ogg chained whose first stream's one audio page holds one packet", Vorbis(7, {1}) + Vorbis(8, {3}), true},
+        {"ogg chained whose first stream's audio is two pages", Vorbis(7, {3, 3}) + Vorbis(8, {3}), true},
+        {"ogg chained whose second stream's audio is one page", Vorbis(7, {3, 3}) + Vorbis(8, {3}) + Vorbis(9, {3, 3}),
+         true},
+        {"ogg chained back to its first stream's serial (one stream to the reader)",
+         Vorbis(7, {3}) + Vorbis(8, {3}) + Vorbis(7, {3}), true},
+        {"ogg chained to its first stream's serial, then to another", Vorbis(7, {3}) + Vorbis(7, {3}) + Vorbis(8, {3}),
+         false},
         {"aiff", "FORM" + LE(0, 4) + "AIFF", false},
         {"voc", "Creative Voice File\x1A", false},
         {"three bytes", "RIF", false},
