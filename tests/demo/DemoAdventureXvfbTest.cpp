@@ -48,20 +48,23 @@ TEST_F(DemoAdventureXvfbTest, LumoWalksSmallerTowardTheWaterAndTakesTheKey) {
     // stops varies with the frame rate. While the whole key in the sand is not on the screen, a
     // click on the sand walks Lumo right, each time until he stands still (floor clicks at x 500
     // on the screen leave him left of the key, which he would hide, the pointer off the key, and
-    // Lumo away from the way to the village at the right end). A walking Lumo can pass for a still one while the camera follows
-    // him (two of his steps look alike), so the key is clicked only once it has kept its place on
-    // the screen over two steps of the scene: a click on a key that still scrolls would miss it.
+    // Lumo away from the way to the village at the right end). The key is clicked only once it
+    // has kept its place on the screen over two steps of the scene: a click on a key that still
+    // scrolls would miss it.
     const auto keyInSand = [](SDL_Surface* s) { return Find(s, KEY, 0, 380, 728, 520); };
     const auto keyTaken = [](SDL_Surface* s) { return Find(s, KEY, 20, 529, 80, 589).Count > 50; };
     bool whole = false;
-    Box at = after;
-    for (int i = 0; i < 6 && !whole; i++) {
+    for (int i = 0; i < 8 && !whole; i++) {
         SDL_Surface* s = X.Screenshot();
         ASSERT_NE(s, nullptr);
         whole = keyInSand(s).Count >= 100;
         SDL_FreeSurface(s);
         if (whole) break;
-        ASSERT_TRUE(Walk(500, 450, at, at));
+        // A short walk may end between two screenshots of a busy machine: no wait for him to
+        // leave, only for him to stand (a click not taken yet is made again).
+        Box stood;
+        ASSERT_TRUE(X.Click(500, 450));
+        ASSERT_TRUE(WaitStill(stood, 30));
     }
     ASSERT_TRUE(whole) << "the key in the sand never came whole onto the screen";
     Box key, last;

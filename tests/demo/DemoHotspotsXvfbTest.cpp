@@ -1,6 +1,7 @@
 // Clicks on the edges of the demo's pictures, in a real window under Xvfb: a click on any part
 // of a picture starts what the picture stands for, and a click beside it (the menu button's edge
-// below the bottle) starts nothing; and a double click on Play starts the game with Lumo standing.
+// below the bottle) starts nothing; a double click on Play starts the game with Lumo standing; and
+// the click that takes the shells' instruction away picks no shell.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -91,6 +92,25 @@ TEST_F(DemoPlayXvfbTest, ADoubleClickOnPlayStartsTheGameWithLumoStanding) {
         },
         6, 30))
         << "Lumo walked";
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
+
+// The shells: a click on a shell while Pico's instruction shows takes the instruction away and
+// nothing else. The shell glows while the pointer rests on it, as it did under the instruction;
+// once the pointer leaves, it lies at home, untaken.
+class DemoInstructionXvfbTest : public DemoAdventureXvfbTest {};
+
+TEST_F(DemoInstructionXvfbTest, TheClickThatTakesTheShellsInstructionAwayPicksNoShell) {
+    const std::string act = DEMO + "/resources/common/images/act/";
+    Box standing;
+    ASSERT_TRUE(StartOnTheBeach(standing));
+    ASSERT_TRUE(ClickUntil(330, 510, ActivityOpen, 30)) << "the shells never opened";
+    ASSERT_TRUE(WaitFor(PicoSpeaks, 20)) << "Pico gave no instruction";
+    ASSERT_TRUE(X.Click(162, 322));  // the first shell, at home at (130, 290)
+    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return !PicoSpeaks(s); }, 10)) << "the instruction stayed";
+    ASSERT_TRUE(X.MoveTo(240, 480));
+    EXPECT_TRUE(WaitFor([&](SDL_Surface* s) { return ShowsImage(s, act + "shell.png", 130, 290); }, 10))
+        << "the shell left its home with the pointer";
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
 
