@@ -168,7 +168,9 @@ protected:
 
     // Waits until Lumo's shirt shows and he has stood still while the scene's animations went on
     // by two steps, so a walking Lumo cannot pass for a still one; or until a screen passes
-    // `orElse` (when given). Still: the same shirt box and the same pixels where his legs are.
+    // `orElse` (when given). Still: the same shirt box, the same pixels where his legs are, and
+    // the same sky (clouds, the palm's leaves, the houses) right of Pico: while the camera
+    // follows a walking Lumo his box stays put, and two of his steps look alike.
     // `still` is where.
     ::testing::AssertionResult WaitStill(Box& still, double seconds,
                                          const std::function<bool(SDL_Surface*)>& orElse = nullptr) {
@@ -190,7 +192,8 @@ protected:
                 const Box a = Find(last, SHIRT, 0, 300, 800, 470), b = Find(now, SHIRT, 0, 300, 800, 470);
                 // His legs, below the shirt (and below the waves, which move by themselves).
                 const bool same = b.Count && a.Count && a.Left == b.Left && a.Top == b.Top && a.Height() == b.Height() &&
-                                  ChangedIn(last, now, b.Left, std::max(b.Bottom + 1, 343), b.Right + 1, b.Bottom + 30) == 0;
+                                  ChangedIn(last, now, b.Left, std::max(b.Bottom + 1, 343), b.Right + 1, b.Bottom + 30) == 0 &&
+                                  ChangedIn(last, now, 100, 102, 630, 250) == 0;
                 steps = !same ? 0 : steps + (SceneStepped(last, now) ? 1 : 0);
                 still = b;
                 SDL_FreeSurface(last);

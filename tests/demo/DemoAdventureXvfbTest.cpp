@@ -45,27 +45,48 @@ TEST_F(DemoAdventureXvfbTest, LumoWalksSmallerTowardTheWaterAndTakesTheKey) {
                                                           << after.Height();
 
     // The key: far right on the beach, where walking scrolls the world, and where the scroll
-    // stops varies with the frame rate. While the key in the sand is not on the screen, a click
-    // on the sand walks Lumo right; once it is, the key itself is clicked. After each click
-    // Lumo stands still, or the key is in the inventory (and Lumo talks about it).
-    // (Floor clicks left of x 728 on the screen: further right, once the world has scrolled to
-    // its end, lies the way to the village.)
-    auto keyTaken = [](SDL_Surface* s) { return Find(s, KEY, 20, 529, 80, 589).Count > 50; };
-    bool taken = false;
-    for (int i = 0; i < 4 && !taken; i++) {
+    // stops varies with the frame rate. While the whole key in the sand is not on the screen, a
+    // click on the sand walks Lumo right, each time until he stands still (floor clicks at x 500
+    // on the screen leave him left of the key, which he would hide, the pointer off the key, and
+    // Lumo away from the way to the village at the right end). The key is clicked only once it
+    // has kept its place on the screen over two steps of the scene: a click on a key that still
+    // scrolls would miss it.
+    const auto keyInSand = [](SDL_Surface* s) { return Find(s, KEY, 0, 380, 728, 520); };
+    const auto keyTaken = [](SDL_Surface* s) { return Find(s, KEY, 20, 529, 80, 589).Count > 50; };
+    bool whole = false;
+    for (int i = 0; i < 8 && !whole; i++) {
         SDL_Surface* s = X.Screenshot();
         ASSERT_NE(s, nullptr);
-        const Box inSand = Find(s, KEY, 0, 380, 728, 520);
+        whole = keyInSand(s).Count >= 100;
         SDL_FreeSurface(s);
-        if (inSand.Count > 30)
-            ASSERT_TRUE(X.Click(inSand.CentreX(), (inSand.Top + inSand.Bottom) / 2));
-        else
-            ASSERT_TRUE(X.Click(700, 450));
+        if (whole) break;
+        // A short walk may end between two screenshots of a busy machine: no wait for him to
+        // leave, only for him to stand (a click not taken yet is made again).
         Box stood;
-        ASSERT_TRUE(WaitStill(stood, 30, [&](SDL_Surface* now) { return taken = keyTaken(now); }))
-            << "Lumo neither stood still nor took the key";
+        ASSERT_TRUE(X.Click(500, 450));
+        ASSERT_TRUE(WaitStill(stood, 30));
     }
-    ASSERT_TRUE(taken || WaitFor(keyTaken, 30)) << "the key never reached the inventory";
+    ASSERT_TRUE(whole) << "the key in the sand never came whole onto the screen";
+    Box key, last;
+    SDL_Surface* previous = X.Screenshot();
+    int steps = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            SDL_Surface* now = X.Screenshot();
+            if (!now) return false;
+            key = keyInSand(now);
+            const bool same = key.Count >= 100 && key.Left == last.Left && key.Top == last.Top && key.Right == last.Right;
+            steps = !same || !previous ? 0 : steps + (SceneStepped(previous, now) ? 1 : 0);
+            last = key;
+            if (previous) SDL_FreeSurface(previous);
+            previous = now;
+            return steps >= 2;
+        },
+        30, Engine.get()))
+        << "the key in the sand never stayed in its place";
+    if (previous) SDL_FreeSurface(previous);
+    ASSERT_TRUE(X.Click(key.CentreX(), (key.Top + key.Bottom) / 2));
+    ASSERT_TRUE(WaitFor(keyTaken, 30)) << "the key never reached the inventory";
     // Lumo's line about the key, when it shows, is clicked away; a click that comes before the
     // line is lost on the water, and one that comes while it shows takes it away (or, in its
     // first half second, does nothing) instead of following the sign, so the sign is clicked
