@@ -108,6 +108,14 @@ struct SGlifos {
         return cabecera;
     }
 
+    // Outlines in CFF are boxed by their own drawing instructions, which only the library reads:
+    // their glyphs are held to their advances here, and each line is checked as it is drawn.
+    bool AvancesMedidos(long limite) const {
+        for (unsigned glifo = 0; glifo < Cantidad; glifo++)
+            if (MetricaH(Hmtx, MetricasCompletas, glifo).Avance > (unsigned long)limite) return false;
+        return true;
+    }
+
     // The library draws the box from the left side bearing on and moves the pen by the advance.
     bool Medido(unsigned glifo, long limite) const {
         const SMetricaH h = MetricaH(Hmtx, MetricasCompletas, glifo);
@@ -125,14 +133,15 @@ struct SGlifos {
 EVeredicto Leer(const unsigned char* d, size_t size) {
     if (size < 12) return NO_SOPORTADA;
     const unsigned long version = BE32(d);
-    if (version != 0x00010000ul && memcmp(d, "true", 4) != 0) return NO_SOPORTADA;
+    const bool cff = memcmp(d, "OTTO", 4) == 0;
+    if (version != 0x00010000ul && memcmp(d, "true", 4) != 0 && !cff) return NO_SOPORTADA;
     const unsigned tablas = BE16(d + 4);
     if (tablas == 0 || 12 + 16 * (size_t)tablas > size) return DANADA;
     const STabla head = Buscar(d, size, tablas, "head"), hhea = Buscar(d, size, tablas, "hhea"),
                  maxp = Buscar(d, size, tablas, "maxp"), hmtx = Buscar(d, size, tablas, "hmtx"),
                  loca = Buscar(d, size, tablas, "loca"), glyf = Buscar(d, size, tablas, "glyf"),
                  os2 = Buscar(d, size, tablas, "OS/2");
-    if (!glyf.Datos || !loca.Datos) return NO_SOPORTADA;  // bitmaps only
+    if (cff ? !Buscar(d, size, tablas, "CFF ").Datos : !glyf.Datos || !loca.Datos) return NO_SOPORTADA;
     if (head.Largo < 54 || hhea.Largo < 36 || maxp.Largo < 6 || !hmtx.Datos) return DANADA;
 
     const long porEm = (long)BE16(head.Datos + 18);
@@ -145,6 +154,7 @@ EVeredicto Leer(const unsigned char* d, size_t size) {
         return DESMESURADA;
 
     SGlifos glifos{loca, glyf, hmtx, S16(head.Datos + 50) != 0, BE16(maxp.Datos + 4), BE16(hhea.Datos + 34), d + size};
+    if (cff) return glifos.AvancesMedidos(limite) ? ACEPTADA : DESMESURADA;
     if (loca.Largo / (glifos.LocaLarga ? 4 : 2) < (size_t)glifos.Cantidad + 1) return DANADA;
     for (unsigned glifo = 0; glifo < glifos.Cantidad; glifo++)
         if (!glifos.Medido(glifo, limite)) return DESMESURADA;

@@ -1,9 +1,9 @@
 // What a TrueType font declares about the size of its lines and glyphs, read from its bytes before
 // the font library sees them. The library scales every one of these numbers by the point size over
 // the font's units per em and trusts them whole: its line surfaces are as tall as the ascender to
-// the descender, its glyph pictures as large as their boxes. So only fonts with TrueType outlines
-// reach it, and only when their lines and glyphs stay within MaxEm em of the pen, read the way the
-// library reads them.
+// the descender, its glyph pictures as large as their boxes. So only fonts with TrueType or CFF
+// outlines reach it, and only when their lines and glyphs stay within MaxEm em of the pen, read the
+// way the library reads them (the boxes of CFF outlines only when a line is drawn).
 #pragma once
 
 #include <cstddef>
@@ -18,7 +18,7 @@ constexpr long MaxEm = 4;
 
 enum EVeredicto {
     ACEPTADA,      // the library may open it
-    NO_SOPORTADA,  // no TrueType font with outlines (a collection, CFF outlines, another format)
+    NO_SOPORTADA,  // no font with TrueType or CFF outlines (a collection, bitmaps only, another format)
     DANADA,        // a table the library needs is missing, short or outside the file
     DESMESURADA    // units per em, a line metric or a glyph out of bounds
 };

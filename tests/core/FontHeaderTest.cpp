@@ -62,7 +62,7 @@ TEST(FontHeader, JudgesLinesAndGlyphsAsTheLibraryPlacesThem) {
     const Case cases[] = {
         {"as made", [](std::string&) {}, ACEPTADA},
         {"'true' tag", [](std::string& f) { f.replace(0, 4, "true"); }, ACEPTADA},
-        {"CFF outlines", [](std::string& f) { f.replace(0, 4, "OTTO"); }, NO_SOPORTADA},
+        {"CFF tag without CFF outlines", [](std::string& f) { f.replace(0, 4, "OTTO"); }, NO_SOPORTADA},
         {"collection", [](std::string& f) { f.replace(0, 4, "ttcf"); }, NO_SOPORTADA},
         {"no glyf table", [&](std::string& f) { f.replace(Record(f, "glyf"), 4, "xxxx"); }, NO_SOPORTADA},
         {"directory past the end", [](std::string& f) { PutBE(f, 4, 4000, 2); }, DANADA},
@@ -115,10 +115,11 @@ TEST(FontHeader, RefusesTheIssuesFontsAndAcceptsRealOnes) {
     EXPECT_EQ(Judge(Read(Fixtures / "fuente_em16.ttf")), DESMESURADA);
     EXPECT_EQ(Judge(Read(Fixtures / "fuente_corrida.ttf")), ACEPTADA);  // drawn safely instead
     std::vector<std::filesystem::path> real;
-    for (const char* folder : {"/usr/share/fonts/truetype/dejavu", ENGINE_SOURCE_DIR "/demo/resources/common/fonts"})
+    for (const char* folder : {"/usr/share/fonts/truetype/dejavu", ENGINE_SOURCE_DIR "/demo/resources/common/fonts",
+                               "/usr/share/fonts/opentype/urw-base35"})
         for (const auto& entry : std::filesystem::directory_iterator(folder))
-            if (entry.path().extension() == ".ttf") real.push_back(entry.path());
-    ASSERT_GE(real.size(), 9u);  // fonts-dejavu-core, and the demo's three
+            if (entry.path().extension() == ".ttf" || entry.path().extension() == ".otf") real.push_back(entry.path());
+    ASSERT_GE(real.size(), 40u);  // fonts-dejavu-core, the demo's three and fonts-urw-base35 (CFF outlines)
     for (const auto& path : real) EXPECT_EQ(Judge(Read(path)), ACEPTADA) << path;
 }
 

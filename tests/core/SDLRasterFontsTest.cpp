@@ -433,17 +433,21 @@ TEST_F(SDLRasterFonts, HostileFontsAreRefusedOrTheirStrayLinesLeftUndrawn) {
     }
 }
 
-// Every line of Latin-1 text in the demo's fonts and the DejaVu family is drawn as the library
-// draws it: none is held back, in any style.
+// Every line of Latin-1 text in the demo's fonts, the DejaVu family and two CFF fonts is drawn as
+// the library draws it: none is held back, in any style.
 TEST_F(SDLRasterFonts, RealFontsDrawEveryLine) {
     std::vector<std::string> names;
+    std::vector<std::filesystem::path> paths = {"/usr/share/fonts/opentype/urw-base35/C059-Roman.otf",
+                                                "/usr/share/fonts/opentype/urw-base35/NimbusSans-BoldItalic.otf"};
     for (const char* folder : {"/usr/share/fonts/truetype/dejavu", ENGINE_SOURCE_DIR "/demo/resources/common/fonts"})
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            if (entry.path().extension() != ".ttf") continue;
-            names.push_back("fonts/real_" + entry.path().filename().string());
-            std::filesystem::copy_file(entry.path(), ResourcePath(names.back()));
-        }
-    ASSERT_GE(names.size(), 9u);
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".ttf") paths.push_back(entry.path());
+    for (const auto& path : paths) {
+        // CFF fonts too, under the extension the engine opens fonts by
+        names.push_back("fonts/real_" + path.stem().string() + ".ttf");
+        std::filesystem::copy_file(path, ResourcePath(names.back()));
+    }
+    ASSERT_GE(names.size(), 11u);
     std::vector<std::string> lines = {"AVAT Tj fj W. y, Yo", "H"};
     for (int c = 32; c < 256; c += 28) {
         std::string line;
