@@ -322,10 +322,10 @@ fish() {  # out, colour, size
 }
 
 # A keyboard key seen from above, 48x44 at (x, y), appended to the array `keys`: a skirt, the
-# lighter top face set back from its front edge, and an arrow on the face. A lit key has a
-# yellow rim; a dim one is grey.
+# lighter top face set back from its front edge, and an arrow on the face. A lit key has an
+# orange rim (not the colour of a fish); a dim one is grey.
 key_cap() {  # x, y, arrow (left|right|up|down), lit|dim
-  local x="$1" y="$2" skirt='#ADB5BD' face='#F8F9FA' ink="$NAVY" rim='#FFD23F'
+  local x="$1" y="$2" skirt='#ADB5BD' face='#F8F9FA' ink="$NAVY" rim='#FB8500'
   [ "$4" = dim ] && { skirt='#6C757D'; face='#ADB5BD'; ink='#6C757D'; rim='#495057'; }
   local cx=$((x + 24)) cy=$((y + 18)) arrow
   case "$3" in
