@@ -1,7 +1,10 @@
 #include "Video.h"
 
+#include <smpeg.h>
+
 #include "RasterTestSupport.h"
 #include "System.h"
+#include "VideoHijo.h"
 
 #include <SDL/SDL_mixer.h>
 
@@ -54,7 +57,7 @@ TEST_F(VideoTest, AVideoThatDoesNotOpenLeavesTheScreenAlone) {
         FillScreen(0x102030);
         Raster->FramesToClear = 0;
         CVideo* video = new CVideo(&System, name, "tone.wav", -1);
-        EXPECT_EQ(video->pMPEG, nullptr) << (name ? name : "null");
+        EXPECT_EQ(video->pHijo, nullptr) << (name ? name : "null");
         EXPECT_FALSE(Raster->IndPausa);
         EXPECT_EQ(CVideo::NumVideosAbiertos(), 0);
         EXPECT_TRUE(video->Play(100));
@@ -71,7 +74,7 @@ TEST_F(VideoTest, AVideoThatDoesNotOpenLeavesTheScreenAlone) {
 TEST_F(VideoTest, TheClipPlaysOnThePausedScreenAndEnds) {
     FillScreen(0x102030);
     CVideo* video = new CVideo(&System, "tiny.mpg", "tone.wav", -1);
-    ASSERT_NE(video->pMPEG, nullptr);
+    ASSERT_NE(video->pHijo, nullptr);
     EXPECT_TRUE(Raster->IndPausa);
     EXPECT_EQ(ScreenRGB(400, 300), 0u) << "cleared before the video draws";
     video->Play(100);
@@ -114,11 +117,7 @@ TEST_F(VideoTest, ALoopingVideoPlaysOnUntilStopped) {
     video.Play(100);
     // smpeg's frame count goes back to the start when the clip loops (its clock does not): seen
     // in the clip's second half, then back in its first, and playing all along.
-    auto frame = [&] {
-        SMPEG_Info info;
-        SMPEG_getinfo(video.pMPEG, &info);
-        return info.current_frame;
-    };
+    auto frame = [&] { return video.pHijo->CuadroActual(); };
     bool stopped = false;
     auto playingUntil = [&](auto condition) {
         return WaitFor([&] { return (stopped = stopped || !video.IsPlaying()) || condition(); }) && !stopped;
@@ -133,7 +132,7 @@ TEST_F(VideoTest, ASecondVideoDoesNotTakeTheScreenFromTheFirst) {
     CVideo* first = new CVideo(&System, "tiny.mpg", nullptr, -1);
     FillScreen(0x102030);  // stands for the first video's picture
     CVideo* second = new CVideo(&System, "tiny.mpg", nullptr, -1);
-    ASSERT_NE(second->pMPEG, nullptr);
+    ASSERT_NE(second->pHijo, nullptr);
     EXPECT_EQ(ScreenRGB(400, 300), 0x102030u) << "not cleared under the first video";
     EXPECT_EQ(CVideo::NumVideosAbiertos(), 2);
     delete first;
