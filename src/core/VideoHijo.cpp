@@ -1,5 +1,6 @@
 #include "VideoHijo.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <smpeg.h>
 #include <sys/mman.h>
@@ -81,6 +82,12 @@ void CuadroTerminado(SDL_Surface*, int, int, unsigned, unsigned) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != padre) _exit(0);
     for (int senal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(senal, SIG_DFL);
+    // What smpeg or a crash report writes is not the engine's log.
+    const int nulo = open("/dev/null", O_WRONLY);
+    if (nulo >= 0) {
+        dup2(nulo, STDOUT_FILENO);
+        dup2(nulo, STDERR_FILENO);
+    }
     g_Compartido = c;
     SDL_Surface* lienzo = SDL_CreateRGBSurfaceFrom(c->Lienzo(), c->Ancho, c->Alto, c->Bits, c->Pitch, c->MascaraR,
                                                    c->MascaraG, c->MascaraB, c->MascaraA);
@@ -105,7 +112,8 @@ void CuadroTerminado(SDL_Surface*, int, int, unsigned, unsigned) {
 
 }  // namespace
 
-CVideoHijo::CVideoHijo(const std::vector<unsigned char>& datos, SDL_Surface* pantalla) : Pantalla(pantalla) {
+CVideoHijo::CVideoHijo(const std::vector<unsigned char>& datos, SDL_Surface* pantalla)
+    : Pantalla(pantalla), MaxCuadros(datos.size() / kBytesPorCuadro + 1) {
     Arrancar(datos);
     IndAbierto = Pid > 0 && EsperarApertura();
     if (!IndAbierto) Matar();
@@ -201,13 +209,14 @@ bool CVideoHijo::Sonando() {
     return Compartido->Sonando.load() != 0;
 }
 
-// Whether the child is alive and keeps its deadlines: answering an order, and drawing the next
-// frame while it plays.
+// Whether the child is alive and keeps its deadlines, answering an order and drawing the next
+// frame while it plays, and draws no more pictures than the stream holds.
 bool CVideoHijo::Vigilar() {
     if (waitpid(Pid, nullptr, WNOHANG) != 0) {
         Pid = -1;
         return false;
     }
+    if ((size_t)Compartido->CuadroActual.load() > MaxCuadros) return false;
     const Uint32 ahora = SDL_GetTicks();
     if (Compartido->Atendidas.load(std::memory_order_acquire) != OrdenesEnviadas) return ahora - DesdeOrden < kPlazoMs;
     const unsigned cuadros = Compartido->Cuadros.load(std::memory_order_acquire);

@@ -35,6 +35,9 @@ public:
     // Frames drawn by the child so far.
     unsigned NumCuadros() const;
 
+    // The fewest bytes a picture takes in a stream (its start code and header): smpeg drawing more
+    // pictures than the file holds is decoding garbage for ever.
+    static const size_t kBytesPorCuadro = 8;
     // How long the child may take to open the stream, to answer an order, or to draw the next
     // frame while it plays.
     static const Uint32 kPlazoMs = 2000;
@@ -59,6 +62,7 @@ private:
     Uint32 DesdeOrden = 0;  // when the oldest order not yet answered was sent
     unsigned CuadrosVistos = 0;
     Uint32 DesdeCuadro = 0;  // when CuadrosVistos last changed
+    size_t MaxCuadros = 0;  // pictures the stream can hold
     std::atomic<bool> IndFinPresentador{false};
     std::thread Presentador;
 };
