@@ -294,26 +294,11 @@ bool CVideo::Abrir(const char* video) {
     return false;
 }
 
-namespace {
-
-// The whole stream in memory, from its start; empty when it cannot be read whole.
-std::vector<unsigned char> LeerEntero(SDL_RWops* stream) {
-    const int tamano = SDL_RWseek(stream, 0, RW_SEEK_END);
-    std::vector<unsigned char> datos;
-    if (tamano <= 0 || SDL_RWseek(stream, 0, RW_SEEK_SET) != 0) return datos;
-    datos.resize((size_t)tamano);
-    if (SDL_RWread(stream, datos.data(), 1, tamano) != tamano) datos.clear();
-    return datos;
-}
-
-}  // namespace
-
 CVideoHijo* CVideo::AbrirHijo(SDL_RWops* stream) {
     // The check refuses what it knows smpeg crashes or spins on without starting a child.
-    std::vector<unsigned char> datos;
-    if (Jugable(stream)) datos = LeerEntero(stream);
-    if (datos.empty()) return nullptr;
-    CVideoHijo* hijo = new CVideoHijo(datos, pSystem->pRaster->GetScreenSurface());
+    const int tamano = SDL_RWseek(stream, 0, RW_SEEK_END);
+    if (tamano <= 0 || SDL_RWseek(stream, 0, RW_SEEK_SET) != 0 || !Jugable(stream)) return nullptr;
+    CVideoHijo* hijo = new CVideoHijo(stream, (size_t)tamano, pSystem->pRaster->GetScreenSurface());
     if (hijo->Abierto()) return hijo;
     delete hijo;
     return nullptr;

@@ -45,12 +45,11 @@ private:
     static int NumAbiertos;
 
     std::string NombreVideo;
-    SDL_RWops* Stream = nullptr;  // the video file, held open while the video is
+    SDL_RWops* Stream = nullptr;  // the video file, which the child reads; closed once it is gone
     bool IndFalloAvisado = false;
 
     bool Abrir(const char* video);
-    // The child playing `stream`'s bytes when the check passes them and smpeg opens them; null
-    // otherwise.
+    // The child playing `stream` when the check passes it and smpeg opens it; null otherwise.
     CVideoHijo* AbrirHijo(SDL_RWops* stream);
     void TomarPantalla();
     void SoltarPantalla();

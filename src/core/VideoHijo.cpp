@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 enum EEstadoHijo { HIJO_ARRANCANDO, HIJO_ABIERTO, HIJO_FALLIDO };
@@ -76,9 +77,9 @@ void CuadroTerminado(SDL_Surface*, int, int, unsigned, unsigned) {
     }
 }
 
-// The child: only smpeg's own calls, on memory of its own and the shared page; never the
-// parent's display, audio or files.
-[[noreturn]] void Hijo(SCompartidoVideo* c, pid_t padre, const unsigned char* datos, size_t tamano) {
+// The child: only smpeg's own calls, on its copy of the video's stream, memory of its own and the
+// shared page; never the parent's display or audio.
+[[noreturn]] void Hijo(SCompartidoVideo* c, pid_t padre, SDL_RWops* stream) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != padre) _exit(0);
     for (int senal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(senal, SIG_DFL);
@@ -91,10 +92,9 @@ void CuadroTerminado(SDL_Surface*, int, int, unsigned, unsigned) {
     g_Compartido = c;
     SDL_Surface* lienzo = SDL_CreateRGBSurfaceFrom(c->Lienzo(), c->Ancho, c->Alto, c->Bits, c->Pitch, c->MascaraR,
                                                    c->MascaraG, c->MascaraB, c->MascaraA);
-    SDL_RWops* stream = SDL_RWFromConstMem(datos, (int)tamano);
     SMPEG_Info info;
     memset(&info, 0, sizeof info);
-    SMPEG* mpeg = lienzo && stream ? SMPEG_new_rwops(stream, &info, 0) : nullptr;
+    SMPEG* mpeg = lienzo ? SMPEG_new_rwops(stream, &info, 0) : nullptr;
     // smpeg flags an error with a message that may be empty, so any message counts; data without
     // a picture stream is no video.
     if (!mpeg || SMPEG_error(mpeg) || !info.has_video) {
@@ -112,9 +112,9 @@ void CuadroTerminado(SDL_Surface*, int, int, unsigned, unsigned) {
 
 }  // namespace
 
-CVideoHijo::CVideoHijo(const std::vector<unsigned char>& datos, SDL_Surface* pantalla)
-    : Pantalla(pantalla), MaxCuadros(datos.size() / kBytesPorCuadro + 1) {
-    Arrancar(datos);
+CVideoHijo::CVideoHijo(SDL_RWops* stream, size_t tamano, SDL_Surface* pantalla)
+    : Pantalla(pantalla), MaxCuadros(tamano / kBytesPorCuadro + 1) {
+    Arrancar(stream);
     IndAbierto = Pid > 0 && EsperarApertura();
     if (!IndAbierto) Matar();
 }
@@ -129,7 +129,7 @@ CVideoHijo::~CVideoHijo() {
     }
 }
 
-void CVideoHijo::Arrancar(const std::vector<unsigned char>& datos) {
+void CVideoHijo::Arrancar(SDL_RWops* stream) {
     const size_t cuadro = (size_t)Pantalla->pitch * Pantalla->h;
     TamanoCompartido = SCompartidoVideo::kCabecera + 3 * cuadro;
     void* memoria = mmap(nullptr, TamanoCompartido, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -147,7 +147,7 @@ void CVideoHijo::Arrancar(const std::vector<unsigned char>& datos) {
     Compartido->TamanoCuadro = cuadro;
     const pid_t padre = getpid();
     Pid = fork();
-    if (Pid == 0) Hijo(Compartido, padre, datos.data(), datos.size());
+    if (Pid == 0) Hijo(Compartido, padre, stream);
 }
 
 bool CVideoHijo::EsperarApertura() {

@@ -9,15 +9,16 @@
 
 #include <atomic>
 #include <thread>
-#include <vector>
 
 struct SCompartidoVideo;
 
 class CVideoHijo {
 public:
-    // Starts the child on `datos` with frames of `pantalla`'s size and format and waits until smpeg
-    // has opened the stream; Abierto() tells whether it did.
-    CVideoHijo(const std::vector<unsigned char>& datos, SDL_Surface* pantalla);
+    // Starts the child on `stream` (at its start, `tamano` bytes) with frames of `pantalla`'s size
+    // and format, and waits until smpeg has opened it; Abierto() tells whether it did. The child
+    // reads the stream through its own copy of it: this process must keep it open, unread, until
+    // the child is gone (a file of its own, never shared with other reads).
+    CVideoHijo(SDL_RWops* stream, size_t tamano, SDL_Surface* pantalla);
     // Kills and reaps the child; the screen is no longer drawn on.
     ~CVideoHijo();
     CVideoHijo(const CVideoHijo&) = delete;
@@ -43,7 +44,7 @@ public:
     static const Uint32 kPlazoMs = 2000;
 
 private:
-    void Arrancar(const std::vector<unsigned char>& datos);
+    void Arrancar(SDL_RWops* stream);
     bool EsperarApertura();
     bool Vigilar();
     void Fallar();
