@@ -11,6 +11,7 @@
 #include "MgrRecursos.h"
 #include "SDLRaster.h"
 #include "System.h"
+#include "VideoHijo.h"
 
 int CVideo::NumAbiertos = 0;
 
@@ -258,25 +259,18 @@ bool CVideo::Jugable(SDL_RWops* stream) {
 }
 
 CVideo::CVideo(SSystem* system, const char* video, const char* sound, int slot)
-    : CAudio(system, CString(sound), slot), pSystem(system), pMPEG(nullptr), IndLoopVideo(false) {
+    : CAudio(system, CString(sound), slot), pSystem(system), pHijo(nullptr), IndLoopVideo(false) {
     // The raster is paused only once the video is known to play, so a missing or unreadable
     // file never touches the screen.
-    if (!Abrir(video)) return;
-    TomarPantalla();
-    SDL_Surface* screen = pSystem->pRaster->GetScreenSurface();
-    SMPEG_setdisplay(pMPEG, screen, nullptr, nullptr);
-    SMPEG_scaleXY(pMPEG, screen->w, screen->h);
-    SMPEG_enableaudio(pMPEG, 0);
-    SMPEG_enablevideo(pMPEG, 1);
-    SMPEG_loop(pMPEG, 0);
+    if (Abrir(video)) TomarPantalla();
 }
 
 CVideo::~CVideo() {
-    if (!pMPEG) return;
-    SMPEG_stop(pMPEG);
-    // Deleting joins smpeg's threads and closes the stream; only then is the screen ours again.
-    SMPEG_delete(pMPEG);
-    pMPEG = nullptr;
+    if (!pHijo) return;
+    // Deleting the child stops its drawing; only then is the screen ours again.
+    delete pHijo;
+    pHijo = nullptr;
+    SDL_RWclose(Stream);
     SoltarPantalla();
 }
 
@@ -289,27 +283,25 @@ bool CVideo::Abrir(const char* video) {
         Log(LOG_WARNING, "video file %s not found", video);
         return false;
     }
-    pMPEG = AbrirMpeg(stream);
-    if (!pMPEG) Log(LOG_WARNING, "video file %s cannot be played as an MPEG video", video);
-    return pMPEG != nullptr;
+    NombreVideo = video;
+    pHijo = AbrirHijo(stream);
+    if (pHijo) {
+        Stream = stream;
+        return true;
+    }
+    SDL_RWclose(stream);
+    Log(LOG_WARNING, "video file %s cannot be played as an MPEG video", video);
+    return false;
 }
 
-SMPEG* CVideo::AbrirMpeg(SDL_RWops* stream) {
-    SMPEG_Info info;
-    memset(&info, 0, sizeof info);
-    SMPEG* mpeg = Jugable(stream) ? SMPEG_new_rwops(stream, &info, 0) : nullptr;
-    if (!mpeg) {
-        // Never made: the stream is still ours.
-        SDL_RWclose(stream);
-        return nullptr;
-    }
-    // From here smpeg owns the stream and SMPEG_delete closes it. smpeg flags an error with a
-    // message that may be empty, so any message counts; data without a picture stream is no video.
-    if (SMPEG_error(mpeg) || !info.has_video) {
-        SMPEG_delete(mpeg);
-        return nullptr;
-    }
-    return mpeg;
+CVideoHijo* CVideo::AbrirHijo(SDL_RWops* stream) {
+    // The check refuses what it knows smpeg crashes or spins on without starting a child.
+    const int tamano = SDL_RWseek(stream, 0, RW_SEEK_END);
+    if (tamano <= 0 || SDL_RWseek(stream, 0, RW_SEEK_SET) != 0 || !Jugable(stream)) return nullptr;
+    CVideoHijo* hijo = new CVideoHijo(stream, (size_t)tamano, pSystem->pRaster->GetScreenSurface());
+    if (hijo->Abierto()) return hijo;
+    delete hijo;
+    return nullptr;
 }
 
 void CVideo::TomarPantalla() {
@@ -323,27 +315,29 @@ void CVideo::SoltarPantalla() {
 }
 
 bool CVideo::Play(int) {
-    if (!pMPEG) return true;
-    SMPEG_enableaudio(pMPEG, 0);
-    SMPEG_enablevideo(pMPEG, 1);
-    SMPEG_loop(pMPEG, IndLoopVideo ? 1 : 0);
-    SMPEG_play(pMPEG);
+    if (!pHijo) return true;
+    pHijo->Play(IndLoopVideo);
     CAudio::Play(false);
     return true;
 }
 
-bool CVideo::IsPlaying() { return pMPEG && SMPEG_status(pMPEG) == SMPEG_PLAYING; }
+bool CVideo::IsPlaying() {
+    if (!pHijo) return false;
+    const bool sonando = pHijo->Sonando();
+    if (pHijo->Fallido() && !IndFalloAvisado) {
+        Log(LOG_WARNING, "video file %s stopped: its MPEG data cannot be played on", NombreVideo.c_str());
+        IndFalloAvisado = true;
+    }
+    return sonando;
+}
 
 bool CVideo::Stop() {
-    if (!pMPEG) return false;
-    // smpeg restarts a looping stream the next time its status is asked for, so a stopped video
-    // stops looping too (Play sets it again).
-    SMPEG_loop(pMPEG, 0);
-    SMPEG_stop(pMPEG);
+    if (!pHijo) return false;
+    pHijo->Stop();
     return true;
 }
 
 void CVideo::SetLoop(bool loop) {
-    if (pMPEG) SMPEG_loop(pMPEG, loop ? 1 : 0);
+    if (pHijo) pHijo->SetLoop(loop);
     IndLoopVideo = loop;
 }

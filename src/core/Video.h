@@ -1,17 +1,21 @@
-// Full-screen MPEG video drawn by smpeg straight onto the screen, with its sound track played as
-// an ordinary sound through the mixer. While a video is open the raster is paused.
+// Full-screen MPEG video played by smpeg in a child process and shown on the screen, with its
+// sound track played as an ordinary sound through the mixer. While a video is open the raster is
+// paused.
 #pragma once
 
-#include <smpeg.h>
+#include <SDL/SDL.h>
+
+#include <string>
 
 #include "Audio.h"
 
 struct SSystem;
+class CVideoHijo;
 
 class CVideo : public CAudio {
 public:
     SSystem* pSystem;
-    SMPEG* pMPEG;  // null when the video could not be opened
+    CVideoHijo* pHijo;  // the child playing the video; null when the video could not be opened
     bool IndLoopVideo;
 
     // `sound` may be null: the video then plays silently. `slot` is the sound track's language.
@@ -22,6 +26,7 @@ public:
 
     // Starts the video and its sound track; without a video nothing starts. Always true.
     bool Play(int);
+    // False also once the child playing the video died or stalled: that is logged once.
     bool IsPlaying();
     // Stops the picture only; the sound track goes on until the object is deleted.
     bool Stop();
@@ -39,9 +44,13 @@ public:
 private:
     static int NumAbiertos;
 
+    std::string NombreVideo;
+    SDL_RWops* Stream = nullptr;  // the video file, which the child reads; closed once it is gone
+    bool IndFalloAvisado = false;
+
     bool Abrir(const char* video);
-    // An smpeg stream made from `stream`, which it then owns; null (the stream closed) otherwise.
-    static SMPEG* AbrirMpeg(SDL_RWops* stream);
+    // The child playing `stream` when the check passes it and smpeg opens it; null otherwise.
+    CVideoHijo* AbrirHijo(SDL_RWops* stream);
     void TomarPantalla();
     void SoltarPantalla();
 };

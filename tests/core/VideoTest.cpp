@@ -1,9 +1,16 @@
 #include "Video.h"
 
+#include <smpeg.h>
+
+#include "Log.h"
 #include "RasterTestSupport.h"
 #include "System.h"
+#include "VideoHijo.h"
 
 #include <SDL/SDL_mixer.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstring>
@@ -42,6 +49,8 @@ protected:
         return pred();
     }
     static bool SoundTrackPlaying(CVideo& video) { return video.CAudio::IsPlaying(); }
+    // No child process left, running or unreaped.
+    static bool SinHijos() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
 
     SSystem System;
     bool IndAudio = true;
@@ -54,7 +63,7 @@ TEST_F(VideoTest, AVideoThatDoesNotOpenLeavesTheScreenAlone) {
         FillScreen(0x102030);
         Raster->FramesToClear = 0;
         CVideo* video = new CVideo(&System, name, "tone.wav", -1);
-        EXPECT_EQ(video->pMPEG, nullptr) << (name ? name : "null");
+        EXPECT_EQ(video->pHijo, nullptr) << (name ? name : "null");
         EXPECT_FALSE(Raster->IndPausa);
         EXPECT_EQ(CVideo::NumVideosAbiertos(), 0);
         EXPECT_TRUE(video->Play(100));
@@ -71,7 +80,7 @@ TEST_F(VideoTest, AVideoThatDoesNotOpenLeavesTheScreenAlone) {
 TEST_F(VideoTest, TheClipPlaysOnThePausedScreenAndEnds) {
     FillScreen(0x102030);
     CVideo* video = new CVideo(&System, "tiny.mpg", "tone.wav", -1);
-    ASSERT_NE(video->pMPEG, nullptr);
+    ASSERT_NE(video->pHijo, nullptr);
     EXPECT_TRUE(Raster->IndPausa);
     EXPECT_EQ(ScreenRGB(400, 300), 0u) << "cleared before the video draws";
     video->Play(100);
@@ -105,6 +114,7 @@ TEST_F(VideoTest, StopLeavesTheSoundTrackUntilDeleted) {
     delete video;
     EXPECT_FALSE(Mix_Playing(channel)) << "deleting halts the sound track";
     EXPECT_FALSE(Raster->IndPausa);
+    EXPECT_TRUE(SinHijos()) << "deleting a playing video reaps its child";
 }
 
 TEST_F(VideoTest, ALoopingVideoPlaysOnUntilStopped) {
@@ -114,11 +124,7 @@ TEST_F(VideoTest, ALoopingVideoPlaysOnUntilStopped) {
     video.Play(100);
     // smpeg's frame count goes back to the start when the clip loops (its clock does not): seen
     // in the clip's second half, then back in its first, and playing all along.
-    auto frame = [&] {
-        SMPEG_Info info;
-        SMPEG_getinfo(video.pMPEG, &info);
-        return info.current_frame;
-    };
+    auto frame = [&] { return video.pHijo->CuadroActual(); };
     bool stopped = false;
     auto playingUntil = [&](auto condition) {
         return WaitFor([&] { return (stopped = stopped || !video.IsPlaying()) || condition(); }) && !stopped;
@@ -133,7 +139,7 @@ TEST_F(VideoTest, ASecondVideoDoesNotTakeTheScreenFromTheFirst) {
     CVideo* first = new CVideo(&System, "tiny.mpg", nullptr, -1);
     FillScreen(0x102030);  // stands for the first video's picture
     CVideo* second = new CVideo(&System, "tiny.mpg", nullptr, -1);
-    ASSERT_NE(second->pMPEG, nullptr);
+    ASSERT_NE(second->pHijo, nullptr);
     EXPECT_EQ(ScreenRGB(400, 300), 0x102030u) << "not cleared under the first video";
     EXPECT_EQ(CVideo::NumVideosAbiertos(), 2);
     delete first;
@@ -234,6 +240,47 @@ TEST(VideoJugable, AStreamEndsOnlyWhereSmpegStops) {
     for (size_t n : {29, 30, 100, 1000}) EXPECT_TRUE(Jugable(corto.substr(0, n))) << "cut to " << n;
     EXPECT_FALSE(Jugable(corto + corto.substr(0, 12))) << "ending with a sequence header";
     EXPECT_FALSE(Jugable(corto.substr(0, 18) + corto.substr(20))) << "the group's header cut by the picture";
+}
+
+// The clips play in the child and its frames reach the screen while the video plays.
+TEST_F(VideoTest, TheChildsFramesReachTheScreen) {
+    std::filesystem::copy_file(Intro, ResourcePath("intro.mpg"));
+    for (const char* name : {"tiny.mpg", "intro.mpg"}) {
+        CVideo* video = new CVideo(&System, name, nullptr, -1);
+        ASSERT_NE(video->pHijo, nullptr) << name;
+        EXPECT_EQ(ScreenRGB(400, 300), 0u) << name;
+        video->Play(100);
+        EXPECT_TRUE(WaitFor([&] { return video->IsPlaying() && video->pHijo->NumCuadros() > 2 && InkBox(0).Any(); }))
+            << name << ": " << video->pHijo->NumCuadros() << " frames";
+        EXPECT_TRUE(video->IsPlaying()) << name;
+        delete video;
+        EXPECT_TRUE(SinHijos()) << name;
+    }
+}
+
+// Clips the check passes whose slice data smpeg fails on while decoding (see the fixtures'
+// README): it writes outside its memory, decodes for ever, or draws picture after picture from
+// 1 KB. Only the child fails; the video ends, with one line naming the file, within the child's
+// deadlines or once it has drawn more pictures than the file holds (133 here, about 5 s), and
+// the child is reaped.
+TEST_F(VideoTest, PictureDataThatBreaksSmpegEndsTheVideoAndTheEngineGoesOn) {
+    for (const char* name : {"video_cortes_solapados.m1v", "video_decodifica_sin_fin.m1v", "video_cuadros_sin_fin.m1v"}) {
+        std::filesystem::copy_file(Fixtures / name, ResourcePath(name));
+        ASSERT_TRUE(Jugable(LeerArchivo(Fixtures / name))) << name;
+        StartLog();
+        testing::internal::CaptureStderr();
+        CVideo* video = new CVideo(&System, name, nullptr, -1);
+        if (video->pHijo) {
+            video->Play(100);
+            EXPECT_TRUE(WaitFor([&] { return !video->IsPlaying(); }, 15000)) << name;
+        }
+        delete video;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(name), std::string::npos) << name;
+        EXPECT_EQ(err.find(name), err.rfind(name)) << "one line: " << err;
+        EXPECT_TRUE(SinHijos()) << name;
+        EXPECT_FALSE(Raster->IndPausa) << name;
+    }
 }
 
 // The video hands its stream to smpeg and never closes it itself: smpeg closes it exactly once
