@@ -106,8 +106,9 @@ TEST_F(DemoInstructionXvfbTest, TheClickThatTakesTheShellsInstructionAwayPicksNo
     ASSERT_TRUE(StartOnTheBeach(standing));
     ASSERT_TRUE(ClickUntil(330, 510, ActivityOpen, 30)) << "the shells never opened";
     ASSERT_TRUE(WaitFor(PicoSpeaks, 20)) << "Pico gave no instruction";
-    ASSERT_TRUE(X.Click(162, 322));  // the first shell, at home at (130, 290)
-    ASSERT_TRUE(WaitFor([](SDL_Surface* s) { return !PicoSpeaks(s); }, 10)) << "the instruction stayed";
+    // On the first shell, at home at (130, 290); again while the line is too young for the text box,
+    // which consumes such a click too.
+    ASSERT_TRUE(ClickLineAwayUntil(162, 322, [](SDL_Surface* s) { return !PicoSpeaks(s); })) << "the instruction stayed";
     ASSERT_TRUE(X.MoveTo(240, 480));
     EXPECT_TRUE(WaitFor([&](SDL_Surface* s) { return ShowsImage(s, act + "shell.png", 130, 290); }, 10))
         << "the shell left its home with the pointer";
