@@ -19,7 +19,7 @@ public:
     // reads the stream through its own copy of it: this process must keep it open, unread, until
     // the child is gone (a file of its own, never shared with other reads).
     CVideoHijo(SDL_RWops* stream, size_t tamano, SDL_Surface* pantalla);
-    // Kills and reaps the child; the screen is no longer drawn on.
+    // Kills and reaps the child; nothing draws on the screen after it.
     ~CVideoHijo();
     CVideoHijo(const CVideoHijo&) = delete;
     CVideoHijo& operator=(const CVideoHijo&) = delete;

@@ -143,6 +143,19 @@ protected:
         return done;
     }
 
+    // Nilo, clicked in the village: his greeting, clicked away from the middle of the screen
+    // until the dialogue's choices come.
+    ::testing::AssertionResult ToNilosChoices() {
+        if (!ClickUntil(540, 380, TextBoxShown, 30)) return ::testing::AssertionFailure() << "Nilo said nothing";
+        SDL_Surface* greeting = X.Screenshot();
+        if (!greeting) return ::testing::AssertionFailure() << "no screenshot";
+        ::testing::AssertionResult choices =
+            ClickLineAwayUntil(400, 300, [&](SDL_Surface* s) { return Changed(s, greeting, 150, 50, 50) > 200; }, 5);
+        SDL_FreeSurface(greeting);
+        if (!choices) return ::testing::AssertionFailure() << "the choices never came: " << choices.message();
+        return ::testing::AssertionSuccess();
+    }
+
     // The beach may still be scrolling when Lumo stands: waits until it shows the whole net.
     ::testing::AssertionResult WaitForTheNet(Box& net) {
         return WaitFor([&net](SDL_Surface* s) { return (net = Find(s, 0xBC6C26, 0, 440, 800, 540)).Count > 1500; }, 10);

@@ -107,14 +107,7 @@ TEST_F(DemoAdventureXvfbTest, TheDialogueTheShedAndASavedGameThatResumes) {
     // Nilo: the dialogue opens with his line; the first option, then the second one of the
     // next level ("I will find it!", which sets TalkedNilo); clicks on the middle line run
     // through the rest until the box is empty.
-    ASSERT_TRUE(ClickUntil(540, 380, TextBoxShown, 30)) << "the dialogue never started";
-    SDL_Surface* greeting = X.Screenshot();
-    ASSERT_NE(greeting, nullptr);
-    // Nilo's greeting, clicked away: the options come.
-    ::testing::AssertionResult options =
-        ClickLineAwayUntil(400, 300, [&](SDL_Surface* s) { return Changed(s, greeting, 150, 50, 50) > 200; }, 5);
-    SDL_FreeSurface(greeting);
-    ASSERT_TRUE(options) << "the options never came";
+    ASSERT_TRUE(ToNilosChoices());
     // "I need a sail for my boat." shown alone, then clicks on the middle line, near its left end
     // (the lines are left-aligned and a choice is taken only over its text). Each click waits
     // until the box changes or empties; between two turns it is empty for a frame or two, and
