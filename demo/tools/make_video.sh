@@ -16,8 +16,10 @@ mkdir -p "$OUT" "$FIXTURES"
 TMP="$(mktemp -d)"
 trap 'rm -rf "$TMP"' EXIT
 
-# smpeg reads these streams cleanly only with the Video CD mux rate: at ffmpeg's default rate it
-# warns of pictures before the sequence header, and a clip made of a single GOP does not open.
+# smpeg reads these streams cleanly only with the Video CD mux rate: at ffmpeg's default rate
+# (written into the system header's rate bound too) it warns of pictures before the sequence
+# header and draws none, and a clip made of a single GOP does not open. The authoring guide's
+# "Making a video" gives the same commands for a game's own videos.
 mpeg1() {  # filter graph source, seconds, quality, output
   ffmpeg -nostdin -loglevel error -y -f lavfi -i "$1" -t "$2" -an -map_metadata -1 \
     -c:v mpeg1video -q:v "$3" -g 12 -bf 0 -pix_fmt yuv420p -r 25 -bitexact \

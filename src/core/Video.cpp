@@ -316,6 +316,7 @@ void CVideo::SoltarPantalla() {
 
 bool CVideo::Play(int) {
     if (!pHijo) return true;
+    IndReproducido = true;
     pHijo->Play(IndLoopVideo);
     CAudio::Play(false);
     return true;
@@ -324,15 +325,25 @@ bool CVideo::Play(int) {
 bool CVideo::IsPlaying() {
     if (!pHijo) return false;
     const bool sonando = pHijo->Sonando();
-    if (pHijo->Fallido() && !IndFalloAvisado) {
-        Log(LOG_WARNING, "video file %s stopped: its MPEG data cannot be played on", NombreVideo.c_str());
-        IndFalloAvisado = true;
-    }
+    if (!sonando && IndReproducido && !IndFinVisto) AvisarFin();
     return sonando;
+}
+
+void CVideo::AvisarFin() {
+    // smpeg opens some well-formed system streams (ffmpeg's at its default mux rate among them)
+    // and then runs through them without drawing a picture, whether it ends or stalls; a video
+    // stopped before its first picture is no such file.
+    if (pHijo->NumCuadros() == 0 && !IndParado)
+        Log(LOG_WARNING, "video file %s drew no picture; see 'Making a video' in the authoring guide",
+            NombreVideo.c_str());
+    else if (pHijo->Fallido())
+        Log(LOG_WARNING, "video file %s stopped: its MPEG data cannot be played on", NombreVideo.c_str());
+    IndFinVisto = true;
 }
 
 bool CVideo::Stop() {
     if (!pHijo) return false;
+    IndParado = true;
     pHijo->Stop();
     return true;
 }

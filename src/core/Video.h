@@ -26,15 +26,19 @@ public:
 
     // Starts the video and its sound track; without a video nothing starts. Always true.
     bool Play(int);
-    // False also once the child playing the video died or stalled: that is logged once.
+    // False also once the child playing the video died or stalled. Its end is logged once when
+    // the child failed or drew no picture before it.
     bool IsPlaying();
     // Stops the picture only; the sound track goes on until the object is deleted.
     bool Stop();
     void SetLoop(bool loop);
 
     // Whether smpeg can be given the whole file: an MPEG-1 video stream, or a system stream whose
-    // video packets carry one, that smpeg decodes to its end without crashing or spinning. Read
-    // once, in bounded pieces; the stream is left at its start.
+    // video packets carry one, laid out as smpeg can open and walk without reading out of bounds
+    // or spinning (headers whole, one picture size, an I picture first, only video start codes).
+    // Picture data is not decoded here: smpeg may still crash, spin or draw nothing on data that
+    // passes, which the child process contains. Read once, in bounded pieces; the stream is left
+    // at its start.
     static bool Jugable(SDL_RWops* stream);
     static bool Jugable(const unsigned char* datos, size_t tamano);
 
@@ -46,11 +50,14 @@ private:
 
     std::string NombreVideo;
     SDL_RWops* Stream = nullptr;  // the video file, which the child reads; closed once it is gone
-    bool IndFalloAvisado = false;
+    bool IndReproducido = false;  // Play was called
+    bool IndParado = false;       // Stop was called
+    bool IndFinVisto = false;     // the end was looked at, and logged if it failed
 
     bool Abrir(const char* video);
     // The child playing `stream` when the check passes it and smpeg opens it; null otherwise.
     CVideoHijo* AbrirHijo(SDL_RWops* stream);
+    void AvisarFin();
     void TomarPantalla();
     void SoltarPantalla();
 };

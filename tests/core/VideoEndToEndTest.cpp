@@ -45,6 +45,23 @@ TEST_P(DamagedVideoEndToEnd, IsRefusedWithOneLineAndTheScriptGoesOn) {
     EXPECT_TRUE(game.Exists("saved/done.cfg"));
 }
 
+// ffmpeg's system stream at its default rates, which smpeg opens and runs through without a
+// picture: the script waits for it to end, then goes on; the line sends the author to the guide.
+TEST(VideoEndToEnd, AVideoThatDrawsNoPictureIsNamedWithTheGuidesSection) {
+    FixtureGame game("video_sin_imagen");
+    game.Write("resources/es/sin_imagen.mpg", Fixture("video_sin_imagen.mpg"));
+    game.Write("game.cfg", "");
+    game.Write("Init.TRAMOVELA",
+               Menu({"MgrRecursos.SetIdioma(0,'es')", "MediaSystem.Play(/sin_imagen.mpg)", "Config.Save(done.cfg)"}));
+    EngineRun run = game.Run(20.0);
+    ASSERT_FALSE(run.TimedOut);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Stderr,
+              "engine: warning: video file sin_imagen.mpg drew no picture; see 'Making a video' in the authoring "
+              "guide\n");
+    EXPECT_TRUE(game.Exists("saved/done.cfg"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedVideoEndToEnd,
     ::testing::Values(
@@ -59,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         DamagedCase{"joined_to_a_larger_clip", [](const std::string&) { return Fixture("video_unido_mayor.mpg"); }},
         DamagedCase{"a_later_larger_header", [](const std::string&) { return Fixture("video_mayor_despues.m1v"); }},
+        DamagedCase{"a_later_taller_header", [](const std::string&) { return Fixture("video_mas_alto_despues.m1v"); }},
         DamagedCase{"a_sequence_header_alone", [](const std::string&) { return Fixture("video_solo_cabecera.m1v"); }}),
     RowName());
 

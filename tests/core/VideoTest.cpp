@@ -182,8 +182,11 @@ TEST(VideoJugable, JudgesTheWholeFileAsSmpegMeetsIt) {
         {"video_corto.mpg", true},
         {"video_corto.m1v", true},
         {"video_relleno.m1v", true},
+        {"video_datos_de_usuario.m1v", true},
+        {"video_sin_imagen.mpg", true},
         {"video_unido_mayor.mpg", false},
         {"video_mayor_despues.m1v", false},
+        {"video_mas_alto_despues.m1v", false},
         {"video_imagenes_como_secuencias.m1v", false},
         {"video_solo_cabecera.m1v", false},
         {"video_alto_cero.m1v", false},
@@ -245,7 +248,8 @@ TEST(VideoJugable, AStreamEndsOnlyWhereSmpegStops) {
 // The clips play in the child and its frames reach the screen while the video plays.
 TEST_F(VideoTest, TheChildsFramesReachTheScreen) {
     std::filesystem::copy_file(Intro, ResourcePath("intro.mpg"));
-    for (const char* name : {"tiny.mpg", "intro.mpg"}) {
+    std::filesystem::copy_file(Fixtures / "video_datos_de_usuario.m1v", ResourcePath("video_datos_de_usuario.m1v"));
+    for (const char* name : {"tiny.mpg", "intro.mpg", "video_datos_de_usuario.m1v"}) {
         CVideo* video = new CVideo(&System, name, nullptr, -1);
         ASSERT_NE(video->pHijo, nullptr) << name;
         EXPECT_EQ(ScreenRGB(400, 300), 0u) << name;
@@ -281,6 +285,31 @@ TEST_F(VideoTest, PictureDataThatBreaksSmpegEndsTheVideoAndTheEngineGoesOn) {
         EXPECT_TRUE(SinHijos()) << name;
         EXPECT_FALSE(Raster->IndPausa) << name;
     }
+}
+
+// smpeg opens a system stream with ffmpeg's default rates and runs through it without drawing a
+// picture: the video ends with one line that names the file and the guide's section. A video
+// stopped before its first picture has no such line.
+TEST_F(VideoTest, AVideoThatDrawsNoPictureSendsTheAuthorToTheGuide) {
+    std::filesystem::copy_file(Fixtures / "video_sin_imagen.mpg", ResourcePath("sin_imagen.mpg"));
+    StartLog();
+    testing::internal::CaptureStderr();
+    CVideo* video = new CVideo(&System, "sin_imagen.mpg", nullptr, -1);
+    ASSERT_NE(video->pHijo, nullptr) << "the check passes it";
+    video->Play(100);
+    EXPECT_TRUE(WaitFor([&] { return !video->IsPlaying(); }, 10000));
+    EXPECT_EQ(video->pHijo->NumCuadros(), 0u);
+    EXPECT_FALSE(video->IsPlaying());
+    delete video;
+
+    video = new CVideo(&System, "tiny.mpg", nullptr, -1);
+    video->Play(100);
+    video->Stop();
+    EXPECT_TRUE(WaitFor([&] { return !video->IsPlaying(); }, 1000));
+    delete video;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "engine: warning: video file sin_imagen.mpg drew no picture; see 'Making a video' in the authoring "
+              "guide\n");
 }
 
 // The video hands its stream to smpeg and never closes it itself: smpeg closes it exactly once
