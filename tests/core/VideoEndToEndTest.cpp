@@ -60,6 +60,9 @@ TEST(VideoEndToEnd, AVideoThatDrawsNoPictureIsNamedWithTheGuidesSection) {
               "engine: warning: video file sin_imagen.mpg drew no picture; see 'Making a video' in the authoring "
               "guide\n");
     EXPECT_TRUE(game.Exists("saved/done.cfg"));
+    std::ifstream guide(std::string(ENGINE_SOURCE_DIR) + "/docs/authoring.md");
+    const std::string text(std::istreambuf_iterator<char>(guide), {});
+    EXPECT_NE(text.find("\n### Making a video\n"), std::string::npos) << "the section the line names";
 }
 
 INSTANTIATE_TEST_SUITE_P(
