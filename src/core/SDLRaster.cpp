@@ -181,7 +181,7 @@ bool CSDLRaster::Init(int w, int h, int bpp, bool fullscreen) {
 }
 
 void CSDLRaster::HideSystemPointer() {
-    static Uint8 transparente[16 * 16 / 8] = {};  // no bit of the mask set: no pixel shows
+    Uint8 transparente[16 * 16 / 8] = {};  // no bit of the mask set: no pixel shows
     if (!pPunteroInvisible) pPunteroInvisible = SDL_CreateCursor(transparente, transparente, 16, 16, 0, 0);
     if (pPunteroInvisible && pPunteroInvisible->wm_cursor) {
         SDL_SetCursor(pPunteroInvisible);
