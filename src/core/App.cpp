@@ -125,7 +125,7 @@ bool CApp::Init(const char* directory, const char* second, const char* startFile
         StartErrorText = std::string("cannot set a video mode: ") + SDL_GetError();
         return false;
     }
-    SDL_ShowCursor(0);
+    System.pRaster->HideSystemPointer();
 
     System.pTimer = new CSDLTimer();
     System.pTimer->Init();

@@ -180,7 +180,28 @@ bool CSDLRaster::Init(int w, int h, int bpp, bool fullscreen) {
     return TTF_Init() != -1;
 }
 
+void CSDLRaster::HideSystemPointer() {
+    Uint8 transparente[16 * 16 / 8] = {};  // no bit of the mask set: no pixel shows
+    if (!pPunteroInvisible) pPunteroInvisible = SDL_CreateCursor(transparente, transparente, 16, 16, 0, 0);
+    if (pPunteroInvisible && pPunteroInvisible->wm_cursor) {
+        SDL_SetCursor(pPunteroInvisible);
+        SDL_ShowCursor(SDL_ENABLE);
+        return;
+    }
+    // Without a system pointer (the dummy driver) SDL would draw this one into the screen
+    // surface, and put back what it covered over whatever the game drew there meanwhile.
+    FreeInvisiblePointer();
+    SDL_ShowCursor(SDL_DISABLE);
+}
+
+// Before the video stops: SDL_FreeCursor puts the default pointer back first when this one shows.
+void CSDLRaster::FreeInvisiblePointer() {
+    if (pPunteroInvisible) SDL_FreeCursor(pPunteroInvisible);
+    pPunteroInvisible = nullptr;
+}
+
 bool CSDLRaster::Release() {
+    FreeInvisiblePointer();
     ScaleCache.Clear();
     ForgetTexts();
     FontVector.Clear();

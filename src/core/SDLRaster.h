@@ -174,6 +174,13 @@ public:
     // False when SDL's video, a video mode or TrueType cannot be started.
     bool Init(int w, int h, int bpp, bool fullscreen);
     bool Release();
+    // Hides the system's pointer over the window, as the game draws its own. Where the system
+    // draws the pointer, it gets an invisible picture rather than being switched off: SDL takes a
+    // switched-off pointer in a window that holds the input (full screen does) as a call for
+    // relative motion, keeps the real pointer near the middle of the window and adds up its moves,
+    // so a device that sets the pointer's place (a touchscreen, a tablet, a remote desktop, a
+    // virtual machine) would leave the game's cursor, and its clicks, elsewhere.
+    void HideSystemPointer();
 
     // Surfaces. Handles are 0 for none; a failed create sets the handle to 0.
     bool CreateSurfaceFromFile(const char* name, unsigned& handle, RASTER_SSurfaceData& data);
@@ -249,4 +256,6 @@ private:
     CTextLayout TextLayout;
     STextLines FreshLines;    // a layout that was not kept
     std::string LineScratch;  // a line of a kept layout, ended for the renderers
+    SDL_Cursor* pPunteroInvisible = nullptr;  // SDL frees the one it shows when the video stops
+    void FreeInvisiblePointer();
 };

@@ -286,6 +286,20 @@ TEST_F(SDLRasterSurfaces, PauseLeavesTheScreenAloneAndResumesWithThreeClears) {
     EXPECT_PRED2(Near, ScreenRGB(5, 5), Orange);
 }
 
+// Under a driver that draws no pointer of its own SDL would draw the hidden one into the screen,
+// saving what it covers and putting that back when the pointer moves on, over whatever the game
+// drew there in between.
+TEST_F(SDLRasterSurfaces, AHiddenPointerLeavesTheScreenAsTheGameDrewIt) {
+    Raster->HideSystemPointer();
+    FillScreen(White);
+    SDL_WarpMouse(100, 100);
+    FillScreen(Blue);
+    SDL_WarpMouse(300, 300);
+    Raster->EndScene();
+    SDL_WarpMouse(500, 500);
+    for (int at : {100, 105, 300, 305}) EXPECT_EQ(ScreenRGB(at, at), Blue) << at;
+}
+
 TEST_F(SDLRasterSurfaces, SaveSceneWritesAScaledBmpAndZeroesTheRest) {
     SDL_Surface* screen = Raster->GetScreenSurface();
     SDL_Rect left = {0, 0, 400, 600}, right = {400, 0, 400, 600};

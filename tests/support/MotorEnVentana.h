@@ -14,16 +14,22 @@
 #include "EndToEnd.h"
 #include "XvfbSession.h"
 
-// An 800 x 600 black BMP at the game's relative path; false when it could not be written.
-inline bool FondoNegro(const FixtureGame& game, const std::string& relative) {
+// A w x h BMP of one colour (0xRRGGBB) at the game's relative path; false when it could not be
+// written.
+inline bool ImagenLisa(const FixtureGame& game, const std::string& relative, int w, int h, Uint32 color) {
     const std::filesystem::path path = game.PathOf(relative);
     std::filesystem::create_directories(path.parent_path());
-    SDL_Surface* fondo = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 24, 0xFF0000, 0xFF00, 0xFF, 0);
-    if (!fondo) return false;
-    SDL_FillRect(fondo, nullptr, 0);
-    const bool escrito = SDL_SaveBMP(fondo, path.c_str()) == 0;
-    SDL_FreeSurface(fondo);
+    SDL_Surface* imagen = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+    if (!imagen) return false;
+    SDL_FillRect(imagen, nullptr, color);
+    const bool escrito = SDL_SaveBMP(imagen, path.c_str()) == 0;
+    SDL_FreeSurface(imagen);
     return escrito;
+}
+
+// An 800 x 600 black BMP at the game's relative path.
+inline bool FondoNegro(const FixtureGame& game, const std::string& relative) {
+    return ImagenLisa(game, relative, 800, 600, 0);
 }
 
 // A window test on a fixture game whose language folder "xx" gets the demo's font and the black
