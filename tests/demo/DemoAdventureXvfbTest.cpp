@@ -491,7 +491,7 @@ struct ActividadQueSeDeja {
 const ActividadQueSeDeja ACTIVIDADES_QUE_SE_DEJAN[] = {
     {"castle", true, 330, 505, 0xFFAFCC, {190, 470, 290, 550}, 400, 200, false},
     {"cards", true, 770, 505, 0x457B9D, {680, 450, 760, 520}, 620, 200, true},
-    {"net", true, -1, -1, 0xFF6B6B, {60, 500, 200, 570}, 400, 320, true},
+    {"net", true, -1, -1, 0xFF6B6B, {40, 500, 160, 570}, 400, 320, true},
     {"crabs", true, 470, 510, 0x8D6E63, {250, 496, 310, 508}, 400, 150, false},
     {"quiz", false, 328, 260, 0x595C81, {170, 260, 390, 340}, 400, 560, false},
     {"fruit", false, 725, 378, FRUIT_TABLE, {250, 475, 720, 515}, 400, 200, true},
@@ -821,15 +821,25 @@ TEST_F(DemoAdventureXvfbTest, TheQuizIsWonWithTheRightAnswersAndPicoPraisesIt) {
 
 // The fishing net on the beach played as a child plays it: each falling fish is steered with the
 // arrow keys into the lane of the basket of its colour, until the beach is back with Pico's praise.
+// The board's keyboard and its words stand right of the lanes: every screen of the game shows
+// them as the board draws them, so no fish ever passes over or under them, and every falling fish
+// shows whole, clear of them.
 TEST_F(DemoAdventureXvfbTest, TheFishAreSteeredIntoTheirBasketsAndPicoPraisesIt) {
     const Uint32 fishes[3] = {0xFF6B6B, 0xFFD23F, 0x9BE564};  // red, yellow, green: lanes 0, 1, 2
-    const int laneWidth = 266;
+    const int laneWidth = 200;
     Box standing, walked;
     ASSERT_TRUE(StartOnTheBeach(standing));
     ASSERT_TRUE(Walk(700, 440, standing, walked));  // the beach scrolls until the net shows
     Box net;
     ASSERT_TRUE(WaitForTheNet(net)) << "the net is not on the screen";
-    const auto lanesShown = [](SDL_Surface* s) { return Find(s, 0xFF6B6B, 60, 500, 200, 570).Count > 140 * 70 * 9 / 10; };
+    const auto lanesShown = [](SDL_Surface* s) { return Find(s, 0xFF6B6B, 40, 500, 160, 570).Count > 120 * 70 * 9 / 10; };
+    const std::string lanes = DEMO + "/resources/es/images/act/lanes_bg.png";
+    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> board(IMG_Load(lanes.c_str()), SDL_FreeSurface);
+    ASSERT_NE(board, nullptr) << lanes;
+    // The keyboard and its words, and the column above them, as the board draws them.
+    const auto keyboardClear = [&board](SDL_Surface* s) {
+        return Changed(s, board.get(), 700, 527, 88) < 50 && ChangedIn(s, board.get(), 604, 160, 796, 470) < 50;
+    };
     const auto praised = [&](SDL_Surface* s) {
         return !lanesShown(s) && Find(s, SHIRT, 0, 300, 800, 470).Count > 100 && TextBoxShown(s);
     };
@@ -864,7 +874,9 @@ TEST_F(DemoAdventureXvfbTest, TheFishAreSteeredIntoTheirBasketsAndPicoPraisesIt)
         SDL_Surface* s = X.Screenshot();
         ASSERT_NE(s, nullptr);
         const Fish fish = falling(s);
+        const bool clear = !lanesShown(s) || keyboardClear(s);
         SDL_FreeSurface(s);
+        ASSERT_TRUE(clear) << "something covers the keyboard or passes the column beside the lanes";
         if (fish.Colour < 0) continue;
         if (fish.Lane != fish.Colour) {
             ASSERT_TRUE(X.Key(fish.Lane < fish.Colour ? "Right" : "Left"));
