@@ -364,16 +364,18 @@ TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraise
     // question red until it is yellow again.
     const SumsLeft left;
     ASSERT_TRUE(left.Ready()) << "arial.ttf was not found";
-    int countsSeen = 0, countsWrong = 0, wrongBlows = 0, wrongShown = 0;
+    int countsSeen = 0, countsWrong = 0, countRead = -1, wrongBlows = 0, wrongShown = 0;
     for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
          !ended && std::chrono::steady_clock::now() < deadline;) {
         SDL_Surface* s = X.Screenshot();
         ASSERT_NE(s, nullptr);
         ended = praised(s);
-        if (!ended && strip(s, QUESTION) > 100) {
+        // Read once for each number of right answers: the reading is slow beside the crabs.
+        if (!ended && countRead != right && strip(s, QUESTION) > 100) {
             const int count = left.Count(s);
             countsSeen += count == 5 - right;
             countsWrong += count >= 0 && count != 5 - right;
+            if (count >= 0) countRead = right;
         }
         int hit = -1;
         std::vector<bool> label;
