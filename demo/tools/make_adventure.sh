@@ -378,22 +378,24 @@ activities() {
       "${pic[@]}" "${drop[@]}" "$ACT/card_$(printf %02d "$k").png"
   done
 
-  # Lane sorting: three baskets at the bottom, fish falling from the top. The fish are steered
-  # from the keyboard, not by clicks: in the middle lane stands a piece of keyboard, its four
-  # arrow keys drawn as key caps with the two that steer lit, under words that say so. One board
-  # per language, for its words.
+  # Lane sorting: three lanes of 200 pixels on the left, each with its basket at the bottom, and
+  # fish falling from the top. The fish are steered from the keyboard, not by clicks: the right
+  # column, where no lane runs, holds a piece of keyboard, its four arrow keys drawn as key caps
+  # with the two that steer lit, under words that say so; no fish and no basket ever cover them.
+  # One board per language, for its words.
   local lang words keys=()
-  key_cap 322 420 left lit; key_cap 376 420 down dim; key_cap 430 420 right lit; key_cap 376 370 up dim
+  key_cap 622 530 left lit; key_cap 676 530 down dim; key_cap 730 530 right lit; key_cap 676 480 up dim
   for lang in es en; do
-    words=$(in_language "$lang" "Usa las flechas\ndel teclado" "Use the arrow keys\non your keyboard")
+    words=$(in_language "$lang" "Usa las flechas\ndel teclado" "Use the arrow\nkeys on your\nkeyboard")
     board "$RES/$lang/images/act/lanes_bg.png" '#90E0EF' '#0077B6' \
-      -fill none -stroke 'rgba(255,255,255,0.4)' -strokewidth 3 -draw "line 266,0 266,480" -draw "line 533,0 533,480" \
-      -stroke "$NAVY" -strokewidth 3 -fill '#FF6B6B' -draw "roundrectangle 40,480 226,590 20,20" \
-      -fill '#FFD23F' -draw "roundrectangle 306,480 493,590 20,20" -fill '#9BE564' -draw "roundrectangle 573,480 760,590 20,20" \
-      -fill '#343A40' -strokewidth 2 -draw "roundrectangle 312,360 488,474 12,12" "${keys[@]}" \
+      -fill 'rgba(13,27,42,0.25)' -draw "rectangle 600,0 800,600" \
+      -fill none -stroke 'rgba(255,255,255,0.4)' -strokewidth 3 -draw "line 200,0 200,480" -draw "line 400,0 400,480" \
+      -stroke "$NAVY" -strokewidth 3 -fill '#FF6B6B' -draw "roundrectangle 20,480 180,590 20,20" \
+      -fill '#FFD23F' -draw "roundrectangle 220,480 380,590 20,20" -fill '#9BE564' -draw "roundrectangle 420,480 580,590 20,20" \
+      -fill '#343A40' -strokewidth 2 -draw "roundrectangle 612,470 788,584 12,12" "${keys[@]}" \
       -font "$BOLD" -pointsize 20 -interline-spacing 2 -gravity north \
-      -fill "$NAVY" -stroke "$NAVY" -strokewidth 6 -annotate +0+296 "$words" \
-      -fill white -stroke none -annotate +0+296 "$words"
+      -fill "$NAVY" -stroke "$NAVY" -strokewidth 6 -annotate +300+380 "$words" \
+      -fill white -stroke none -annotate +300+380 "$words"
   done
   fish "$ACT/fish_red.png" '#FF6B6B' 96; fish "$ACT/fish_yellow.png" '#FFD23F' 96; fish "$ACT/fish_green.png" '#9BE564' 96
 
@@ -470,9 +472,15 @@ activities() {
     crab+=(-fill '#5D4037' -stroke none -draw "ellipse 80,100 80,12 0,360")
     save "${crab[@]}" "$ACT/crab_$st.png"
   done
+  # 4, hit with a wrong answer: the crab out, crossed out in red as a wrong fruit is.
+  save "$ACT/crab_2.png" -fill none -stroke '#D62828' -strokewidth 9 \
+    -draw "line 40,14 120,94" -draw "line 120,14 40,94" "$ACT/crab_4.png"
   save -size 64x64 xc:none -fill '#9AA1AD' -stroke "$NAVY" -strokewidth 2 -draw "roundrectangle 2,2 40,30 6,6" \
     -fill '#8B5A2B' -draw "polygon 30,22 38,16 62,56 54,62" "$ACT/spade.png"
-  save -size 64x64 xc:none -fill '#9AA1AD' -stroke "$NAVY" -strokewidth 2 -draw "roundrectangle 6,22 44,50 6,6" \
+  # The blow raises a puff of sand under the blade, where or whatever it hits.
+  save -size 64x64 xc:none -fill '#E8C66F' -stroke '#B08D3C' -strokewidth 2 \
+    -draw "circle 12,54 12,46" -draw "circle 26,58 26,49" -draw "circle 40,55 40,48" \
+    -fill '#9AA1AD' -stroke "$NAVY" -strokewidth 2 -draw "roundrectangle 6,22 44,50 6,6" \
     -fill '#8B5A2B' -draw "polygon 36,38 40,30 62,40 58,48" "$ACT/spade_hit.png"
 
   # Generic activity: three bells to ring.

@@ -63,6 +63,7 @@ EControladorResult CCtrlTopos::Init() {
                        "the moles show no label for it, and a hit on one without a label counts as right");
     });
     iNumPreguntas = (int)LstPreguntas.size();
+    Quedan = file.GetString(Nombre, "Quedan");
     // The hammer stands before the moles in the list, so it moves before they look at it.
     auto* martillo = new CCtrlCursorTopo(&file, "CURSORTOPO", this);
     pCursorTopo = InsertarPieza(martillo) ? martillo : nullptr;
@@ -79,7 +80,7 @@ EControladorResult CCtrlTopos::Init() {
     AvisarFaltasTopos(topos);
     CargarSonido(SonidoAcierto, file, {"Acierto"}, "actividades/fx/acierto.ogg");
     CargarSonido(SonidoFallo, file, {"Fallo"}, "actividades/fx/fallo.ogg");
-    AvisarClavesAjenas(file, Nombre, {"Pregunta*", "Acierto", "Fallo"});
+    AvisarClavesAjenas(file, Nombre, {"Pregunta*", "Acierto", "Fallo", "Quedan"});
     AvisarClavesAjenas(file, "CURSORTOPO", {"Tope"});
     return CCtrlImagen::Init();
 }
@@ -116,10 +117,22 @@ void CCtrlTopos::MostrarPregunta() {
     CCajaTexto* caja = CajaPregunta();
     if (!caja) return;
     const SColorCaja& c = COLOR_PREGUNTA;
-    caja->SetText(LstPreguntas[(size_t)iPreguntaAct].szPregunta.c_str(), c.R, c.G, c.B, 0, 0, 0);
+    caja->SetText(TextoPregunta().c_str(), c.R, c.G, c.B, 0, 0, 0);
     caja->SetColorText(c.R, c.G, c.B);
     caja->SetAling(CENTRO, CENTRO);
     caja->SetFont("", TAMANO_PREGUNTA);
+}
+
+std::string CCtrlTopos::TextoPregunta() const {
+    std::string texto = LstPreguntas[(size_t)iPreguntaAct].szPregunta;
+    if (Quedan.empty()) return texto;
+    int quedan = 0;
+    for (const SOpcionTopos& p : LstPreguntas)
+        if (!p.bIndAsignada) quedan++;
+    std::string cola = Quedan;
+    const size_t hueco = cola.find("%i");
+    if (hueco != std::string::npos) cola.replace(hueco, 2, std::to_string(quedan));
+    return texto + "  " + cola;
 }
 
 intptr_t CCtrlTopos::Mensajes(int code, intptr_t param, CControlador* sender) {

@@ -35,6 +35,7 @@ public:
     int iPreguntaAct;  // -1 before the first question
     std::vector<SOpcionTopos> LstPreguntas;
     CCtrlCursorTopo* pCursorTopo;  // checked still live before each use
+    std::string Quedan;  // key "Quedan": shown after each question, its first "%i" the questions left
     CAudio SonidoAcierto;
     CAudio SonidoFallo;
 
@@ -56,6 +57,9 @@ public:
 
     // The question and answer of a "Pregunta" key: false unless the question was read.
     static bool LeerPregunta(const char* valor, SOpcionTopos& pregunta);
+    // The question as the box shows it: followed by the Quedan text, when there is one, with
+    // its first "%i" replaced by the number of questions not yet answered (the shown one too).
+    std::string TextoPregunta() const;
 
 private:
     CRefControlador<CCajaTexto> RefCaja;

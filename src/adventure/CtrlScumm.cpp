@@ -90,6 +90,7 @@ void CCtrlScumm::LeerDefinicion(CIniFile* file, const char* section) {
     SizeFontDef = ScanNumber(font, 1, SizeFontDef);
     std::vector<SScanField> sel = ScanPattern(file->GetString(section, "Font(Sel)"), "F( %[^)] ) , S( %i ) ");
     NombreFontSel = ScanText(sel, 0, NombreFontDef.c_str());
+    IndParpadeoFijo = EqualsNoCase(file->GetString(section, "ParpadeoFijo", "false"), "true");
 
     std::string area = file->GetString(section, "TextArea");
     if (file->HasKey(section, "PosText")) area = file->GetString(section, "PosText");
@@ -567,7 +568,7 @@ int CCtrlScumm::Render(int render) {
     if (Lineas.Count > 0 || TiempoEspera > 0) CCtrlImagen::Render(render);
     CSDLRaster* raster = pSystem ? pSystem->pRaster : nullptr;
     if (render != 0 || !IndDrawText || Lineas.Count == 0 || !raster) return 0;
-    if (TiempoParpadeo > 0 && MsDeParpadeo(TiempoParpadeo) % 800 <= 400) return 0;
+    if (TiempoParpadeo > 0 && !IndParpadeoFijo && MsDeParpadeo(TiempoParpadeo) % 800 <= 400) return 0;
     if (!IndMedido) Medir(raster);
     DibujarLineas(raster);
     return 0;

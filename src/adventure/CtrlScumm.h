@@ -82,6 +82,9 @@ public:
     SColor ColorNormal;
     SColor ColorSel;
     float TiempoParpadeo = 0;
+    // From the definition's ParpadeoFijo: a blinking line stays drawn, in the selection font and
+    // colour, for its whole blink time instead of hiding in turns.
+    bool IndParpadeoFijo = false;
     float TiempoEspera = 0;
     float TiempoDesdeCambio = TIEMPO_DOBLE_CLICK;  // since the box was given lines or took a click
     float TiempoRevelado = 0;

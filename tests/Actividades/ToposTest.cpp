@@ -96,6 +96,20 @@ TEST_F(ToposTest, MolesLabelsAndHits) {
     EXPECT_EQ(Rangos.back(), std::make_pair(0, 4));
 }
 
+// "Quedan" follows each question with the number of questions not yet answered, the shown one
+// included, in place of its first "%i" (any other "%" stays as written).
+TEST_F(ToposTest, QuedanSaysHowManyQuestionsAreLeft) {
+    Sorteos = {0, 0, 1500};
+    Hacer(std::string("Quedan=(quedan %i de %i)\n") + JUEGO);
+    FrameEn(700, 50);
+    EXPECT_EQ(Caja->Llamadas.at(0), "SetText Capital?  (quedan 3 de %i) 255,228,0 0.000000 0,0");
+    Topos->LstPreguntas[0].bIndAsignada = true;
+    Topos->IndPreguntaMostrada = 0;
+    Sorteos = {0};
+    FrameEn(700, 50);
+    EXPECT_EQ(Caja->Llamadas.at(4), "SetText Rio?  (quedan 2 de %i) 255,228,0 0.000000 0,0");
+}
+
 // The hammer strikes anywhere, also below its Tope where it is hidden; it strikes for 0.2 s.
 TEST_F(ToposTest, TheHammer) {
     Hacer(JUEGO);

@@ -179,6 +179,35 @@ TEST_F(TrivialTest, AWrongAnswerOnTheLastSquareAndTheEnd) {
     EXPECT_FALSE(Vivo(Trivial));
 }
 
+// The die's face is the number of hops the token makes, square by square, for every face that
+// does not pass the last square: faces 1 to 6 in turn, each answered right, on 22 squares.
+TEST_F(TrivialTest, TheTokenHopsAsManySquaresAsTheDieShows) {
+    std::string casillas, caras;
+    for (int n = 0; n < 22; n++) casillas += "Casilla(" + std::to_string(n) + ")=(" + std::to_string(10 * n) + ",10)\n";
+    for (int n = 1; n <= 6; n++) caras += "Banco(" + std::to_string(n) + ")=d.png\n";
+    std::string piezas = PIEZAS;
+    piezas.insert(piezas.find("[Ficha]"), caras);
+    Hacer(casillas + "Pregunta=\"Capital?\",\"Roma\",\"Paris\",\"Oslo\"\n", piezas);
+    Step();
+    for (int cara = 1; cara <= 6; cara++) {
+        SCOPED_TRACE(cara);
+        ASSERT_EQ(Trivial->Estado, CCtrlTrivial::ESPERA_TIRADA);
+        const int desde = Trivial->CasillaAct;
+        Tirar(cara);
+        int saltos = 0, antes = desde;
+        for (int i = 0; i < 600 && Trivial->Estado != CCtrlTrivial::ESPERA_RESPUESTA; i++) {
+            Step();
+            if (Trivial->CasillaAct != antes) saltos++, antes = Trivial->CasillaAct;
+        }
+        EXPECT_EQ(saltos, cara);
+        EXPECT_EQ(Trivial->CasillaAct, desde + cara);
+        EXPECT_EQ(Trivial->pFicha->X, 10 * (desde + cara));
+        EXPECT_EQ(Trivial->pDado->NombreImagen, std::to_string(cara));
+        Responder("Roma");
+        HastaEstado(CCtrlTrivial::ESPERA_TIRADA);
+    }
+}
+
 // The answer box reports a click on a line to the activity (the box's own report).
 TEST_F(TrivialTest, AnAnswerChosenByAClick) {
     Hacer(std::string(CASILLAS) + "Pregunta=\"Capital?\",\"Roma\",\"Paris\",\"Oslo\"\n");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -349,6 +350,21 @@ TEST_F(CtrlScummTest, BlinkHidesAndShowsTheTextInTurnsAndEndsShown) {
         vistos += HayTexto() ? '#' : '.';
     }
     EXPECT_EQ(vistos, "########");
+
+    // A box defined with ParpadeoFijo=true draws a blinking line all the time, in the selection
+    // colour while the blink lasts.
+    std::unique_ptr<CControlador> fija(CFabricasAventura::Crear("cajatexto", Def("[Fija]\nParpadeoFijo=true"), "Fija"));
+    ASSERT_TRUE(dynamic_cast<CCtrlScumm*>(fija.get()));
+    EXPECT_TRUE(dynamic_cast<CCtrlScumm*>(fija.get())->IndParpadeoFijo);
+    Caja->IndParpadeoFijo = true;
+    Caja->SetText("plain", 255, 255, 255, 0, 0, 0);
+    Caja->SetParpadeoText(255, 0, 0, 2);
+    vistos.clear();
+    for (int i = 0; i < 24; i++) {
+        Paso();
+        vistos += HayTexto() ? '#' : '.';
+    }
+    EXPECT_EQ(vistos, std::string(24, '#'));
 }
 
 TEST_F(CtrlScummTest, PauseEngineTellsTheWaiterAndEmptiesEverything) {

@@ -267,6 +267,81 @@ bool SameLabel(const std::vector<bool>& a, const std::vector<bool>& b) {
     return differ * 10 <= dark;
 }
 
+// The count of sums left that follows a question in the strip, "(quedan n)", drawn here with the
+// strip's font at the question's size and looked for at the right end of the question's ink.
+class SumsLeft {
+public:
+    SumsLeft() {
+        TTF_Init();
+        TTF_Font* font = TTF_OpenFont((DEMO + "/resources/common/fonts/arial.ttf").c_str(), 30);
+        for (int n = 0; font && n <= 5; n++) Masks.push_back(Ink(font, "(quedan " + std::to_string(n) + ")"));
+        if (font) TTF_CloseFont(font);
+    }
+    ~SumsLeft() { TTF_Quit(); }
+    bool Ready() const { return Masks.size() == 6 && std::all_of(Masks.begin(), Masks.end(), [](const Mask& m) { return m.W > 0; }); }
+
+    // The count the yellow question ends with: the one drawn most like it there, or -1.
+    int Count(SDL_Surface* s) const {
+        const Box q = Find(s, QUESTION, 40, 15, 760, 100);
+        if (!q.Count) return -1;
+        // The question's yellow pixels near its right end, looked up once.
+        const int x0 = std::max(0, q.Left), y0 = std::max(0, q.Top - 8), x1 = std::min(800, q.Right + 12),
+                  y1 = std::min(600, q.Bottom + 9);
+        std::vector<bool> lit((size_t)((x1 - x0) * (y1 - y0)));
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++) lit[(size_t)((y - y0) * (x1 - x0) + x - x0)] = NearColour(PixelRGB(s, x, y), QUESTION);
+        const auto at = [&](int x, int y) {
+            return x >= x0 && x < x1 && y >= y0 && y < y1 && lit[(size_t)((y - y0) * (x1 - x0) + x - x0)];
+        };
+        int count = -1;
+        double best = 0.6;
+        for (int n = 0; n <= 5; n++) {
+            const Mask& m = Masks[(size_t)n];
+            for (int y = q.Top - 8; y <= q.Bottom - m.H + 8; y++)
+                for (int x = q.Right - m.W - 4; x <= q.Right - m.W + 10; x++) {
+                    int both = 0, either = 0;
+                    for (int j = 0; j < m.H; j++)
+                        for (int i = 0; i < m.W; i++) {
+                            const bool ink = m.On[(size_t)(j * m.W + i)], l = at(x + i, y + j);
+                            both += ink && l, either += ink || l;
+                        }
+                    if (either && (double)both / either > best) best = (double)both / either, count = n;
+                }
+        }
+        return count;
+    }
+
+private:
+    struct Mask {
+        int W = 0, H = 0;
+        std::vector<bool> On;
+    };
+    std::vector<Mask> Masks;
+    // The text's ink, cut to its box.
+    static Mask Ink(TTF_Font* font, const std::string& text) {
+        Mask m;
+        SDL_Surface* t = TTF_RenderText_Blended(font, text.c_str(), {255, 255, 255, 0});
+        if (!t) return m;
+        SDL_LockSurface(t);
+        const auto on = [t](int x, int y) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(((Uint32*)t->pixels)[y * t->pitch / 4 + x], t->format, &r, &g, &b, &a);
+            return a > 128;
+        };
+        Box b;
+        for (int y = 0; y < t->h; y++)
+            for (int x = 0; x < t->w; x++)
+                if (on(x, y)) b.Left = std::min(b.Left, x), b.Right = std::max(b.Right, x), b.Top = std::min(b.Top, y),
+                              b.Bottom = std::max(b.Bottom, y), b.Count++;
+        m.W = b.Count ? b.Right - b.Left + 1 : 0, m.H = b.Height();
+        for (int y = 0; y < m.H; y++)
+            for (int x = 0; x < m.W; x++) m.On.push_back(on(b.Left + x, b.Top + y));
+        SDL_UnlockSurface(t);
+        SDL_FreeSurface(t);
+        return m;
+    }
+};
+
 TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraises) {
     Box standing;
     ASSERT_TRUE(StartOnTheBeach(standing));
@@ -285,11 +360,23 @@ TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraise
     std::vector<std::vector<bool>> wrong;  // labels hit in vain for the question shown
     int right = 0, missed = 0;
     bool ended = false;
+    // Each question says how many sums are left; a wrong blow crosses the crab out and holds the
+    // question red until it is yellow again.
+    const SumsLeft left;
+    ASSERT_TRUE(left.Ready()) << "arial.ttf was not found";
+    int countsSeen = 0, countsWrong = 0, countRead = -1, wrongBlows = 0, wrongShown = 0;
     for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
          !ended && std::chrono::steady_clock::now() < deadline;) {
         SDL_Surface* s = X.Screenshot();
         ASSERT_NE(s, nullptr);
         ended = praised(s);
+        // Read once for each number of right answers: the reading is slow beside the crabs.
+        if (!ended && countRead != right && strip(s, QUESTION) > 100) {
+            const int count = left.Count(s);
+            countsSeen += count == 5 - right;
+            countsWrong += count >= 0 && count != 5 - right;
+            if (count >= 0) countRead = right;
+        }
         int hit = -1;
         std::vector<bool> label;
         for (int i = 0; i < 5 && hit < 0 && !ended; i++) {
@@ -303,10 +390,17 @@ TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraise
         // A crab that went down before the blow leaves the question as it was; blows that all
         // change nothing mean the clicks do not reach the crabs.
         int outcome = 0;
+        bool crossed = false;
         const ::testing::AssertionResult told = WaitFor([&](SDL_Surface* shot) {
             outcome = strip(shot, 0x00FF00) > 100 ? 1 : strip(shot, QUESTION) < 20 ? -1 : 0;
+            crossed = outcome < 0 && strip(shot, 0xF91A1A) > 30 &&
+                      Find(shot, 0xD62828, CRABS[hit][0] + 30, CRABS[hit][1], CRABS[hit][0] + 130, CRABS[hit][1] + 100).Count > 200;
             return outcome != 0;
         }, 3);
+        if (outcome < 0) {
+            wrongBlows++;
+            wrongShown += crossed;
+        }
         missed = told ? 0 : missed + 1;
         ASSERT_LT(missed, 6) << "six blows in a row at crabs that were out changed nothing: " << told.message();
         ASSERT_TRUE(X.MoveTo(400, 150));  // the spade off the labels
@@ -323,6 +417,9 @@ TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraise
     }
     ASSERT_TRUE(ended) << "the beach and Pico's praise never came; right answers: " << right;
     EXPECT_EQ(right, 5);
+    EXPECT_GT(countsSeen, 0) << "no question said how many sums were left";
+    EXPECT_EQ(countsWrong, 0) << "a question said another number of sums left";
+    EXPECT_EQ(wrongShown, wrongBlows) << "a wrong blow left no red question or no crossed crab";
     ASSERT_TRUE(ClickLineAwayUntil(400, 300, NoTextBox));  // takes the praise away
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
@@ -491,7 +588,7 @@ struct ActividadQueSeDeja {
 const ActividadQueSeDeja ACTIVIDADES_QUE_SE_DEJAN[] = {
     {"castle", true, 330, 505, 0xFFAFCC, {190, 470, 290, 550}, 400, 200, false},
     {"cards", true, 770, 505, 0x457B9D, {680, 450, 760, 520}, 620, 200, true},
-    {"net", true, -1, -1, 0xFF6B6B, {60, 500, 200, 570}, 400, 320, true},
+    {"net", true, -1, -1, 0xFF6B6B, {40, 500, 160, 570}, 400, 320, true},
     {"crabs", true, 470, 510, 0x8D6E63, {250, 496, 310, 508}, 400, 150, false},
     {"quiz", false, 328, 260, 0x595C81, {170, 260, 390, 340}, 400, 560, false},
     {"fruit", false, 725, 378, FRUIT_TABLE, {250, 475, 720, 515}, 400, 200, true},
@@ -628,7 +725,7 @@ INSTANTIATE_TEST_SUITE_P(Bells, DemoAdventureXvfbTestPueblo, ::testing::Values(0
 // table are tried in turn for each question. A wrong fruit is crossed out, the question turns red
 // and the stall takes no click until it is yellow again, two seconds later; so each click waits
 // for its answer (green, or the yellow gone and the fruit crossed out) and a wrong one for the
-// question to come back. Clicked at a steady pace regardless, the right fruit can fall into those
+// question to come back, shown red on every screen meanwhile, never hidden. Clicked at a steady pace regardless, the right fruit can fall into those
 // two seconds at every question.
 TEST_F(DemoAdventureXvfbTest, TheFruitStallIsAnsweredFruitByFruitUntilPicoPraises) {
     Box still;
@@ -636,7 +733,7 @@ TEST_F(DemoAdventureXvfbTest, TheFruitStallIsAnsweredFruitByFruitUntilPicoPraise
     const auto inStrip = [](Uint32 rgb) {
         return [rgb](SDL_Surface* s) { return Find(s, rgb, 40, 20, 760, 90).Count > 30; };
     };
-    const auto hint = inStrip(0x78E678), question = inStrip(0xFFE400), right = inStrip(0x00FF00);
+    const auto hint = inStrip(0x78E678), question = inStrip(0xFFE400), right = inStrip(0x00FF00), wrong = inStrip(0xF91A1A);
     bool fell = false;  // the last click's fruit was the right one
     int clicked = 0;    // the centre of the last fruit clicked; a wrong one is crossed out in red
     const auto crossed = [&](SDL_Surface* s) { return Find(s, 0xD62828, clicked - 50, 345, clicked + 50, 445).Count > 200; };
@@ -653,8 +750,16 @@ TEST_F(DemoAdventureXvfbTest, TheFruitStallIsAnsweredFruitByFruitUntilPicoPraise
         for (size_t i = 0; !fell && i < table.size(); i++) {
             clicked = table[i];
             ASSERT_TRUE(ClickUntil(table[i], 395, answered, 10)) << "the click at " << table[i] << " got no answer";
-            if (fell) table.erase(table.begin() + (long)i);
-            else ASSERT_TRUE(WaitFor(question, 10)) << "the question did not come back";
+            if (fell) {
+                table.erase(table.begin() + (long)i);
+                continue;
+            }
+            bool vanished = false;
+            ASSERT_TRUE(WaitFor([&](SDL_Surface* now) {
+                vanished = vanished || (!question(now) && !wrong(now));
+                return question(now);
+            }, 10)) << "the question did not come back";
+            EXPECT_FALSE(vanished) << "the question vanished after the wrong fruit at " << table[i];
         }
         ASSERT_TRUE(fell) << "no fruit on the table was right";
         ASSERT_TRUE(WaitFor(nextOrPraise, 10));
@@ -821,15 +926,25 @@ TEST_F(DemoAdventureXvfbTest, TheQuizIsWonWithTheRightAnswersAndPicoPraisesIt) {
 
 // The fishing net on the beach played as a child plays it: each falling fish is steered with the
 // arrow keys into the lane of the basket of its colour, until the beach is back with Pico's praise.
+// The board's keyboard and its words stand right of the lanes: every screen of the game shows
+// them as the board draws them, so no fish ever passes over or under them, and every falling fish
+// shows whole, clear of them.
 TEST_F(DemoAdventureXvfbTest, TheFishAreSteeredIntoTheirBasketsAndPicoPraisesIt) {
     const Uint32 fishes[3] = {0xFF6B6B, 0xFFD23F, 0x9BE564};  // red, yellow, green: lanes 0, 1, 2
-    const int laneWidth = 266;
+    const int laneWidth = 200;
     Box standing, walked;
     ASSERT_TRUE(StartOnTheBeach(standing));
     ASSERT_TRUE(Walk(700, 440, standing, walked));  // the beach scrolls until the net shows
     Box net;
     ASSERT_TRUE(WaitForTheNet(net)) << "the net is not on the screen";
-    const auto lanesShown = [](SDL_Surface* s) { return Find(s, 0xFF6B6B, 60, 500, 200, 570).Count > 140 * 70 * 9 / 10; };
+    const auto lanesShown = [](SDL_Surface* s) { return Find(s, 0xFF6B6B, 40, 500, 160, 570).Count > 120 * 70 * 9 / 10; };
+    const std::string lanes = DEMO + "/resources/es/images/act/lanes_bg.png";
+    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> board(IMG_Load(lanes.c_str()), SDL_FreeSurface);
+    ASSERT_NE(board, nullptr) << lanes;
+    // The keyboard and its words, and the column above them, as the board draws them.
+    const auto keyboardClear = [&board](SDL_Surface* s) {
+        return Changed(s, board.get(), 700, 527, 88) < 50 && ChangedIn(s, board.get(), 604, 170, 796, 470) < 50;
+    };
     const auto praised = [&](SDL_Surface* s) {
         return !lanesShown(s) && Find(s, SHIRT, 0, 300, 800, 470).Count > 100 && TextBoxShown(s);
     };
@@ -842,6 +957,7 @@ TEST_F(DemoAdventureXvfbTest, TheFishAreSteeredIntoTheirBasketsAndPicoPraisesIt)
     SDL_FreeSurface(told);
     ASSERT_FALSE(early) << "the net runs while Pico says how to play it";
     ASSERT_TRUE(ClickLineAwayUntil(400, 320, lanesShown)) << "the net did not open after the instruction";
+    ASSERT_TRUE(X.MoveTo(690, 130));  // the yellow pointer off the lanes, where it would pass for a fish
 
     // The falling fish (the most pixels of one fish colour above the baskets): its colour and lane.
     struct Fish {
@@ -852,7 +968,7 @@ TEST_F(DemoAdventureXvfbTest, TheFishAreSteeredIntoTheirBasketsAndPicoPraisesIt)
         Fish f;
         int most = 600;  // a fish shows most of its body
         for (int c = 0; c < 3; c++) {
-            Box b = Find(s, fishes[c], 0, 0, 800, 470);
+            Box b = Find(s, fishes[c], 0, 0, 600, 470);
             if (b.Count > most) most = b.Count, f = {c, std::clamp(b.CentreX() / laneWidth, 0, 2)};
         }
         return f;
@@ -864,7 +980,9 @@ TEST_F(DemoAdventureXvfbTest, TheFishAreSteeredIntoTheirBasketsAndPicoPraisesIt)
         SDL_Surface* s = X.Screenshot();
         ASSERT_NE(s, nullptr);
         const Fish fish = falling(s);
+        const bool clear = !lanesShown(s) || keyboardClear(s);
         SDL_FreeSurface(s);
+        ASSERT_TRUE(clear) << "something covers the keyboard or passes the column beside the lanes";
         if (fish.Colour < 0) continue;
         if (fish.Lane != fish.Colour) {
             ASSERT_TRUE(X.Key(fish.Lane < fish.Colour ? "Right" : "Left"));

@@ -136,7 +136,7 @@ TEST_P(DemoAdventureXvfbTestInstruccion, PicoSaysHowItIsPlayed) {
     const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> board(IMG_Load(lanes.c_str()), SDL_FreeSurface);
     ASSERT_NE(board, nullptr) << lanes;
     const auto keys = [&board](SDL_Surface* s) {
-        return ShowsPart(s, board.get(), 312, 360, 488, 474) && ShowsPart(s, board.get(), 280, 296, 520, 350);
+        return ShowsPart(s, board.get(), 612, 470, 788, 584) && ShowsPart(s, board.get(), 604, 376, 796, 466);
     };
     EXPECT_TRUE(ClickUntil(400, 320, keys, 10)) << "the net's board shows no arrow keys or no words";
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");

@@ -138,6 +138,71 @@ TEST_P(DemoClicksXvfbTestQuiz, TheClickThatTakesTheInstructionAwayDoesNotRollThe
 
 INSTANTIATE_TEST_SUITE_P(SpanishEnglish, DemoClicksXvfbTestQuiz, ::testing::Range(0, 2));
 
+// The board quiz played on from an answer, as a child plays it: the die's face is the number of
+// squares the token moves from square 0; the answer clicked stays shown, red when wrong and then
+// the right one in green, never hidden meanwhile; and once the die asks for a roll again, the
+// first click on it rolls.
+TEST_F(DemoClicksXvfbTest, AnAnswerStaysShownAndTheNextClickOnTheDieRolls) {
+    const PicoLines instruction(Game->Read("resources/es/dialogs/lumo.txt"), "A1_PIC_0004", ZONA_DE_PICO);
+    ASSERT_GT(instruction.Count(), 0u);
+    const auto prompt = [](SDL_Surface* s) {
+        return ShowsImage(s, ACT + "die_prompt_0.png", 600, 130) || ShowsImage(s, ACT + "die_prompt_1.png", 600, 130);
+    };
+    const auto face = [](SDL_Surface* s) {
+        for (int n = 1; n <= 6; n++)
+            if (ShowsImage(s, ACT + "die_" + std::to_string(n) + ".png", 600, 130)) return n;
+        return 0;
+    };
+    // The answer panel's text: light lines of answers, or one answer in red or green.
+    const auto inPanel = [](SDL_Surface* s, Uint32 colour) { return Find(s, colour, 192, 155, 380, 345).Count; };
+    const auto asked = [&](SDL_Surface* s) { return inPanel(s, 0xE4E4E4) > 150; };
+    // Where the token stands: the square (quiz_body's Casilla(n)) nearest its red body.
+    const int squares[9][2] = {{60, 426}, {150, 386}, {240, 426}, {330, 386}, {420, 426},
+                               {510, 386}, {600, 426}, {680, 356}, {680, 266}};
+    const auto square = [&](SDL_Surface* s) {
+        const Box token = Find(s, 0xE63946, 40, 250, 760, 500);
+        int best = -1, nearest = 1 << 30;
+        for (int n = 0; token.Count && n < 9; n++) {
+            const int dx = token.CentreX() - (squares[n][0] + 20), dy = token.Top - (squares[n][1] + 4);
+            if (dx * dx + dy * dy < nearest) nearest = dx * dx + dy * dy, best = n;
+        }
+        return best;
+    };
+    Box still;
+    ASSERT_TRUE(StartInTheVillage(false, still));
+    ASSERT_TRUE(ClickUntil(328, 260, prompt, 20)) << "the quiz never showed its die";
+    ASSERT_TRUE(WaitFor([&](SDL_Surface* s) { return instruction.Shown(s); }, 20)) << instruction.Compared();
+    ASSERT_TRUE(ClickUntil(400, 560, [](SDL_Surface* s) { return !PicoSpeaks(s); }, 10)) << "the instruction stayed";
+    int rolled = 0;
+    ASSERT_TRUE(ClickUntil(640, 170, [&](SDL_Surface* s) { return (rolled = face(s)) > 0; }, 10)) << "the die did not roll";
+    ASSERT_TRUE(X.MoveTo(280, 172));  // over the first answer, once they show
+    ASSERT_TRUE(WaitFor(asked, 30)) << "no answers came";
+    SDL_Surface* s = X.Screenshot();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(square(s), rolled) << "the die showed " << rolled;
+    EXPECT_EQ(face(s), rolled) << "the die changed its face";
+    SDL_FreeSurface(s);
+
+    // The first answer, right or wrong, clicked again until the answers go.
+    ASSERT_TRUE(ClickLineAwayUntil(280, 172, [&](SDL_Surface* now) { return !asked(now); }));
+    bool hidden = false, red = false;
+    ASSERT_TRUE(WaitFor(
+        [&](SDL_Surface* now) {
+            const bool green = inPanel(now, 0x00FF00) > 30;
+            red = red || inPanel(now, 0xFF0000) > 30;
+            hidden = hidden || (!green && inPanel(now, 0xFF0000) <= 30);
+            return green;
+        },
+        15))
+        << "the right answer never showed in green";
+    EXPECT_FALSE(hidden) << "the answer given vanished before the right one showed" << (red ? " (it was wrong)" : "");
+    ASSERT_TRUE(X.MoveTo(640, 170));
+    ASSERT_TRUE(WaitFor(prompt, 30)) << "the die did not ask for a roll again";
+    ASSERT_TRUE(X.Click(640, 170));
+    EXPECT_TRUE(WaitFor([&](SDL_Surface* now) { return face(now) > 0; }, 10)) << "the first click on the die did not roll it";
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
+
 // One click on Nilo, in either language, walks Lumo over and Nilo's greeting follows in his
 // colour with no second click.
 class DemoClicksXvfbTestNilo : public DemoClicksXvfbTest, public ::testing::WithParamInterface<int> {};
