@@ -1,8 +1,10 @@
 // Loading a sound file held in memory: the engine's loader (read, header check, decoding into its
 // own memory, conversion, the resampler where the rate is no power of two from the mixer's) beside
 // SDL_mixer's Mix_LoadWAV_RW alone on the same bytes, timed in turns within each iteration so the
-// machine's load falls on both alike. The benchmark's time is the engine's; "ratio" is the
-// engine's time over the mixer's. Files: 2 s of 440 Hz made by sox, WAV and Ogg at each rate.
+// machine's load falls on both alike; beside them, the engine's loading before it decoded sounds
+// itself (the check, then the mixer's loader). The benchmark's time is the engine's; "ratio" is
+// the engine's time over the mixer's, "ratio_before" over the engine's before. Files: 2 s of
+// 440 Hz made by sox, WAV and Ogg at each rate.
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 #include <benchmark/benchmark.h>
@@ -14,7 +16,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "BenchGame.h"
+#include "MgrRecursos.h"
+#include "SoundHeader.h"
 #include "SoundLoader.h"
 #include "ToneFile.h"
 
@@ -50,10 +56,23 @@ double Medir(const std::string& bytes, F cargar) {
     return segundos;
 }
 
+// The engine's loader before it decoded sounds itself: the stream read in blocks, the header
+// check, then the mixer's loader on the bytes.
+Mix_Chunk* CargaPrevia(SDL_RWops* rw) {
+    SoundHeader::SMezclador m;
+    Mix_QuerySpec(&m.Frecuencia, &m.Muestra, &m.Canales);
+    std::vector<unsigned char> datos;
+    const bool leido = LeerFlujo(rw, datos, SoundHeader::MaxFileBytes);
+    SDL_RWclose(rw);
+    if (!leido || !SoundHeader::Aceptable(SoundHeader::Leer(datos.data(), datos.size()), m)) return nullptr;
+    return Mix_LoadWAV_RW(SDL_RWFromConstMem(datos.data(), (int)datos.size()), 1);
+}
+
 void Cargar(benchmark::State& state, const std::string& nombre, long frecuencia, int canales) {
+    ConservarMemoria();
     AbrirMezclador();
     const std::string bytes = Tono(nombre, frecuencia, canales);
-    double motor = 0, mezclador = 0;
+    double motor = 0, mezclador = 0, previo = 0;
     for (auto _ : state) {
         const double segundos = Medir(bytes, [](SDL_RWops* rw) {
             Mix_Chunk* chunk = SoundLoader::Cargar(rw);
@@ -63,10 +82,13 @@ void Cargar(benchmark::State& state, const std::string& nombre, long frecuencia,
         state.SetIterationTime(segundos);
         motor += segundos;
         mezclador += Medir(bytes, [](SDL_RWops* rw) { return Mix_LoadWAV_RW(rw, 1); });
+        previo += Medir(bytes, CargaPrevia);
     }
     state.counters["engine_ms"] = motor * 1000 / (double)state.iterations();
     state.counters["mixer_ms"] = mezclador * 1000 / (double)state.iterations();
+    state.counters["before_ms"] = previo * 1000 / (double)state.iterations();
     state.counters["ratio"] = motor / mezclador;
+    state.counters["ratio_before"] = motor / previo;
 }
 
 const int Registrados = [] {

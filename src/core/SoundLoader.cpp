@@ -5,10 +5,10 @@
 #include <vorbis/vorbisfile.h>
 
 #include <cstring>
+#include <memory>
+#include <new>
 #include <utility>
-#include <vector>
 
-#include "MgrRecursos.h"
 #include "SoundHeader.h"
 
 namespace SoundLoader {
@@ -54,12 +54,18 @@ public:
     }
 };
 
+// A sound file's bytes.
+struct SArchivo {
+    std::unique_ptr<unsigned char[]> Datos;
+    size_t Size = 0;
+};
+
 // The data chunk's whole frames, with room for SDL's conversion to work in place.
-bool CopiarWAV(const std::vector<unsigned char>& datos, const SFormato& f, const SConversion& c, CMuestras& muestras) {
+bool CopiarWAV(const SArchivo& archivo, const SFormato& f, const SConversion& c, CMuestras& muestras) {
     const size_t marco = SoundHeader::BytesPorMuestra(f.Muestra) * (size_t)f.Canales;
     const size_t bytes = (size_t)f.Decodificados / marco * marco;
     if (bytes == 0 || !muestras.Reservar(bytes * (size_t)c.Antes.len_mult)) return false;
-    memcpy(muestras.Datos, datos.data() + f.Inicio, bytes);
+    memcpy(muestras.Datos, archivo.Datos.get() + f.Inicio, bytes);
     muestras.Bytes = bytes;
     return true;
 }
@@ -95,9 +101,9 @@ long PosicionOgg(void* fuente) { return (long)((SLectura*)fuente)->Pos; }
 // Decodes as the mixer's loader does, up to the stream's end or its first fault, into memory
 // grown from what came out: the granule positions only say how much to reserve first. Every
 // chained stream must have the first one's channels and rate (the check holds them to it).
-bool DecodificarOgg(const std::vector<unsigned char>& datos, const SFormato& f, const SMezclador& m,
+bool DecodificarOgg(const SArchivo& archivo, const SFormato& f, const SMezclador& m,
                     const SConversion& c, CMuestras& muestras) {
-    SLectura lectura{datos.data(), datos.size(), 0};
+    SLectura lectura{archivo.Datos.get(), archivo.Size, 0};
     const ov_callbacks llamadas = {LeerOgg, BuscarOgg, nullptr, PosicionOgg};
     OggVorbis_File vf;
     if (ov_open_callbacks(&lectura, &vf, nullptr, 0, llamadas) != 0) return false;
@@ -168,18 +174,35 @@ Mix_Chunk* NuevoChunk(CMuestras& muestras, const SMezclador& m) {
     return chunk;
 }
 
+// The stream to its end, read into memory of the length it tells: no byte is cleared or copied
+// on the way. A stream that runs past that length is refused.
+bool LeerEntero(SDL_RWops* rw, SArchivo& archivo) {
+    const int inicio = SDL_RWtell(rw);
+    const int fin = inicio < 0 ? -1 : SDL_RWseek(rw, 0, RW_SEEK_END);
+    if (inicio < 0 || fin < inicio || SDL_RWseek(rw, inicio, RW_SEEK_SET) != inicio) return false;
+    const size_t largo = (size_t)(fin - inicio);
+    if (largo > SoundHeader::MaxFileBytes) return false;
+    archivo.Datos.reset(new (std::nothrow) unsigned char[largo + 1]);
+    if (!archivo.Datos) return false;
+    size_t leidos = 0;
+    for (int n; leidos <= largo && (n = SDL_RWread(rw, archivo.Datos.get() + leidos, 1, (int)(largo + 1 - leidos))) > 0;)
+        leidos += (size_t)n;
+    archivo.Size = leidos;
+    return leidos <= largo;
+}
+
 }  // namespace
 
 Mix_Chunk* Cargar(SDL_RWops* rw) {
     SMezclador m;
     if (!Mix_QuerySpec(&m.Frecuencia, &m.Muestra, &m.Canales)) return nullptr;
-    std::vector<unsigned char> datos;
-    if (!LeerFlujo(rw, datos, SoundHeader::MaxFileBytes)) return nullptr;
-    const SFormato f = SoundHeader::Leer(datos.data(), datos.size());
+    SArchivo archivo;
+    if (!LeerEntero(rw, archivo)) return nullptr;
+    const SFormato f = SoundHeader::Leer(archivo.Datos.get(), archivo.Size);
     SConversion c;
     if (!SoundHeader::Aceptable(f, m) || !SoundHeader::Planear(f, m, c)) return nullptr;
     CMuestras muestras;
-    if (!(f.Vorbis ? DecodificarOgg(datos, f, m, c, muestras) : CopiarWAV(datos, f, c, muestras))) return nullptr;
+    if (!(f.Vorbis ? DecodificarOgg(archivo, f, m, c, muestras) : CopiarWAV(archivo, f, c, muestras))) return nullptr;
     if (!Convertir(c.Antes, muestras)) return nullptr;
     if (c.Remuestreo && !(Remuestrear(f, m, c, muestras) && Convertir(c.Despues, muestras))) return nullptr;
     return NuevoChunk(muestras, m);
