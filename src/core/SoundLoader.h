@@ -7,8 +7,9 @@
 
 namespace SoundLoader {
 
-// Reads the stream whole. Null when the mixer is closed, the check refuses the file, decoding
-// yields no sample, or its conversion would hold more than SoundHeader::MaxConvertedBytes.
+// Reads the stream whole (one that cannot tell its length is refused). Null when the mixer is
+// closed, the check refuses the file, decoding yields no sample, or its conversion would hold
+// more than SoundHeader::MaxConvertedBytes.
 // Mix_FreeChunk frees the chunk.
 Mix_Chunk* Cargar(SDL_RWops* rw);
 
