@@ -1,6 +1,6 @@
 # Wraps CMake and Ninja. `make run` and `make test` install missing Debian packages first.
 PACKAGES := cmake ninja-build pkg-config g++ libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev \
-  libsdl-mixer1.2-dev libsmpeg-dev libsdl-sge-dev libgtest-dev libgmock-dev libbenchmark-dev \
+  libsdl-mixer1.2-dev libsmpeg-dev libsdl-sge-dev libvorbis-dev libsoxr-dev libgtest-dev libgmock-dev libbenchmark-dev \
   xvfb xdotool imagemagick clang fonts-dejavu-core fonts-urw-base35 espeak-ng sox libsox-fmt-all
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

@@ -2,11 +2,10 @@
 
 #include "Log.h"
 #include "MgrRecursos.h"
-#include "SoundHeader.h"
+#include "SoundLoader.h"
 #include "System.h"
 
 #include <climits>
-#include <vector>
 
 namespace {
 
@@ -15,18 +14,6 @@ CMgrRecursos* g_pMgrRecursos = nullptr;
 
 // Channel calls are only safe while the mixer is open (closing it frees the channel table).
 bool MezcladorAbierto() { return Mix_QuerySpec(nullptr, nullptr, nullptr) > 0; }
-
-// The mixer gets the file's bytes only when their header says what it can convert; null
-// otherwise, or when the mixer refuses them.
-Mix_Chunk* CargarChunk(SDL_RWops* rw) {
-    SoundHeader::SMezclador mezclador;
-    if (!Mix_QuerySpec(&mezclador.Frecuencia, &mezclador.Muestra, &mezclador.Canales)) return nullptr;
-    std::vector<unsigned char> datos;
-    if (!LeerFlujo(rw, datos, SoundHeader::MaxFileBytes)) return nullptr;
-    if (!SoundHeader::Aceptable(SoundHeader::Leer(datos.data(), datos.size()), mezclador)) return nullptr;
-    SDL_RWops* memoria = SDL_RWFromConstMem(datos.data(), (int)datos.size());
-    return memoria ? Mix_LoadWAV_RW(memoria, 1) : nullptr;
-}
 
 }  // namespace
 
@@ -75,7 +62,7 @@ void CAudio::Init(CString file, int slot, const SOrigenLog& origen) {
     if (FileName.IsEmpty() || !g_pMgrRecursos) return;
     SDL_RWops* rw = g_pMgrRecursos->RWFromFile(FileName, slot, TIPO_RECURSO);
     if (rw) {
-        pChunk = CargarChunk(rw);
+        pChunk = SoundLoader::Cargar(rw);
         SDL_RWclose(rw);
     }
     if (pChunk || origen.EsSilencio() || !PrimerAvisoDeRecurso(FileName.c_str())) return;

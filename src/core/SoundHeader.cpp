@@ -55,6 +55,7 @@ SFormato LeerWAV(const unsigned char* d, size_t size) {
     f.Canales = LE16(fmt + 2);
     f.Frecuencia = (long)LE32(fmt + 4);
     f.Decodificados = largo;
+    f.Inicio = pos - largo;
     return f;
 }
 
@@ -80,7 +81,7 @@ bool LeerIdentificacion(const COggPaginas& pagina, long& canales, long& frecuenc
 // that completes its three headers. Packets that complete on that headers' page are never
 // decoded; nor, when the file is chained (its last page names another stream than its first),
 // are those on a first audio page that also ends the stream (it is read there for its granule
-// only). The loader still sizes its buffer for them and plays it unwritten.
+// only). Such a file would play without its opening.
 class CApertura {
 public:
     // Takes the first stream's pages in order.
@@ -110,12 +111,11 @@ private:
     bool PierdeSiempre = false, PierdeSiEncadenado = false;
 };
 
-// The loader decodes the whole file into a buffer that it sizes from the granule positions: the
-// last of each chained stream, summed, times the first stream's channels. Each chained stream
-// (as "cat a.ogg b.ogg" makes) begins with a page of its own, judged as the first is, and every
-// later page of it names its stream. The mixer converts the whole buffer from the first stream's
-// format, so only that one is held against the mixer's. A stream's largest granule stands for its
-// last.
+// The granule positions promise the decoded length: the last of each chained stream, summed,
+// times the first stream's channels. Each chained stream (as "cat a.ogg b.ogg" makes) begins with
+// a page of its own, judged as the first is, and every later page of it names its stream. The
+// decoded samples are taken as all of the first stream's format, so every later stream must have
+// its channels and rate. A stream's largest granule stands for its last.
 SFormato LeerOgg(const unsigned char* d, size_t size) {
     SFormato f;
     COggPaginas pagina(d, size);
@@ -133,7 +133,7 @@ SFormato LeerOgg(const unsigned char* d, size_t size) {
                 f.Frecuencia = frecuencia;
                 maxGranulo = MaxConvertedBytes / 2 / (unsigned long long)canales;
                 primeraSerie = LE32(cabecera + 14);
-            } else if (!FormatoAdmitido(canales, frecuencia)) {
+            } else if (canales != f.Canales || frecuencia != f.Frecuencia) {
                 return SFormato();
             }
             flujos++;
@@ -151,6 +151,7 @@ SFormato LeerOgg(const unsigned char* d, size_t size) {
     }
     if (flujos == 0 || apertura.Pierde(serie != primeraSerie)) return SFormato();
     f.Leido = true;
+    f.Vorbis = true;
     f.Muestra = AUDIO_S16LSB;
     f.Decodificados = (granulos + granuloMayor) * 2 * (unsigned long long)f.Canales;
     return f;
@@ -165,18 +166,53 @@ SFormato Leer(const unsigned char* data, size_t size) {
     return SFormato();  // AIFF, 8SVX and VOC among others: their loaders trust more still
 }
 
+namespace {
+
+// SDL's conversion changes the rate by doubling or halving it.
+bool PotenciaDeDos(long a, long b) {
+    long alta = a > b ? a : b, baja = a > b ? b : a;
+    while (baja < alta) baja *= 2;
+    return baja == alta;
+}
+
+}  // namespace
+
+bool Planear(const SFormato& f, const SMezclador& m, SConversion& c) {
+    c = SConversion();
+    c.Remuestreo = !PotenciaDeDos(f.Frecuencia, m.Frecuencia);
+    if (!c.Remuestreo)
+        return SDL_BuildAudioCVT(&c.Antes, f.Muestra, (Uint8)f.Canales, (int)f.Frecuencia, m.Muestra,
+                                 (Uint8)m.Canales, m.Frecuencia) >= 0;
+    c.CanalesRemuestreo = f.Canales < m.Canales ? (int)f.Canales : m.Canales;
+    return SDL_BuildAudioCVT(&c.Antes, f.Muestra, (Uint8)f.Canales, (int)f.Frecuencia, AUDIO_S16SYS,
+                             (Uint8)c.CanalesRemuestreo, (int)f.Frecuencia) >= 0 &&
+           SDL_BuildAudioCVT(&c.Despues, AUDIO_S16SYS, (Uint8)c.CanalesRemuestreo, m.Frecuencia, m.Muestra,
+                             (Uint8)m.Canales, m.Frecuencia) >= 0;
+}
+
+unsigned long long FramesRemuestreados(const SFormato& f, const SMezclador& m, unsigned long long frames) {
+    return (frames * (unsigned long long)m.Frecuencia + (unsigned long long)f.Frecuencia - 1) /
+               (unsigned long long)f.Frecuencia + 16;
+}
+
+// The resampler's input and output are both held while it runs.
+unsigned long long Ocupacion(const SConversion& c, const SFormato& f, const SMezclador& m, unsigned long long bytes) {
+    const unsigned long long marco = BytesPorMuestra(f.Muestra) * (unsigned long long)f.Canales;
+    const unsigned long long frames = bytes / marco;
+    const unsigned long long antes = frames * marco * (unsigned long long)c.Antes.len_mult;
+    if (!c.Remuestreo) return antes;
+    return antes + FramesRemuestreados(f, m, frames) * 2 * (unsigned long long)c.CanalesRemuestreo *
+                       (unsigned long long)c.Despues.len_mult;
+}
+
 bool Aceptable(const SFormato& f, const SMezclador& m) {
     if (!f.Leido || f.Decodificados > MaxConvertedBytes || !FormatoAdmitido(f.Canales, f.Frecuencia)) return false;
     if (m.Frecuencia < 1 || m.Canales < 1 || m.Canales > 2) return false;
     const long alta = f.Frecuencia > m.Frecuencia ? f.Frecuencia : m.Frecuencia;
     const long baja = f.Frecuencia > m.Frecuencia ? m.Frecuencia : f.Frecuencia;
     if (alta > 16 * baja) return false;
-    if (f.Muestra == m.Muestra && f.Canales == m.Canales && f.Frecuencia == m.Frecuencia) return true;
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, f.Muestra, (Uint8)f.Canales, (int)f.Frecuencia, m.Muestra, (Uint8)m.Canales,
-                          m.Frecuencia) < 0)
-        return false;
-    return cvt.len_mult > 0 && f.Decodificados * (unsigned long long)cvt.len_mult <= MaxConvertedBytes;
+    SConversion conversion;
+    return Planear(f, m, conversion) && Ocupacion(conversion, f, m, f.Decodificados) <= MaxConvertedBytes;
 }
 
 }  // namespace SoundHeader

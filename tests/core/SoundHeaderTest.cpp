@@ -159,6 +159,11 @@ TEST(SoundHeaderTest, OnlyWhatTheMixerCanConvertReachesIt) {
         {"ogg chained, the same stream twice", Ogg(2, 44100, 44100) + Ogg(2, 44100, 44100), true},
         {"ogg chained to a stream of 3 channels", Ogg(2, 44100, 100) + Ogg(3, 44100, 100, 8, 8), false},
         {"ogg chained to a stream of 1999 Hz", Ogg(2, 44100, 100) + Ogg(2, 1999, 100, 8, 8), false},
+        {"ogg chained, stereo then mono", Ogg(2, 44100, 100) + Ogg(1, 44100, 100, 8, 8), false},
+        {"ogg chained, 6 channels then mono", Ogg(6, 44100, 100) + Ogg(1, 44100, 100, 8, 8), false},
+        {"ogg chained, 22050 Hz stereo then 44100 Hz mono", Ogg(2, 22050, 100) + Ogg(1, 44100, 100, 8, 8), false},
+        {"ogg chained, 44100 Hz then 48000 Hz", Ogg(2, 44100, 100) + Ogg(2, 48000, 100, 8, 8), false},
+        {"ogg chained, mono then stereo", Ogg(1, 22050, 100) + Ogg(2, 22050, 100, 8, 8), false},
         {"ogg chained to a stream that is no vorbis",
          Ogg(2, 44100, 100) + Page(0, 8, std::string(30, 'v'), Begins) + Page(100, 8, "x"), false},
         {"ogg chained, each stream within what converts but not both",
@@ -203,14 +208,16 @@ TEST(SoundHeaderTest, TheRateStaysWithinSixteenTimesTheMixers) {
 }
 
 TEST(SoundHeaderTest, TheConvertedSizeStaysWithinItsBound) {
-    // 8-bit mono at 2000 Hz grows 32 times: 8 for the rate (three doublings, the rest not
-    // converted), 2 for the channels, 2 for the bits.
+    // 8-bit mono at 2000 Hz takes 46.1 times its size: 2 for the bits at the file's rate, and
+    // beside it 11.025 for the rate (resampled), 2 for the channels, 2 for the bits.
     const size_t bytes = (size_t)(MaxConvertedBytes / 32);
     const SMezclador mixer{22050, AUDIO_S16LSB, 2};
     std::string fits = PcmWav(1, 2000, 8, bytes / 2);
     std::string past = PcmWav(1, 2000, 8, bytes * 2);
     EXPECT_TRUE(Aceptable(Read(fits), mixer));
     EXPECT_FALSE(Aceptable(Read(past), mixer));
+    // Within the bound for SDL's doublings alone (32 times), past it once resampled.
+    EXPECT_FALSE(Aceptable(Read(PcmWav(1, 2000, 8, bytes * 32 / 40)), mixer));
 }
 
 }  // namespace
