@@ -3,7 +3,7 @@
 // (as Lumo sets off, while he walks, as his line shows). No menu opens over the ending; the
 // ending is played to the main menu, a saved game is loaded, the game is left and a new one
 // played: each time one Lumo stands on the beach, without Nilo and without a menu over it. The
-// ending's fade darkens the whole screen.
+// view scrolls with Lumo to the boat, and the ending's fade darkens the whole screen.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -235,6 +235,38 @@ TEST_F(DemoEndingXvfbTestFundido, TheEndingsFadeDarkensTheWholeScreen) {
     EXPECT_LT(picoNow, 0.6 * pico) << "the sky is at " << skyNow << " of " << sky << ", Pico at " << picoNow << " of "
                                    << pico;
     EXPECT_TRUE(WaitFor(MainMenu, 30)) << "the ending did not lead to the main menu";
+}
+
+// With the beach scrolled, the boat clicked with the sail held: the view follows Lumo to the boat
+// and scrolls back to the beach's left edge through the places between, as the bottle's place on
+// the screen shows, before the sail goes on the boat.
+TEST_F(DemoEndingXvfbTestFundido, TheViewScrollsToTheBoatWithLumo) {
+    ASSERT_TRUE(ChangeChapter({{"TalkedNilo=0", "TalkedNilo=1"}, {"KeyFound=0", "KeyFound=1"},
+                               {"DoorOpen=0", "DoorOpen=1"}, {"HasSail=0", "HasSail=1"},
+                               {"FootPos=(210,430,0)", "FootPos=(560,440,0)"}}));
+    Box standing;
+    ASSERT_TRUE(StartOnTheBeach(standing));
+    const auto bottle = [](SDL_Surface* s) { return Find(s, 0x2A9D8F, 0, 460, 800, 530).Left; };
+    SDL_Surface* scrolled = X.Screenshot();
+    ASSERT_TRUE(scrolled);
+    const int from = bottle(scrolled);
+    SDL_FreeSurface(scrolled);
+    ASSERT_LT(from, 700) << "the beach is not scrolled";
+    ASSERT_TRUE(X.Click(40, 300));  // the boat's stern, at the screen's left edge
+    std::vector<int> seen;
+    ASSERT_TRUE(WaitFor(
+        [&](SDL_Surface* s) {
+            const int now = bottle(s);
+            if (seen.empty() || seen.back() != now) seen.push_back(now);
+            return TextBoxShown(s);  // "The sail fits!": the sail is on the boat
+        },
+        60))
+        << "the boat took no sail";
+    const int to = seen.back();
+    EXPECT_GE(to, from + 150) << "the view did not come back to the beach's left edge";
+    int between = 0;
+    for (int at : seen) between += at > from + 10 && at < to - 10;
+    EXPECT_GT(between, 0) << "the view went from " << from << " to " << to << " in one step";
 }
 
 // The menu opened while Lumo walks to a hotspot stops what he was walking to do: Lumo walks to
