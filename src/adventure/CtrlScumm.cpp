@@ -440,11 +440,17 @@ EControladorResult CCtrlScumm::Update() {
     CControlador* actor = Revelar();
     const float dt = pSystem && pSystem->pTimer ? pSystem->pTimer->GetElapsedTime() : 0.0f;
     if (TiempoEspera > 0) TiempoEspera -= dt;
-    if (TiempoDesdeCambio < TIEMPO_DOBLE_CLICK) TiempoDesdeCambio += dt;
+    if (TiempoDesdeCambio < TIEMPO_DOBLE_CLICK) TiempoDesdeCambio += RelojDelFotograma();
     if (TiempoParpadeo > 0) TiempoParpadeo -= dt;
     if (IndSeleccionable) Sobrevuelo();
     if (pCtrlRemitenteFuncion) Informar(actor);
     return CCtrlImagen::Update();
+}
+
+// The double click's guard counts the clock, not game time: the frames of a starved engine are
+// cut to the timer's cap, and game time would then hold a line against clicks for many seconds.
+float CCtrlScumm::RelojDelFotograma() const {
+    return pSystem && pSystem->pTimer ? pSystem->pTimer->GetClockElapsedTime() : 0.0f;
 }
 
 void CCtrlScumm::TeclasIdioma() {

@@ -36,6 +36,7 @@ public:
     // A click is taken only this long after the box was given lines or last took a click: the
     // second click of a double click would otherwise take away the line that the first one
     // brought, whatever took the first (a hotspot, a character, an object or the box itself).
+    // Counted on the clock, however slowly the frames come.
     static constexpr float TIEMPO_DOBLE_CLICK = 0.5f;
     static constexpr double PALABRAS_POR_SEGUNDO = 7.692307692307692;  // one more every 0.13 s
 
@@ -173,6 +174,7 @@ private:
     void CrearFuentes();
     void BorrarFuentes();
 
+    float RelojDelFotograma() const;
     void TeclasIdioma();
     void FinDeVoz();
     CControlador* Revelar();

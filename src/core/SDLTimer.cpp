@@ -2,7 +2,7 @@
 
 CSDLTimer::TickSource CSDLTimer::pTickSource = nullptr;
 
-CSDLTimer::CSDLTimer() : IndInicializado(false), TotalTime(0), ElapsedTime(0), LastTicks(0) {}
+CSDLTimer::CSDLTimer() : IndInicializado(false), TotalTime(0), ElapsedTime(0), ClockElapsedTime(0), LastTicks(0) {}
 
 CSDLTimer::~CSDLTimer() { Release(); }
 
@@ -15,6 +15,7 @@ bool CSDLTimer::Init() {
     LastTicks = ReadTicks();
     TotalTime = 0;
     ElapsedTime = 0;
+    ClockElapsedTime = 0;
     IndInicializado = true;
     return true;
 }
@@ -24,6 +25,7 @@ bool CSDLTimer::Update() {
     Uint32 now = ReadTicks();
     // Unsigned difference stays right across the 49-day wrap of the tick counter.
     Uint32 elapsed = now - LastTicks;
+    ClockElapsedTime = elapsed / 1000.0;
     if (elapsed > MaxFrameTicks) elapsed = MaxFrameTicks;
     ElapsedTime = elapsed / 1000.0;
     LastTicks = now;

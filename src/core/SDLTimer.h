@@ -16,6 +16,9 @@ public:
     void Release();
 
     float GetElapsedTime() const { return (float)ElapsedTime; }
+    // The clock's time since the frame before, not capped: for timings of the player's hand (a
+    // double click), which a starved engine's slow frames must not stretch.
+    float GetClockElapsedTime() const { return (float)ClockElapsedTime; }
     float GetTotalTime() const { return (float)TotalTime; }
     float SetTotalTime(float t);
 
@@ -32,6 +35,7 @@ private:
     // Game time is summed in double from whole ticks, so it does not drift over a long session.
     double TotalTime;
     double ElapsedTime;
+    double ClockElapsedTime;
     Uint32 LastTicks;
 
     static TickSource pTickSource;

@@ -99,6 +99,14 @@ EControladorResult CCtrlTextEdit::Update() {
     return CCtrlImagen::Update();
 }
 
+intptr_t CCtrlTextEdit::Mensajes(int code, intptr_t param, CControlador*) {
+    if (code != MSG_COMANDO || !SplitCommand(ParamATexto(param)).Is("Focus")) return 1;
+    IndFoco = true;
+    if (pLstControladores) pLstControladores->NombreCtrlPulsado = Nombre;
+    PosCaret = Texto.Length();
+    return 1;
+}
+
 void CCtrlTextEdit::Teclear(int sym, int unicode) {
     std::string texto = Texto.str();
     int len = (int)texto.size();

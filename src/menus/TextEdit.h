@@ -1,6 +1,6 @@
 // The one-line text entry of menus: its own text drawn over the image with a blinking caret, a
 // window of the text that scrolls with the caret, and every edit written to a script variable.
-// It has the keyboard while it is the list's last clicked control.
+// It has the keyboard while it is the list's last clicked control, or since a script's "Focus".
 #pragma once
 
 #include <SDL/SDL.h>
@@ -37,6 +37,8 @@ public:
     EControladorResult Init() override;
     EControladorResult Update() override;
     int Render(int render) override;
+    // "Focus": the entry takes the keyboard as a click on it would, with the caret after the text.
+    intptr_t Mensajes(int code, intptr_t param, CControlador* sender) override;
 
     // One key press: editing keys by symbol, otherwise the character of its Unicode value.
     void Teclear(int sym, int unicode);

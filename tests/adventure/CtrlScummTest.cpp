@@ -297,6 +297,29 @@ TEST_F(CtrlScummTest, TheSecondClickOfADoubleClickLeavesTheNextLine) {
     EXPECT_TRUE(clic());
 }
 
+// The half second is the clock's: frames of a starved engine, cut to the timer's cap of 200 ms of
+// game time, do not stretch it. A click 0.4 s of the clock after the line showed is the second of
+// a double click; one 0.55 s after takes the line, though the game has seen only 0.35 s.
+TEST_F(CtrlScummTest, TheDoubleClickGuardCountsTheClockHoweverSlowTheFrames) {
+    auto fotograma = [&](bool click, Uint32 ms) {
+        SDL_WarpMouse(400, 300);
+        Input = SInputInfo{};
+        Input.IndLeftDown = click;
+        FakeTicksValue() += ms;
+        Timer.Update();
+        Frame();
+    };
+    Caja->SetText("asked", 255, 255, 255, 0, 0, 0);
+    Caja->SetSeleccionable(255, 228, 0);
+    Esperar();
+    fotograma(true, 400);
+    EXPECT_FLOAT_EQ(Timer.GetElapsedTime(), 0.2f);
+    EXPECT_FLOAT_EQ(Timer.GetClockElapsedTime(), 0.4f);
+    EXPECT_TRUE(Espera->Informes.empty());
+    fotograma(true, 150);
+    EXPECT_EQ(Espera->Informes, Textos({"asked"}));
+}
+
 TEST_F(CtrlScummTest, F3ShowsTheTextOfSlotOneAndSpeaksAgainInSlotZero) {
     Caja->SetText("%C1%", 10, 10, 10, 0, 0, 0);
     Caja->SetSeleccionable(1, 2, 3);

@@ -1,8 +1,9 @@
 // Clicks of a child who plays the demo alone, in a real window under Xvfb: a double click on
 // Pico, on the bottle or on the boat leaves the line it brought on the screen; the click that
 // takes the quiz's instruction away does not roll the die, the next one anywhere does, and the
-// instruction says so; one click on Nilo walks Lumo to him and starts the talk; the way out on
-// the village's left edge shows an arrow that points left.
+// instruction says so; one click on Nilo walks Lumo to him and starts the talk, and one click
+// takes his greeting away once the text box takes clicks; the way out on the village's left
+// edge shows an arrow that points left.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -220,6 +221,24 @@ TEST_P(DemoClicksXvfbTestNilo, OneClickWalksToNiloAndHeTalks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SpanishEnglish, DemoClicksXvfbTestNilo, ::testing::Range(0, 2));
+
+// Nilo's greeting goes with the first click once the text box takes clicks, half a second of the
+// clock after the line showed, however slowly a busy machine runs the game: one click, no other.
+TEST_F(DemoClicksXvfbTest, OneClickTakesNilosGreetingAwayOnceTheBoxTakesClicks) {
+    Box still;
+    ASSERT_TRUE(StartInTheVillage(false, still));
+    const auto niloSpeaks = [](SDL_Surface* s) { return Find(s, 0x78C8FF, 40, 15, 760, 100).Count > 30; };
+    ASSERT_TRUE(X.Click(540, 380));
+    ASSERT_TRUE(X.MoveTo(400, 200));
+    ASSERT_TRUE(WaitFor(niloSpeaks, 30)) << "Nilo said nothing";
+    const auto takesClicks = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+    ASSERT_TRUE(WaitFor([&](SDL_Surface* s) { return niloSpeaks(s) && std::chrono::steady_clock::now() > takesClicks; }, 10))
+        << "the greeting went by itself";
+    ASSERT_TRUE(X.Click(400, 300));
+    EXPECT_TRUE(WaitFor([&](SDL_Surface* s) { return !niloSpeaks(s) && TextBoxShown(s); }, 20))
+        << "the click did not take the greeting away for Lumo's choices";
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
 
 // The way back to the beach, on the village's left edge, shows an arrow that points left, the
 // way out; the beach's way to the village, on its right edge, one that points right.

@@ -2,7 +2,8 @@
 // sail held, the boat is clicked and the menu button is clicked at a moment of the boat's script
 // (as Lumo sets off, while he walks, as his line shows). No menu opens over the ending; the
 // ending is played to the main menu, a saved game is loaded, the game is left and a new one
-// played: each time one Lumo stands on the beach, without Nilo and without a menu over it.
+// played: each time one Lumo stands on the beach, without Nilo and without a menu over it. The
+// view scrolls with Lumo to the boat, and the ending's fade darkens the whole screen.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -177,6 +178,96 @@ TEST_P(DemoEndingXvfbTest, NoMenuOpensOnTheWayToTheEndingAndNoGhostRemains) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MomentsOfTheBoatsScript, DemoEndingXvfbTest, ::testing::Range(0, 3));
+
+// Mean brightness, 0 to 255, of a rectangle of the screen (every other pixel).
+double Brightness(SDL_Surface* s, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    int n = 0;
+    for (int y = y0; y < y1; y += 2)
+        for (int x = x0; x < x1; x += 2, n++) {
+            const Uint32 c = PixelRGB(s, x, y);
+            sum += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF);
+        }
+    return n ? sum / (3.0 * n) : 0;
+}
+
+// The ending's fade darkens the whole picture: once the sky has lost most of its light, the
+// sand, the bag and the castle below Lumo's floor have lost as much (the band covers all 600
+// rows), and so has Pico on his perch.
+class DemoEndingXvfbTestFundido : public DemoEndingXvfbTest {};
+
+TEST_F(DemoEndingXvfbTestFundido, TheEndingsFadeDarkensTheWholeScreen) {
+    ASSERT_TRUE(ChangeChapter({{"TalkedNilo=0", "TalkedNilo=1"}, {"KeyFound=0", "KeyFound=1"},
+                               {"DoorOpen=0", "DoorOpen=1"}, {"HasSail=0", "HasSail=1"},
+                               {"FootPos=(210,430,0)", "FootPos=(400,440,0)"}}));
+    Box standing;
+    ASSERT_TRUE(StartOnTheBeach(standing));
+    ASSERT_TRUE(WaitFor(SailInTheInventory, 20)) << "Lumo holds no sail";
+    SDL_Surface* lit = X.Screenshot();
+    ASSERT_TRUE(lit);
+    const double sky = Brightness(lit, 100, 120, 800, 300), sand = Brightness(lit, 0, 480, 800, 600),
+                 pico = Brightness(lit, 6, 116, 90, 210);
+    SDL_FreeSurface(lit);
+
+    ASSERT_TRUE(X.Click(150, 300));  // the boat: Lumo boards, says his lines, and the fade comes
+    double skyNow = sky, sandNow = sand, picoNow = pico;
+    bool dark = false;
+    for (int turn = 0; turn < 10 && !dark; turn++) {
+        bool line = false;
+        ASSERT_TRUE(WaitFor(
+            [&](SDL_Surface* s) {
+                skyNow = Brightness(s, 100, 120, 800, 300);
+                sandNow = Brightness(s, 0, 480, 800, 600);
+                picoNow = Brightness(s, 6, 116, 90, 210);
+                dark = !MainMenu(s) && skyNow < 0.4 * sky;
+                line = !dark && LineShown(s);
+                return dark || line;
+            },
+            60))
+            << "neither a line nor the fade came";
+        if (line) {
+            ASSERT_TRUE(ClickLineAwayUntil(400, 300, [](SDL_Surface* s) { return !LineShown(s); })) << "a line stayed";
+        }
+    }
+    ASSERT_TRUE(dark) << "the fade never came";
+    EXPECT_LT(sandNow, 0.6 * sand) << "the sky is at " << skyNow << " of " << sky << ", the bottom at " << sandNow
+                                   << " of " << sand;
+    EXPECT_LT(picoNow, 0.6 * pico) << "the sky is at " << skyNow << " of " << sky << ", Pico at " << picoNow << " of "
+                                   << pico;
+    EXPECT_TRUE(WaitFor(MainMenu, 30)) << "the ending did not lead to the main menu";
+}
+
+// With the beach scrolled, the boat clicked with the sail held: the view follows Lumo to the boat
+// and scrolls back to the beach's left edge through the places between, as the bottle's place on
+// the screen shows, before the sail goes on the boat.
+TEST_F(DemoEndingXvfbTestFundido, TheViewScrollsToTheBoatWithLumo) {
+    ASSERT_TRUE(ChangeChapter({{"TalkedNilo=0", "TalkedNilo=1"}, {"KeyFound=0", "KeyFound=1"},
+                               {"DoorOpen=0", "DoorOpen=1"}, {"HasSail=0", "HasSail=1"},
+                               {"FootPos=(210,430,0)", "FootPos=(560,440,0)"}}));
+    Box standing;
+    ASSERT_TRUE(StartOnTheBeach(standing));
+    const auto bottle = [](SDL_Surface* s) { return Find(s, 0x2A9D8F, 0, 460, 800, 530).Left; };
+    SDL_Surface* scrolled = X.Screenshot();
+    ASSERT_TRUE(scrolled);
+    const int from = bottle(scrolled);
+    SDL_FreeSurface(scrolled);
+    ASSERT_LT(from, 700) << "the beach is not scrolled";
+    ASSERT_TRUE(X.Click(40, 300));  // the boat's stern, at the screen's left edge
+    std::vector<int> seen;
+    ASSERT_TRUE(WaitFor(
+        [&](SDL_Surface* s) {
+            const int now = bottle(s);
+            if (seen.empty() || seen.back() != now) seen.push_back(now);
+            return TextBoxShown(s);  // "The sail fits!": the sail is on the boat
+        },
+        60))
+        << "the boat took no sail";
+    const int to = seen.back();
+    EXPECT_GE(to, from + 150) << "the view did not come back to the beach's left edge";
+    int between = 0;
+    for (int at : seen) between += at > from + 10 && at < to - 10;
+    EXPECT_GT(between, 0) << "the view went from " << from << " to " << to << " in one step";
+}
 
 // The menu opened while Lumo walks to a hotspot stops what he was walking to do: Lumo walks to
 // Nilo, the menu opens on his way and Back closes it; Lumo stands where the menu stopped him and

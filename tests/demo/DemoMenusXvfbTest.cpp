@@ -3,7 +3,8 @@
 // without Lumo walking; the button rests while a line or a hint waits for its click, so the line
 // is still there once it is clicked away; the ending, where the button rests too, and a game
 // saved in the middle of it (as an earlier demo saved it) both reach the last line; and a saved
-// game is replaced or deleted, and the game left, only after a yes to the question that asks.
+// game is replaced or deleted, and the game left, only after a yes to the question that asks;
+// the main menu's name plate opens Options with the name's entry taking the keys.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -200,6 +201,23 @@ TEST_F(DemoAdventureXvfbTestMenus, DeletingASavedGameAsksFirst) {
     EXPECT_TRUE(ClickUntil(510, 500, [&](SDL_Surface* s) { return NoQuestion(s) && !Game->Exists("saved/slot1.sav"); },
                            10))
         << "Yes did not delete the saved game";
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
+
+// A click on the main menu's name plate opens Options with the name's entry ready: what the
+// child types at once, without a click on the entry, is the name; Back shows it on the plate.
+TEST_F(DemoAdventureXvfbTestMenus, TheNamePlateOpensOptionsReadyForTheName) {
+    const auto ink = [](SDL_Surface* s, int y0, int y1) { return Find(s, 0x000000, 434, y0, 746, y1).Count; };
+    ASSERT_TRUE(Start(false)) << Game->Read("engine.log");
+    ASSERT_TRUE(WaitFor(MainMenu, 60, true)) << "no main menu";
+    const std::string label = DEMO + "/resources/es/images/label_name.png";
+    ASSERT_TRUE(ClickUntil(590, 548, [&](SDL_Surface* s) { return ShowsImage(s, label, 90, 448); }, 20))
+        << "the plate did not open Options";
+    ASSERT_TRUE(X.MoveTo(200, 300));  // away from the entry, as a child's hand goes to the keys
+    ASSERT_TRUE(X.Xdotool({"type", "--delay", "200", "Ana"}));
+    EXPECT_TRUE(WaitFor([&](SDL_Surface* s) { return ink(s, 456, 496) > 100; }, 20)) << "the letters went nowhere";
+    EXPECT_TRUE(ClickUntil(400, 544, [&](SDL_Surface* s) { return MainMenu(s) && ink(s, 528, 568) > 40; }, 20))
+        << "the main menu's plate does not show the name";
     EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
 }
 

@@ -1,6 +1,7 @@
 // What the demo's pictures tell a child, in a real window under Xvfb: the main menu's name plate
 // says "Your name" until a name is typed; a bell that rang shows its ring over itself; and an
-// object pressed in the bag lights up and, let go there, Pico says where to drag it.
+// object pressed in the bag lights up and, let go there, Pico says where to drag it while it
+// glows in its box, after a plain click too.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -134,5 +135,22 @@ TEST_P(DemoPicturesXvfbTestBolsa, AnObjectPressedInTheBagGlowsAndPicoSaysWhereTo
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyAndSail, DemoPicturesXvfbTestBolsa, ::testing::Range(0, 2));
+
+// A plain click on the key in the bag, as a child clicks: it lights up in its box while Pico
+// says where to drag it, where the child looks, and goes plain again once the line is gone.
+TEST_F(DemoPicturesXvfbTest, AnObjectClickedInTheBagGlowsWhilePicoSaysWhereToDragIt) {
+    const PicoLines pico(Game->Read("resources/es/dialogs/lumo.txt"), "H1_PIC_0003", CAJA_TEXTO);
+    ASSERT_GT(pico.Count(), 0u) << "arial.ttf was not found";
+    Box still;
+    ASSERT_TRUE(StartInTheVillage(true, still));
+    const auto glows = [](SDL_Surface* s) { return Find(s, 0xF3D67B, 20, 529, 76, 585).Count > 300; };
+    ASSERT_TRUE(MoveShown(48, 557));
+    ASSERT_TRUE(X.Click(48, 557));
+    EXPECT_TRUE(WaitFor([&](SDL_Surface* s) { return pico.Shown(s) && glows(s); }, 20))
+        << "the clicked key does not glow in its box while Pico speaks: " << pico.Compared();
+    ASSERT_TRUE(ClickLineAwayUntil(400, 300, [&](SDL_Surface* s) { return !pico.Shown(s); })) << "Pico's line stayed";
+    EXPECT_TRUE(WaitFor([&](SDL_Surface* s) { return !glows(s); }, 10)) << "the key still glows after the line";
+    EXPECT_TRUE(Engine->Running()) << Game->Read("engine.log");
+}
 
 }  // namespace

@@ -130,6 +130,26 @@ TEST_F(TextEditTest, FocusFollowsTheLastClickedControlAndTheCaretBlinks) {
     EXPECT_TRUE(e->IndFoco);
 }
 
+// A script's "Focus" gives the entry the keyboard as a click would, with the caret after the text
+// it starts from; any other command gives nothing, and a later click elsewhere takes it away.
+TEST_F(TextEditTest, AScriptsFocusGivesTheKeyboardWithTheCaretAfterTheText) {
+    Lst->LstVariables.Set("Name", "Lumo");
+    CCtrlTextEdit* e = Make();
+    EXPECT_EQ(e->Mensajes(MSG_COMANDO, CControlador::TextoAParam("Set/visible=1"), nullptr), 1);
+    Step();
+    EXPECT_FALSE(e->IndFoco);
+    EXPECT_EQ(e->Mensajes(MSG_COMANDO, CControlador::TextoAParam("focus/1"), nullptr), 1) << "the script does not wait";
+    Step();
+    EXPECT_TRUE(e->IndFoco);
+    EXPECT_EQ(Lst->NombreCtrlPulsado.str(), "Entry");
+    TypeText("s");
+    EXPECT_EQ(VarText("Name"), "Lumos");
+
+    Lst->NombreCtrlPulsado = "SomeButton";
+    Step();
+    EXPECT_FALSE(e->IndFoco);
+}
+
 // A font's descent reaches below the box that bottom alignment fills by line steps; the caret mark
 // lies there and must still land on the field.
 TEST_F(TextEditTest, TheCaretMarkShowsOnTheFieldOnlyWithTheFocus) {
