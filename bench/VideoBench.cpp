@@ -3,7 +3,8 @@
 // each iteration plays the clip once each way. Counters, in milliseconds from the start of the
 // opening: when the stream was open (for the engine, the child started and smpeg open in it:
 // the cost of the exec), when the first picture reached the screen; and the frames that reached
-// it. *_max are the worst iteration's engine-minus-reference difference.
+// it (for the engine also those its child drew). *_max are the worst iteration's engine-minus-
+// reference difference.
 #include <benchmark/benchmark.h>
 
 #include <SDL/SDL.h>
@@ -31,6 +32,7 @@ double AhoraMs() {
 struct SPasada {
     double AbiertoMs = 0, PrimeraMs = -1;
     unsigned Cuadros = 0;
+    unsigned Dibujados = 0;  // by smpeg, reaching the screen or not
 };
 
 std::atomic<unsigned> g_CuadrosReferencia{0};
@@ -60,7 +62,7 @@ SPasada Referencia(const std::string& clip, SDL_Surface* pantalla) {
     SMPEG_play(mpeg);
     while (SMPEG_status(mpeg) == SMPEG_PLAYING) Esperar();
     SMPEG_delete(mpeg);
-    p.Cuadros = g_CuadrosReferencia;
+    p.Cuadros = p.Dibujados = g_CuadrosReferencia;
     if (p.Cuadros) p.PrimeraMs = g_PrimeraReferencia - inicio;
     return p;
 }
@@ -87,6 +89,7 @@ SPasada Motor(const std::string& clip, SDL_Surface* pantalla) {
     for (int i = 0; i < 200 && hijo.NumMostrados() < hijo.NumCuadros(); i++) Esperar();
     if (p.PrimeraMs < 0 && hijo.NumMostrados() > 0) p.PrimeraMs = AhoraMs() - inicio;
     p.Cuadros = hijo.NumMostrados();
+    p.Dibujados = hijo.NumCuadros();
     return p;
 }
 
@@ -96,20 +99,20 @@ void BM_VideoMotorFrenteAReferencia(benchmark::State& state, const char* clip) {
     IniciarEnPantalla(raster);
     SDL_Surface* pantalla = raster.GetScreenSurface();
     const std::string ruta = std::string(ENGINE_SOURCE_DIR) + "/" + clip;
-    double sumas[6] = {};
+    double sumas[7] = {};
     double peorPrimera = -1e9, peorCuadros = -1e9;
     for (auto _ : state) {
         const SPasada r = Referencia(ruta, pantalla);
         const SPasada m = Motor(ruta, pantalla);
-        const double valores[6] = {r.AbiertoMs, m.AbiertoMs, r.PrimeraMs, m.PrimeraMs, (double)r.Cuadros,
-                                   (double)m.Cuadros};
-        for (int i = 0; i < 6; i++) sumas[i] += valores[i];
+        const double valores[7] = {r.AbiertoMs, m.AbiertoMs,         r.PrimeraMs,         m.PrimeraMs,
+                                   (double)r.Cuadros, (double)m.Cuadros, (double)m.Dibujados};
+        for (int i = 0; i < 7; i++) sumas[i] += valores[i];
         peorPrimera = std::max(peorPrimera, m.PrimeraMs - r.PrimeraMs);
         peorCuadros = std::max(peorCuadros, (double)r.Cuadros - (double)m.Cuadros);
     }
-    const char* nombres[6] = {"ref_abierto_ms", "motor_abierto_ms", "ref_primera_ms", "motor_primera_ms",
-                              "ref_cuadros", "motor_cuadros"};
-    for (int i = 0; i < 6; i++) state.counters[nombres[i]] = benchmark::Counter(sumas[i], benchmark::Counter::kAvgIterations);
+    const char* nombres[7] = {"ref_abierto_ms", "motor_abierto_ms", "ref_primera_ms", "motor_primera_ms",
+                              "ref_cuadros",    "motor_cuadros",    "motor_dibujados"};
+    for (int i = 0; i < 7; i++) state.counters[nombres[i]] = benchmark::Counter(sumas[i], benchmark::Counter::kAvgIterations);
     state.counters["primera_mas_tarde_max_ms"] = peorPrimera;
     state.counters["cuadros_perdidos_max"] = peorCuadros;
     SoltarDePantalla(raster);

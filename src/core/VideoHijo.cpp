@@ -146,7 +146,6 @@ unsigned char* MapearHijo(int memoria) {
 [[noreturn]] void Hijo(int memoria, int canal) {
     for (int senal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(senal, SIG_DFL);
     g_Hijo.Canal = canal;
-    g_Hijo.Avisar();  // started: smpeg's opening has its own deadline
     unsigned char* base = MapearHijo(memoria);
     if (!base) _exit(1);
     SCompartidoVideo* c = reinterpret_cast<SCompartidoVideo*>(base);
@@ -157,6 +156,7 @@ unsigned char* MapearHijo(int memoria) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0 || !SDL_SetVideoMode(c->Ancho, c->Alto, c->Bits, SDL_SWSURFACE))
         _exit(1);
+    g_Hijo.Avisar();  // started: smpeg's opening has its own deadline
     SDL_Surface* lienzo = SDL_CreateRGBSurfaceFrom(g_Hijo.Lienzo(), c->Ancho, c->Alto, c->Bits, c->Pitch, c->MascaraR,
                                                    c->MascaraG, c->MascaraB, c->MascaraA);
     SDL_RWops* stream = lienzo ? SDL_RWFromConstMem(base + c->InicioVideo, (int)c->TamanoVideo) : nullptr;

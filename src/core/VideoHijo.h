@@ -59,7 +59,7 @@ public:
     static const Uint32 kPlazoMs = 2000;
     // How long the child's program may take to start, before it opens the stream: loading a
     // large program (a test program under the sanitizer) takes seconds on a busy machine.
-    static const Uint32 kArranqueMs = 10000;
+    static const Uint32 kArranqueMs = 20000;
 
 private:
     void Arrancar(SDL_RWops* stream, size_t tamano);

@@ -338,9 +338,10 @@ TEST_F(VideoTest, GarbageInTheSharedMemoryEndsAtMostTheVideo) {
 class VideoPlazosTest : public VideoTest {
 protected:
     void TearDown() override {
-        CVideoHijo::Programa = "/proc/self/exe";
+        CVideoHijo::Programa = ProgramaDelHijo;
         VideoTest::TearDown();
     }
+    const char* const ProgramaDelHijo = CVideoHijo::Programa;
     std::string Guion(const char* nombre, const char* texto) {
         const std::filesystem::path ruta = GameDir / nombre;
         std::ofstream(ruta) << texto;
