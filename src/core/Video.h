@@ -49,7 +49,9 @@ private:
     static int NumAbiertos;
 
     std::string NombreVideo;
-    SDL_RWops* Stream = nullptr;  // the video file, which the child reads; closed once it is gone
+    // The video's file, held open as long as the video is (which shows outside the engine what it
+    // plays); the child plays a copy of it.
+    SDL_RWops* Stream = nullptr;
     bool IndReproducido = false;  // Play was called
     bool IndParado = false;       // Stop was called
     bool IndFinVisto = false;     // the end was looked at, and logged if it failed

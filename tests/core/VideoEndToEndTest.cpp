@@ -1,6 +1,11 @@
 // Damaged MPEG files played by a script: each is refused with one line before smpeg sees it (smpeg
-// spins for good on some of them and crashes on others), and the script goes on.
+// spins for good on some of them and crashes on others), and the script goes on. An engine killed
+// during a video leaves no child behind.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -82,5 +87,50 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"a_later_taller_header", [](const std::string&) { return Fixture("video_mas_alto_despues.m1v"); }},
         DamagedCase{"a_sequence_header_alone", [](const std::string&) { return Fixture("video_solo_cabecera.m1v"); }}),
     RowName());
+
+// The first line of /proc/<pid>/<file>, "" when there is none.
+std::string Proc(pid_t pid, const std::string& file) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// The video's child of the engine `pid` once it runs as one (started afresh from the program at
+// /proc/self/exe, which names it "exe"); -1 before.
+pid_t VideoChildOf(pid_t pid) {
+    const std::string children = Proc(pid, "task/" + std::to_string(pid) + "/children");
+    const pid_t child = children.empty() ? -1 : (pid_t)std::stol(children);
+    return child > 0 && Proc(child, "comm") == "exe" ? child : -1;
+}
+
+// An engine killed while its video's child is stalled (stopped here, as smpeg spinning would
+// leave it) takes the child with it. This process adopts the orphan, so it sees how it ended.
+TEST(VideoEndToEnd, AnEngineKilledDuringAVideoLeavesNoChild) {
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    FixtureGame game("video_engine_killed");
+    game.Copy(std::string(ENGINE_SOURCE_DIR) + "/demo/resources/common/video/intro.mpg", "resources/es/intro.mpg");
+    game.Write("game.cfg", "");
+    game.Write("Init.TRAMOVELA",
+               Menu({"MgrRecursos.SetIdioma(0,'es')", "MediaSystem.Play(/intro.mpg)", "Config.Save(done.cfg)"}));
+    pid_t child = -1;
+    const EngineRun run = game.RunThenQuit(
+        [&](int pid) {
+            child = VideoChildOf(pid);
+            return child > 0 && kill(child, SIGSTOP) == 0;
+        },
+        60.0, nullptr, SIGKILL);
+    ASSERT_TRUE(run.QuitSent) << "no video child seen: " << run.Stderr;
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 3000 && !(ended = waitpid(child, &status, WNOHANG) == child); i++) usleep(10000);
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    EXPECT_TRUE(ended) << "the child outlived the engine";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_FALSE(game.Exists("saved/done.cfg"));
+}
 
 }  // namespace

@@ -2,17 +2,22 @@
 
 #include <smpeg.h>
 
+#include "ForkWatch.h"
 #include "Log.h"
 #include "RasterTestSupport.h"
 #include "System.h"
 #include "VideoHijo.h"
 
 #include <SDL/SDL_mixer.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -245,7 +250,8 @@ TEST(VideoJugable, AStreamEndsOnlyWhereSmpegStops) {
     EXPECT_FALSE(Jugable(corto.substr(0, 18) + corto.substr(20))) << "the group's header cut by the picture";
 }
 
-// The clips play in the child and its frames reach the screen while the video plays.
+// The clips play in the child and its frames reach the screen: the last one the child finished
+// at the latest, however late the engine's thread gets to run.
 TEST_F(VideoTest, TheChildsFramesReachTheScreen) {
     std::filesystem::copy_file(Intro, ResourcePath("intro.mpg"));
     std::filesystem::copy_file(Fixtures / "video_datos_de_usuario.m1v", ResourcePath("video_datos_de_usuario.m1v"));
@@ -254,11 +260,162 @@ TEST_F(VideoTest, TheChildsFramesReachTheScreen) {
         ASSERT_NE(video->pHijo, nullptr) << name;
         EXPECT_EQ(ScreenRGB(400, 300), 0u) << name;
         video->Play(100);
-        EXPECT_TRUE(WaitFor([&] { return video->IsPlaying() && video->pHijo->NumCuadros() > 2 && InkBox(0).Any(); }))
-            << name << ": " << video->pHijo->NumCuadros() << " frames";
-        EXPECT_TRUE(video->IsPlaying()) << name;
+        EXPECT_TRUE(WaitFor([&] { return !video->IsPlaying() || video->pHijo->NumMostrados() > 2; }, 30000)) << name;
+        EXPECT_FALSE(video->pHijo->Fallido()) << name;
+        EXPECT_TRUE(WaitFor([&] { return video->pHijo->NumMostrados() > 0 && InkBox(0).Any(); }, 30000))
+            << name << ": " << video->pHijo->NumCuadros() << " frames drawn, " << video->pHijo->NumMostrados()
+            << " shown";
         delete video;
         EXPECT_TRUE(SinHijos()) << name;
+    }
+}
+
+// The shared memory as this process maps it: what the child can write.
+struct SMapa {
+    unsigned char* Inicio = nullptr;
+    size_t Tamano = 0;
+};
+SMapa MapaCompartido() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string linea; std::getline(maps, linea);) {
+        if (linea.find("memfd:engine-video") == std::string::npos) continue;
+        unsigned long desde = 0, hasta = 0;
+        if (sscanf(linea.c_str(), "%lx-%lx", &desde, &hasta) == 2)
+            return {reinterpret_cast<unsigned char*>(desde), (size_t)(hasta - desde)};
+    }
+    return {};
+}
+
+// Whatever the child writes into the memory it shares with the engine (smpeg may write anywhere
+// in the child's), the engine reads there only values it checks and copies pixels by its own
+// sizes: the video plays on with a wrong picture, or ends with one line, and the child is reaped.
+TEST_F(VideoTest, GarbageInTheSharedMemoryEndsAtMostTheVideo) {
+    const struct {
+        const char* nombre;
+        void (*escribir)(const SMapa&, unsigned& semilla);
+    } casos[] = {
+        {"0xFF over the header", [](const SMapa& m, unsigned&) { memset(m.Inicio, 0xFF, 4096); }},
+        {"8-byte writes anywhere",
+         [](const SMapa& m, unsigned& semilla) {
+             for (int i = 0; i < 64; i++) {
+                 uint64_t basura = (uint64_t)rand_r(&semilla) << 33 ^ (uint64_t)rand_r(&semilla) << 2 ^ rand_r(&semilla);
+                 const size_t donde = (size_t)rand_r(&semilla) % (m.Tamano - 8);
+                 memcpy(m.Inicio + donde, &basura, 8);
+             }
+         }},
+        {"8-byte writes in the header",
+         [](const SMapa& m, unsigned& semilla) {
+             uint64_t basura = (uint64_t)rand_r(&semilla) << 33 ^ rand_r(&semilla);
+             memcpy(m.Inicio + (size_t)rand_r(&semilla) % 128, &basura, 8);
+         }},
+    };
+    for (const auto& caso : casos) {
+        StartLog();
+        testing::internal::CaptureStderr();
+        CVideo* video = new CVideo(&System, "tiny.mpg", nullptr, -1);
+        ASSERT_NE(video->pHijo, nullptr) << caso.nombre;
+        const SMapa mapa = MapaCompartido();
+        ASSERT_GT(mapa.Tamano, 4096u) << caso.nombre;
+        video->Play(100);
+        EXPECT_TRUE(WaitFor([&] { return video->pHijo->NumCuadros() > 1 || !video->IsPlaying(); })) << caso.nombre;
+        unsigned semilla = 7;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                caso.escribir(mapa, semilla);
+                return !video->IsPlaying();
+            },
+            30000))
+            << caso.nombre;
+        delete video;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_LE(std::count(err.begin(), err.end(), '\n'), 1) << caso.nombre << ": " << err;
+        EXPECT_TRUE(err.empty() || err.find("video file tiny.mpg stopped") != std::string::npos) << err;
+        EXPECT_TRUE(SinHijos()) << caso.nombre;
+        EXPECT_FALSE(Raster->IndPausa) << caso.nombre;
+    }
+}
+
+// The child's deadlines, each met as a user could meet it. A child that ends before it has opened
+// the video is noticed at once; one that started and then never answers is given kPlazoMs to
+// open, to carry out an order and, while it plays, to draw the next frame. Times are the engine's: generous above, as
+// a busy machine may be late, and well above zero below.
+class VideoPlazosTest : public VideoTest {
+protected:
+    void TearDown() override {
+        CVideoHijo::Programa = ProgramaDelHijo;
+        VideoTest::TearDown();
+    }
+    const char* const ProgramaDelHijo = CVideoHijo::Programa;
+    std::string Guion(const char* nombre, const char* texto) {
+        const std::filesystem::path ruta = GameDir / nombre;
+        std::ofstream(ruta) << texto;
+        std::filesystem::permissions(ruta, std::filesystem::perms::owner_all);
+        return ruta.string();
+    }
+    // Milliseconds from now until pred holds, or -1 after 20 s.
+    template <class Pred>
+    static int MsHasta(Pred pred) {
+        const Uint32 desde = SDL_GetTicks();
+        return WaitFor(pred, 20000) ? (int)(SDL_GetTicks() - desde) : -1;
+    }
+    static constexpr int kMinimo = (int)CVideoHijo::kPlazoMs * 3 / 4;
+};
+
+TEST_F(VideoPlazosTest, AChildThatCannotOpenIsGivenUpInTime) {
+    const std::string muerto = Guion("muerto.sh", "#!/bin/sh\nexit 1\n");
+    // Started (it says so on the socket the engine handed it), then silent as smpeg opens.
+    const std::string mudo = Guion("mudo.pl",
+                                   "#!/usr/bin/perl\n"
+                                   "my ($memoria, $canal) = split /,/, $ENV{ENGINE_VIDEO_HIJO};\n"
+                                   "open(my $f, '>&=', $canal) or exit 1;\n"
+                                   "syswrite($f, 'x');\n"
+                                   "sleep 60;\n");
+    const struct {
+        std::string programa;
+        int desde, hasta;
+    } casos[] = {
+        {"/no/such/program", 0, (int)CVideoHijo::kPlazoMs / 2},
+        {muerto, 0, (int)CVideoHijo::kPlazoMs / 2},
+        {mudo, kMinimo, 8000},
+    };
+    for (const auto& caso : casos) {
+        CVideoHijo::Programa = caso.programa.c_str();
+        const Uint32 desde = SDL_GetTicks();
+        CVideo* video = new CVideo(&System, "tiny.mpg", nullptr, -1);
+        const int ms = (int)(SDL_GetTicks() - desde);
+        EXPECT_EQ(video->pHijo, nullptr) << caso.programa;
+        EXPECT_GE(ms, caso.desde) << caso.programa;
+        EXPECT_LE(ms, caso.hasta) << caso.programa;
+        delete video;
+        EXPECT_TRUE(SinHijos()) << caso.programa;
+        EXPECT_FALSE(Raster->IndPausa);
+    }
+}
+
+// A child that stalls (stopped here, as smpeg spinning would leave it) while it plays, and one
+// stalled before it is told to play.
+TEST_F(VideoPlazosTest, AStalledChildEndsTheVideoAfterItsDeadline) {
+    std::filesystem::copy_file(Intro, ResourcePath("intro.mpg"));
+    for (bool antesDePlay : {false, true}) {
+        CVideo* video = new CVideo(&System, "intro.mpg", nullptr, -1);
+        ASSERT_NE(video->pHijo, nullptr);
+        const pid_t hijo = video->pHijo->PidHijo();
+        if (antesDePlay) {
+            kill(hijo, SIGSTOP);
+            video->Play(100);
+        } else {
+            video->Play(100);
+            ASSERT_TRUE(WaitFor([&] { return video->pHijo->NumCuadros() > 1 || !video->IsPlaying(); }, 20000));
+            ASSERT_TRUE(video->IsPlaying());
+            kill(hijo, SIGSTOP);
+            EXPECT_TRUE(video->IsPlaying()) << "a frame late is no stall";
+        }
+        const int ms = MsHasta([&] { return !video->IsPlaying(); });
+        EXPECT_GE(ms, kMinimo) << (antesDePlay ? "order" : "frame");
+        EXPECT_LE(ms, 10000) << (antesDePlay ? "order" : "frame");
+        EXPECT_TRUE(video->pHijo->Fallido());
+        delete video;
+        EXPECT_TRUE(SinHijos());
     }
 }
 
@@ -312,8 +469,19 @@ TEST_F(VideoTest, AVideoThatDrawsNoPictureSendsTheAuthorToTheGuide) {
               "guide\n");
 }
 
-// The video hands its stream to smpeg and never closes it itself: smpeg closes it exactly once
-// when deleted, also when it found no picture in it.
+// The engine has threads of its own (the sound's, the presenting thread of another video) when it
+// starts a video's child, which therefore runs nothing that may take a lock before its exec:
+// under the watch, a child that allocates ends at once, and the video would not open.
+TEST_F(VideoTest, TheChildAllocatesNothingBeforeItsExec) {
+    ForkWatch watch;
+    ASSERT_TRUE(watch.Installed) << "the allocation hook comes with the sanitizer build (make test builds that)";
+    ASSERT_EQ(StatusOfAChildThatAllocates(), AllocatedAfterFork) << "the watch sees no allocation";
+    CVideo video(&System, "tiny.mpg", nullptr, -1);
+    EXPECT_NE(video.pHijo, nullptr) << "the child allocated before its exec";
+}
+
+// smpeg takes the stream it is given: it closes it exactly once when deleted, also when it found
+// no picture in it. So the video's child hands smpeg its stream and never closes it itself.
 int g_Closes = 0;
 int (*g_RealClose)(SDL_RWops*) = nullptr;
 int CountingClose(SDL_RWops* rw) {

@@ -17,11 +17,16 @@
 #include <vector>
 
 #include "PreparedExec.h"
+#include "VideoHijo.h"
 
 namespace fs = std::filesystem;
 
 #ifdef ENGINE_PROGRAM
 const char* EngineProgramPath = ENGINE_PROGRAM;
+// The videos the tests play start their children from the engine program, which answers that role
+// as this one does: this program, several times larger under the sanitizer, takes seconds to
+// start on a busy machine.
+static const bool HijosDeVideoDelMotor = (CVideoHijo::Programa = ENGINE_PROGRAM, true);
 #else
 const char* EngineProgramPath = nullptr;
 #endif
