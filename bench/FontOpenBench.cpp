@@ -171,7 +171,7 @@ std::string FuenteEnLosLimites() {
             const size_t hhea = be(12 + 16 * i + 8, 4);
             const long em = 2048;
             put16(hhea + 4, FontHeader::MaxAscenderOctavos * em / FontHeader::Octavos);
-            put16(hhea + 6, -FontHeader::MaxDescenderOctavos * em / FontHeader::Octavos);
+            put16(hhea + 6, (FontHeader::MaxAscenderOctavos - FontHeader::MaxAltoLineaOctavos) * em / FontHeader::Octavos);
             put16(hhea + 8, FontHeader::MaxGapOctavos * em / FontHeader::Octavos);
         }
     return f;
@@ -219,5 +219,18 @@ void BM_FontScreenAtTheBounds(benchmark::State& state) {
     state.counters["pixels bounds/dejavu"] = bytesLimites / bytesSana;
 }
 BENCHMARK(BM_FontScreenAtTheBounds);
+
+}  // namespace
+
+namespace {
+
+// The judgement alone of a font's bytes already read, as its first opening makes it.
+void BM_FontHeaderAlone(benchmark::State& state) {
+    const std::string bytes = Contenido(Ruta((int)state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FontHeader::Leer((const unsigned char*)bytes.data(), bytes.size()));
+    state.SetLabel(Fuentes[state.range(0)]);
+}
+BENCHMARK(BM_FontHeaderAlone)->DenseRange(0, 2);
 
 }  // namespace

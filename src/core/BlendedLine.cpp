@@ -25,6 +25,13 @@ const CGlifos::SGlifo& CGlifos::Glifo(TTF_Font* font, unsigned char caracter, lo
     return g;
 }
 
+int CGlifos::Kerning(TTF_Font* font, unsigned char anterior, int indiceAnterior, unsigned char caracter, int indice) {
+    const int clave = anterior << 8 | caracter;
+    SPar& par = ParesVistos[(anterior * 31 + caracter) % Pares];
+    if (par.Clave != clave) par = {clave, TTF_GetFontKerningSize(font, indiceAnterior, indice)};
+    return par.Kerning;
+}
+
 bool Cabe(TTF_Font* font, int size, const char* text, CGlifos& glifos) {
     const long long limite = MaxGlyphEm * size + 4;  // a few pixels of rounding
     const long long maxAlto = FontHeader::MaxAltoLineaOctavos * size / FontHeader::Octavos + 4;
@@ -41,7 +48,7 @@ bool Cabe(TTF_Font* font, int size, const char* text, CGlifos& glifos) {
         const CGlifos::SGlifo& g = glifos.Glifo(font, (unsigned char)*p, limite);  // Latin-1
         if (!g.Cabe) return false;
         if (kerning && anterior && g.Indice) {
-            const int par = TTF_GetFontKerningSize(font, anterior, g.Indice);
+            const int par = glifos.Kerning(font, (unsigned char)p[-1], anterior, (unsigned char)*p, g.Indice);
             if (std::abs(par) > limite) return false;
             pluma += par;
         }

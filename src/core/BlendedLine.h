@@ -27,8 +27,18 @@ public:
     // The character's glyph in the font's style; Cabe false when the library fails to load it or
     // it reaches farther than `limite` pixels from its pen.
     const SGlifo& Glifo(TTF_Font* font, unsigned char caracter, long long limite);
+    // The library's kerning between two characters' glyphs (each given by both).
+    int Kerning(TTF_Font* font, unsigned char anterior, int indiceAnterior, unsigned char caracter, int indice);
 
 private:
+    // The pairs met last, one a slot: lines repeat their pairs, and the library searches its table
+    // for each one afresh.
+    struct SPar {
+        int Clave = -1;  // the two characters, -1 for none
+        int Kerning = 0;
+    };
+    static constexpr int Pares = 512;
+    SPar ParesVistos[Pares];
     SGlifo Tabla[256];
     int Estilo = -1;
     long long Limite = -1;
