@@ -8,10 +8,12 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "BlendedLine.h"
 #include "GeneralFuntions.h"
 #include "Log.h"
 #include "MgrRecursos.h"
@@ -102,7 +104,11 @@ struct SFontElem {
     SBitmapFont* pBitmapFont;
     unsigned long long Serial;  // given to no other font: what the text cache keys its lines on
     int Style;                  // TrueType style last set
-    std::vector<unsigned char> TTFData;  // the checked file the TrueType font reads, kept while it lives
+    // The checked file the TrueType font reads, kept while it lives; shared by the fonts open on
+    // the same bytes.
+    std::shared_ptr<const std::vector<unsigned char>> TTFData;
+    BlendedLine::CGlifos Glifos;        // what the line check asked the library of each character
+    bool LineaRetenidaAvisada = false;  // a line left undrawn is named in the log once per font
 
     // Takes the stream in every case; IsOpen() tells whether a font came of it.
     SFontElem(SDL_RWops* stream, int size, bool bold, bool italic, const char* name, int extraAdvance,

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <strings.h>
 
 #include "BitmapFont.h"
@@ -92,14 +94,44 @@ SFontElem::SFontElem(SDL_RWops* stream, int size, bool bold, bool italic, const 
     }
 }
 
+namespace {
+
+// The whole stream, read at once when it tells its length; false when it holds more than the limit.
+bool ReadFont(SDL_RWops* stream, std::vector<unsigned char>& bytes) {
+    const int start = SDL_RWtell(stream), end = start < 0 ? -1 : SDL_RWseek(stream, 0, RW_SEEK_END);
+    if (end < start || SDL_RWseek(stream, start, RW_SEEK_SET) != start)
+        return LeerFlujo(stream, bytes, FontHeader::MaxFileBytes);
+    if ((size_t)(end - start) > FontHeader::MaxFileBytes) return false;
+    bytes.resize((size_t)(end - start) + 1);  // one byte more tells a file that grew
+    const int got = SDL_RWread(stream, bytes.data(), 1, (int)bytes.size());
+    bytes.resize(got > 0 ? (size_t)got : 0);
+    return bytes.size() <= (size_t)(end - start);
+}
+
+// The checked bytes of the fonts open, by file name: a font opened again at another size or style
+// reads the same bytes, when the file still holds them, and they are judged once.
+std::map<std::string, std::weak_ptr<const std::vector<unsigned char>>> CheckedFonts;
+
+}  // namespace
+
 void SFontElem::OpenTrueType(SDL_RWops* stream, int size) {
-    const bool whole = LeerFlujo(stream, TTFData, FontHeader::MaxFileBytes);
+    auto bytes = std::make_shared<std::vector<unsigned char>>();
+    const bool whole = ReadFont(stream, *bytes);
     SDL_RWclose(stream);
-    if (whole && FontHeader::Leer(TTFData.data(), TTFData.size()) == FontHeader::ACEPTADA) {
-        SDL_RWops* checked = SDL_RWFromConstMem(TTFData.data(), (int)TTFData.size());
-        if (checked) pTTFFont = TTF_OpenFontRW(checked, 1, size);  // the font owns the stream, also on failure
+    if (!whole) return;
+    std::weak_ptr<const std::vector<unsigned char>>& known = CheckedFonts[FileName.c_str()];
+    std::shared_ptr<const std::vector<unsigned char>> same = known.lock();
+    if (same && *same == *bytes) {
+        TTFData = same;
+    } else if (FontHeader::Leer(bytes->data(), bytes->size()) == FontHeader::ACEPTADA) {
+        TTFData = bytes;
+        known = TTFData;
+    } else {
+        return;
     }
-    if (!pTTFFont) std::vector<unsigned char>().swap(TTFData);
+    SDL_RWops* checked = SDL_RWFromConstMem(TTFData->data(), (int)TTFData->size());
+    if (checked) pTTFFont = TTF_OpenFontRW(checked, 1, size);  // the font owns the stream, also on failure
+    if (!pTTFFont) TTFData.reset();
 }
 
 SFontElem::~SFontElem() {
@@ -132,7 +164,14 @@ int SFontElem::LineHeight() {
 }
 
 SDL_Surface* SFontElem::Render(const char* text, SDL_Color color) {
-    if (!pTTFFont || !*text || !BlendedLine::Cabe(pTTFFont, Size, text)) return nullptr;
+    if (!pTTFFont || !*text) return nullptr;
+    if (!BlendedLine::Cabe(pTTFFont, Size, text, Glifos)) {
+        if (!LineaRetenidaAvisada)
+            Log(LOG_WARNING, "font file %s: the line \"%s\" is not drawn: a glyph of it reaches outside the line",
+                FileName.c_str(), text);
+        LineaRetenidaAvisada = true;
+        return nullptr;
+    }
     return TTF_RenderText_Blended(pTTFFont, text, color);
 }
 

@@ -385,9 +385,10 @@ TEST_F(SDLRasterFonts, KeptLinesAreBoundedAndFreedOnPauseAndRelease) {
 const std::filesystem::path MediaFixtures = std::filesystem::path(ENGINE_SOURCE_DIR) / "tests" / "fixtures" / "media";
 
 // Fonts whose tables made the font library write before a line's surface, ask for one of nearly
-// 2^64 bytes, or spend hundreds of MB on a few strings: each is refused with the usual line (once
-// per name), or, declaring no more than a font may, has the lines that would reach before their
-// surface left undrawn. The sanitizer watches every drawing.
+// 2^64 bytes, or spend hundreds of MB on a few strings (lines of 4 em each way from either table
+// the library takes them): each is refused with the usual line (once per name), or, declaring no
+// more than a font may, has the lines that would reach before their surface left undrawn, the
+// first one named in the log. The sanitizer watches every drawing.
 TEST_F(SDLRasterFonts, HostileFontsAreRefusedOrTheirStrayLinesLeftUndrawn) {
     struct Case {
         const char* file;
@@ -397,6 +398,8 @@ TEST_F(SDLRasterFonts, HostileFontsAreRefusedOrTheirStrayLinesLeftUndrawn) {
         {"fuente_izquierda.ttf", true},
         {"fuente_metricas.ttf", true},
         {"fuente_em16.ttf", true},
+        {"fuente_linea4em.ttf", true},
+        {"fuente_linea4em_os2.ttf", true},
         {"fuente_corrida.ttf", false},  // "e" 1.5 em left of its pen, H upright, ascender 0
     };
     const SOrigenLog origen = SOrigenLog::Seccion("Init.TRAMOVELA", "Sign");
@@ -422,7 +425,15 @@ TEST_F(SDLRasterFonts, HostileFontsAreRefusedOrTheirStrayLinesLeftUndrawn) {
                 RASTER_SBlitTextData d = Box("He He He He He He He He He He", 1, 4);
                 d.Width = 2000;
                 d.IndBold = bold;
+                ::testing::internal::CaptureStderr();
                 EXPECT_FALSE(Draw(font, d).Any()) << bold;
+                d.Texto = "HeHe";
+                EXPECT_FALSE(Draw(font, d).Any()) << bold;
+                EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                          size == 20 && !bold ? "engine: warning: font file " + name +
+                                                    ": the line \"He He He He He He He He He He\" is not drawn: a "
+                                                    "glyph of it reaches outside the line\n"
+                                              : "");
                 // Each "y" and "j" reaches as far left as the first, which the line is moved right
                 // for; with an ascender of 0 only what hangs below the baseline shows.
                 d.Texto = "yjy";
@@ -430,6 +441,19 @@ TEST_F(SDLRasterFonts, HostileFontsAreRefusedOrTheirStrayLinesLeftUndrawn) {
             }
             EXPECT_TRUE(Raster->Delete_Font(font));
         }
+    }
+}
+
+// A collection's first face, and a font with a glyph far out of bounds that no character reaches,
+// open and draw their lines.
+TEST_F(SDLRasterFonts, FontsJudgedByWhatTheEngineDrawsOpen) {
+    for (const char* file : {"fuente_coleccion.ttc", "fuente_inalcanzable.ttf"}) {
+        const std::string name = std::string("fonts/") + file + ".ttf";  // the extension fonts are opened by
+        std::filesystem::copy_file(MediaFixtures / file, ResourcePath(name));
+        const unsigned font = Font(name.c_str(), 40);
+        ASSERT_NE(font, 0u) << name;
+        EXPECT_TRUE(Draw(font, Box("AVAT Tj fj W. y, Ho", 1, 4)).Any()) << name;
+        EXPECT_TRUE(Raster->Delete_Font(font));
     }
 }
 
@@ -459,10 +483,11 @@ TEST_F(SDLRasterFonts, RealFontsDrawEveryLine) {
             const unsigned font = Font(name.c_str(), size);
             ASSERT_NE(font, 0u) << name;
             TTF_Font* ttf = Raster->FontVector[(int)(font & CSDLRaster::INDEX_MASK)].pTTFFont;
+            BlendedLine::CGlifos glifos;
             for (int style : {0, TTF_STYLE_BOLD, TTF_STYLE_ITALIC, TTF_STYLE_BOLD | TTF_STYLE_ITALIC}) {
                 TTF_SetFontStyle(ttf, style);
                 for (const std::string& line : lines)
-                    EXPECT_TRUE(BlendedLine::Cabe(ttf, size, line.c_str()))
+                    EXPECT_TRUE(BlendedLine::Cabe(ttf, size, line.c_str(), glifos))
                         << name << " " << size << " " << style << " " << line;
             }
         }
