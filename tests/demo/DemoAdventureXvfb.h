@@ -85,7 +85,10 @@ protected:
         // Fails instead when `make test` asks for window tests (ENGINE_REQUIRE_WINDOW_TESTS).
         if (const char* missing = MissingXTool()) GTEST_SKIP() << missing << " is not installed";
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        Game = std::make_unique<FixtureGame>(std::string("demo_adventure_xvfb_") + info->name());
+        // Named after the suite too: suites built on this fixture run side by side and may hold
+        // tests of the same name.
+        Game = std::make_unique<FixtureGame>("demo_adventure_xvfb_" +
+                                             AsTestName(std::string(info->test_suite_name()) + "." + info->name()));
         for (const char* part : {"game.cfg", "Init.TRAMOVELA", "resources"}) Game->Copy(DEMO + "/" + part, part);
         ASSERT_TRUE(X.Start(Game->PathOf("xvfb.log"))) << "the X server did not start: " << Game->Read("xvfb.log");
     }

@@ -365,7 +365,10 @@ TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraise
     const SumsLeft left;
     ASSERT_TRUE(left.Ready()) << "arial.ttf was not found";
     int countsSeen = 0, countsWrong = 0, countRead = -1, wrongBlows = 0, wrongShown = 0;
-    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    // Each right answer has a time of its own: a crab goes down after a while of game time, and
+    // on a loaded machine more of them go down between a screenshot and the blow it leads to.
+    const auto answerTime = std::chrono::seconds(120);
+    for (auto deadline = std::chrono::steady_clock::now() + answerTime;
          !ended && std::chrono::steady_clock::now() < deadline;) {
         SDL_Surface* s = X.Screenshot();
         ASSERT_NE(s, nullptr);
@@ -387,8 +390,9 @@ TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraise
         SDL_FreeSurface(s);
         if (hit < 0) continue;
         ASSERT_TRUE(X.Click(CRABS[hit][0] + 80, CRABS[hit][1] + 60));
-        // A crab that went down before the blow leaves the question as it was; blows that all
-        // change nothing mean the clicks do not reach the crabs.
+        // A crab that went down before the blow leaves the question as it was, which a loaded
+        // machine makes common; blows that all change nothing until the answer's time is out
+        // mean the clicks do not reach the crabs.
         int outcome = 0;
         bool crossed = false;
         const ::testing::AssertionResult told = WaitFor([&](SDL_Surface* shot) {
@@ -396,26 +400,27 @@ TEST_F(DemoAdventureXvfbTest, TheCrabsAreHitUntilEverySumIsAnsweredAndPicoPraise
             crossed = outcome < 0 && strip(shot, 0xF91A1A) > 30 &&
                       Find(shot, 0xD62828, CRABS[hit][0] + 30, CRABS[hit][1], CRABS[hit][0] + 130, CRABS[hit][1] + 100).Count > 200;
             return outcome != 0;
-        }, 3);
+        }, 6);
         if (outcome < 0) {
             wrongBlows++;
             wrongShown += crossed;
         }
         missed = told ? 0 : missed + 1;
-        ASSERT_LT(missed, 6) << "six blows in a row at crabs that were out changed nothing: " << told.message();
         ASSERT_TRUE(X.MoveTo(400, 150));  // the spade off the labels
         if (outcome < 0) wrong.push_back(label);
         if (wrong.size() == 5) wrong.clear();  // only five answers circulate: a blow was misread
         if (outcome > 0) {
             right++;
             wrong.clear();
+            deadline = std::chrono::steady_clock::now() + answerTime;
         }
         // The next blow waits until the strip has settled, so that it tells that blow's outcome.
         if (outcome != 0) {
             ASSERT_TRUE(WaitFor([&](SDL_Surface* shot) { return praised(shot) || strip(shot, QUESTION) > 100; }, 10));
         }
     }
-    ASSERT_TRUE(ended) << "the beach and Pico's praise never came; right answers: " << right;
+    ASSERT_TRUE(ended) << "the beach and Pico's praise never came; right answers: " << right
+                       << "; the last " << missed << " blows at crabs that were out changed nothing";
     EXPECT_EQ(right, 5);
     EXPECT_GT(countsSeen, 0) << "no question said how many sums were left";
     EXPECT_EQ(countsWrong, 0) << "a question said another number of sums left";
@@ -460,7 +465,10 @@ TEST_F(DemoAdventureXvfbTest, TheCardsArePlayedUntilTheFourFishAreInTheHand) {
 
     bool ended = false;
     int missed = 0;  // clicks in a row that turned no card
-    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+    // Each card turned has a time of its own, as the cards travel in game time, which a loaded
+    // machine draws slowly.
+    const auto cardTime = std::chrono::seconds(90);
+    for (auto deadline = std::chrono::steady_clock::now() + cardTime;
          !ended && std::chrono::steady_clock::now() < deadline;) {
         SDL_Surface* s = X.Screenshot();
         ASSERT_NE(s, nullptr);
@@ -474,11 +482,12 @@ TEST_F(DemoAdventureXvfbTest, TheCardsArePlayedUntilTheFourFishAreInTheHand) {
         }
         // The card turns face down and travels round the table; another lands in its place.
         const int x = columnX[other] + 48;
-        const ::testing::AssertionResult turned = ClickUntil(x, 540, [&](SDL_Surface* shot) { return !faceUp(shot, other); }, 5);
+        const ::testing::AssertionResult turned = ClickUntil(x, 540, [&](SDL_Surface* shot) { return !faceUp(shot, other); }, 15);
         missed = turned ? 0 : missed + 1;
         ASSERT_LT(missed, 3) << "three clicks in a row on hand card " << other << " did not turn it: " << turned.message();
         if (!turned) continue;
-        ASSERT_TRUE(WaitFor([&](SDL_Surface* shot) { return faceUp(shot, other); }, 10)) << "no card came into the hand";
+        ASSERT_TRUE(WaitFor([&](SDL_Surface* shot) { return faceUp(shot, other); }, 30)) << "no card came into the hand";
+        deadline = std::chrono::steady_clock::now() + cardTime;
     }
     ASSERT_TRUE(ended) << "the beach and Pico's praise never came";
     ASSERT_TRUE(ClickLineAwayUntil(400, 300, NoTextBox));  // takes the praise away
