@@ -56,7 +56,7 @@ protected:
     // the cursor there.
     ::testing::AssertionResult SaltarA(int x, int y) {
         const std::string sx = std::to_string(x), sy = std::to_string(y);
-        if (::testing::AssertionResult movido = X.Xdotool({"mousemove", "--sync", sx, sy}); !movido) return movido;
+        if (::testing::AssertionResult movido = X.MoveTo(x, y); !movido) return movido;
         ::testing::AssertionResult visto = X.WaitForScreen([&](SDL_Surface* s) { return CursorEn(s, x, y); }, 15, &Motor);
         if (visto) return visto;
         SDL_Surface* pantalla = X.Screenshot();

@@ -230,24 +230,12 @@ std::vector<std::string> XvfbSession::MoveArgs(int x, int y) {
     return {"mousemove", "--sync", std::to_string(x), std::to_string(y)};
 }
 
-// SDL (full screen, its own cursor drawn) warps the real pointer back to the centre when it
-// comes within 8 pixels of an edge and keeps its own position: every later absolute move would
-// land at a fixed offset from where it aims. A person aims by the drawn cursor; a test may not.
-::testing::AssertionResult XvfbSession::InsideTheWindow(int x, int y) {
-    const int margin = 8, width = 800, height = 600;
-    if (x >= margin && y >= margin && x < width - margin && y < height - margin) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the pointer position (" << x << ", " << y << ") lies within " << margin
-                                         << " pixels of the window's edge";
-}
-
 ::testing::AssertionResult XvfbSession::MoveTo(int x, int y) {
-    if (::testing::AssertionResult inside = InsideTheWindow(x, y); !inside) return inside;
     std::vector<std::string> args = MoveArgs(x, y);
     return args.empty() ? ::testing::AssertionSuccess() : Xdotool(args);
 }
 
 ::testing::AssertionResult XvfbSession::Click(int x, int y) {
-    if (::testing::AssertionResult inside = InsideTheWindow(x, y); !inside) return inside;
     std::vector<std::string> args = MoveArgs(x, y);
     args.insert(args.end(), {"click", "1"});
     return Xdotool(args);

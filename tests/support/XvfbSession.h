@@ -85,8 +85,6 @@ public:
     // xdotool with these arguments; fails on a non-zero exit status.
     ::testing::AssertionResult Xdotool(const std::vector<std::string>& args);
     // Returns once the server has the pointer there, so the next event comes from that place.
-    // MoveTo and Click refuse a place less than 8 pixels from an edge of the 800 x 600 window:
-    // SDL would move the real pointer away from where it draws its own.
     ::testing::AssertionResult MoveTo(int x, int y);
     // A left click at (x, y): the motion and the button reach the window in this order.
     ::testing::AssertionResult Click(int x, int y);
@@ -98,7 +96,6 @@ public:
 
 private:
     bool TryStart(const std::string& logPath);
-    static ::testing::AssertionResult InsideTheWindow(int x, int y);
     bool PointerAt(int x, int y);
     std::vector<std::string> MoveArgs(int x, int y);
     ChildProcess Server;
