@@ -138,7 +138,7 @@ void EsperarOrden(int canal, int ms) {
 unsigned char* MapearHijo(int memoria) {
     struct stat info;
     if (fstat(memoria, &info) != 0 || (size_t)info.st_size < SCompartidoVideo::kCabecera) return nullptr;
-    void* base = mmap(nullptr, (size_t)info.st_size, PROT_READ | PROT_WRITE, MAP_SHARED, memoria, 0);
+    void* base = mmap(nullptr, (size_t)info.st_size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, memoria, 0);
     if (base == MAP_FAILED) return nullptr;
     const SCompartidoVideo* c = static_cast<const SCompartidoVideo*>(base);
     const bool cabe = c->InicioVideo <= (size_t)info.st_size && c->TamanoVideo <= (size_t)info.st_size - c->InicioVideo &&
@@ -433,7 +433,7 @@ void CVideoHijo::Arrancar(SDL_RWops* stream, size_t tamano) {
     TamanoVideo = std::min(tamano, (size_t)INT_MAX);
     Memoria = memfd_create("engine-video", MFD_CLOEXEC);
     if (Memoria < 0 || ftruncate(Memoria, (off_t)(InicioVideo + TamanoVideo)) != 0) return;
-    void* memoria = mmap(nullptr, TamanoMapa, PROT_READ | PROT_WRITE, MAP_SHARED, Memoria, 0);
+    void* memoria = mmap(nullptr, TamanoMapa, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, Memoria, 0);
     if (memoria == MAP_FAILED) return;
     Compartido = new (memoria) SCompartidoVideo;
     const SDL_PixelFormat* f = Pantalla->format;
