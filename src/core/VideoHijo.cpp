@@ -505,7 +505,11 @@ bool CVideoHijo::PedirAlLanzador(int canalHijo) {
     pid_t pid = 0;
     int pidfd = -1;
     pollfd p{g_Lanzador, POLLIN, 0};
-    if (sendmsg(g_Lanzador, &m, MSG_NOSIGNAL) == 1 && poll(&p, 1, (int)kPlazoMs) == 1) {
+    int listo = sendmsg(g_Lanzador, &m, MSG_NOSIGNAL) == 1 ? -1 : 0;
+    // A signal handled meanwhile (the engine's alarm) is no failure of the launcher.
+    while (listo < 0 && ((listo = poll(&p, 1, (int)kPlazoMs)) >= 0 || errno == EINTR)) {
+    }
+    if (listo == 1) {
         v = {&pid, sizeof pid};
         m.msg_controllen = CMSG_SPACE(sizeof(int));
         const ssize_t n = recvmsg(g_Lanzador, &m, MSG_CMSG_CLOEXEC);
