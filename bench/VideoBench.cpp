@@ -1,6 +1,7 @@
 // A video played by the engine (smpeg in its child, frames copied onto the screen by the engine's
 // thread) side by side with smpeg drawing straight onto the same 800 x 600 screen, the reference:
-// each iteration plays the clip once each way. Counters, in milliseconds from the start of the
+// each iteration plays the clip once each way. The engine's child is forked by the launcher
+// (*_lanzador) or is the program started afresh (*_exec). Counters, in milliseconds from the start of the
 // opening: when the stream was open (for the engine, the child started and smpeg open in it:
 // the cost of the exec), when the first picture reached the screen; and the frames that reached
 // it (for the engine also those its child drew). *_max are the worst iteration's engine-minus-
@@ -10,6 +11,7 @@
 #include <SDL/SDL.h>
 #include <smpeg.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -93,7 +95,17 @@ SPasada Motor(const std::string& clip, SDL_Surface* pantalla) {
     return p;
 }
 
-void BM_VideoMotorFrenteAReferencia(benchmark::State& state, const char* clip) {
+// The launcher, started as the engine's main starts it: before any thread, here before main.
+const bool g_ConLanzador = (CVideoHijo::IniciarLanzador(), CVideoHijo::PidLanzador() > 0);
+
+// The child forked by the launcher, or this program started afresh: the same program named by
+// another path, which the launcher does not serve.
+void BM_VideoMotorFrenteAReferencia(benchmark::State& state, const char* clip, bool lanzador) {
+    static char programa[4096];
+    const ssize_t largo = readlink("/proc/self/exe", programa, sizeof programa - 1);
+    if (largo <= 0 || !g_ConLanzador) abort();
+    const char* const antes = CVideoHijo::Programa;
+    if (!lanzador) CVideoHijo::Programa = programa;
     CMgrRecursos mgr;
     CSDLRaster raster(&mgr);
     IniciarEnPantalla(raster);
@@ -116,15 +128,25 @@ void BM_VideoMotorFrenteAReferencia(benchmark::State& state, const char* clip) {
     state.counters["primera_mas_tarde_max_ms"] = peorPrimera;
     state.counters["cuadros_perdidos_max"] = peorCuadros;
     SoltarDePantalla(raster);
+    CVideoHijo::Programa = antes;
 }
 
-BENCHMARK_CAPTURE(BM_VideoMotorFrenteAReferencia, intro, "demo/resources/common/video/intro.mpg")
+BENCHMARK_CAPTURE(BM_VideoMotorFrenteAReferencia, intro_exec, "demo/resources/common/video/intro.mpg", false)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_VideoMotorFrenteAReferencia, tiny, "tests/fixtures/media/tiny.mpg")
+BENCHMARK_CAPTURE(BM_VideoMotorFrenteAReferencia, intro_lanzador, "demo/resources/common/video/intro.mpg", true)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VideoMotorFrenteAReferencia, tiny_exec, "tests/fixtures/media/tiny.mpg", false)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_VideoMotorFrenteAReferencia, video_corto, "tests/fixtures/media/video_corto.mpg")
+BENCHMARK_CAPTURE(BM_VideoMotorFrenteAReferencia, tiny_lanzador, "tests/fixtures/media/tiny.mpg", true)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VideoMotorFrenteAReferencia, video_corto_exec, "tests/fixtures/media/video_corto.mpg", false)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VideoMotorFrenteAReferencia, video_corto_lanzador, "tests/fixtures/media/video_corto.mpg", true)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 

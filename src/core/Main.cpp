@@ -3,9 +3,12 @@
 #include <memory>
 
 #include "App.h"
+#include "VideoHijo.h"
 
 int main(int argc, char** argv) {
     CApp::AbrirDescriptoresEstandar();
+    // Before any thread and any signal handler of the engine's own.
+    CVideoHijo::IniciarLanzador();
     CApp::EncargarSenales();
     std::string directory = CApp::GameDirectoryFromProgramPath(argc > 0 ? argv[0] : nullptr);
     int status = 0;

@@ -8,6 +8,7 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,13 +18,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
 
 extern char** environ;
 
-const char* CVideoHijo::Programa = "/proc/self/exe";
+namespace {
+const char kEstePrograma[] = "/proc/self/exe";
+}
+const char* CVideoHijo::Programa = kEstePrograma;
 
 namespace {
 
@@ -133,7 +138,7 @@ void EsperarOrden(int canal, int ms) {
 unsigned char* MapearHijo(int memoria) {
     struct stat info;
     if (fstat(memoria, &info) != 0 || (size_t)info.st_size < SCompartidoVideo::kCabecera) return nullptr;
-    void* base = mmap(nullptr, (size_t)info.st_size, PROT_READ | PROT_WRITE, MAP_SHARED, memoria, 0);
+    void* base = mmap(nullptr, (size_t)info.st_size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, memoria, 0);
     if (base == MAP_FAILED) return nullptr;
     const SCompartidoVideo* c = static_cast<const SCompartidoVideo*>(base);
     const bool cabe = c->InicioVideo <= (size_t)info.st_size && c->TamanoVideo <= (size_t)info.st_size - c->InicioVideo &&
@@ -238,7 +243,154 @@ struct SLanzamiento {
     }
 };
 
+// ---------------------------------------------------------------------------------------------
+// The launcher: a copy of the program made before it started any thread, which forks the
+// children. A request is one byte carrying the shared memory's descriptor and the child's end of
+// its socket; the answer is the child's pid (0 when the fork failed) carrying a pidfd of it.
+
+int g_Lanzador = -1;  // the engine's end of the launcher's socket
+pid_t g_PidLanzador = -1;
+std::mutex g_MutexLanzador;
+
+// With g_MutexLanzador held. The launcher ends at the end of its socket; killed too, in case it
+// is stuck, which is safe as its pid stays this process's until reaped.
+void CerrarLanzadorBloqueado() {
+    if (g_Lanzador < 0) return;
+    close(g_Lanzador);
+    kill(g_PidLanzador, SIGKILL);
+    while (waitpid(g_PidLanzador, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    g_Lanzador = g_PidLanzador = -1;
+}
+
+void AlTerminarHijo(int) {}
+
+// The child of the launcher: what a child started afresh runs, with the launcher's signal mask
+// undone. It ends with the launcher, which ends with the engine.
+[[noreturn]] void HijoDelLanzador(int lanzador, int memoria, int canal, pid_t padre, const sigset_t& mascara) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != padre) _exit(0);
+    close(lanzador);
+    signal(SIGCHLD, SIG_DFL);
+    sigprocmask(SIG_SETMASK, &mascara, nullptr);
+    Hijo(memoria, canal);
+}
+
+// The two descriptors of a request, or false when the engine is gone or sent something else.
+bool RecibirPeticion(int canal, int& memoria, int& canalHijo) {
+    char byte;
+    iovec v{&byte, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))];
+    msghdr m{};
+    m.msg_iov = &v;
+    m.msg_iovlen = 1;
+    m.msg_control = control;
+    m.msg_controllen = sizeof control;
+    if (recvmsg(canal, &m, 0) <= 0) return false;
+    cmsghdr* c = CMSG_FIRSTHDR(&m);
+    if (!c || c->cmsg_type != SCM_RIGHTS || c->cmsg_len != CMSG_LEN(2 * sizeof(int))) return false;
+    int fds[2];
+    memcpy(fds, CMSG_DATA(c), sizeof fds);
+    memoria = fds[0];
+    canalHijo = fds[1];
+    return true;
+}
+
+void Responder(int canal, pid_t pid, int pidfd) {
+    iovec v{&pid, sizeof pid};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr m{};
+    m.msg_iov = &v;
+    m.msg_iovlen = 1;
+    if (pidfd >= 0) {
+        m.msg_control = control;
+        m.msg_controllen = sizeof control;
+        cmsghdr* c = CMSG_FIRSTHDR(&m);
+        c->cmsg_level = SOL_SOCKET;
+        c->cmsg_type = SCM_RIGHTS;
+        c->cmsg_len = CMSG_LEN(sizeof(int));
+        memcpy(CMSG_DATA(c), &pidfd, sizeof pidfd);
+    }
+    sendmsg(canal, &m, MSG_NOSIGNAL);
+}
+
+// Only its socket and a null stdout and stderr stay open; children are reaped as they end (the
+// engine holds a pidfd of each, made before the reaping could happen). It ends when the engine
+// does, by PDEATHSIG or by the end of its socket.
+[[noreturn]] void Lanzador(int canal, pid_t padre) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != padre) _exit(0);
+    prctl(PR_SET_NAME, "video-lanzador");
+    const int nulo = open("/dev/null", O_WRONLY);
+    if (nulo > STDERR_FILENO) {
+        dup2(nulo, STDOUT_FILENO);
+        dup2(nulo, STDERR_FILENO);
+    }
+    if (canal > 3) close_range(3, (unsigned)canal - 1, 0);
+    close_range((unsigned)canal + 1, ~0u, 0);
+    struct sigaction terminado {};
+    terminado.sa_handler = AlTerminarHijo;
+    sigemptyset(&terminado.sa_mask);
+    sigaction(SIGCHLD, &terminado, nullptr);
+    sigset_t hijos, mascara;
+    sigemptyset(&hijos);
+    sigaddset(&hijos, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &hijos, &mascara);
+    sigset_t esperando = mascara;
+    sigdelset(&esperando, SIGCHLD);
+    const pid_t lanzador = getpid();
+    for (;;) {
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        pollfd p{canal, POLLIN, 0};
+        if (ppoll(&p, 1, nullptr, &esperando) < 0) {
+            if (errno == EINTR) continue;
+            _exit(0);
+        }
+        int memoria = -1, canalHijo = -1;
+        if (!RecibirPeticion(canal, memoria, canalHijo)) _exit(0);
+        const pid_t pid = fork();
+        if (pid == 0) HijoDelLanzador(canal, memoria, canalHijo, lanzador, mascara);
+        const int pidfd = pid > 0 ? (int)syscall(SYS_pidfd_open, pid, 0) : -1;
+        close(memoria);
+        close(canalHijo);
+        if (pid > 0 && pidfd < 0) kill(pid, SIGKILL);
+        Responder(canal, pidfd >= 0 ? pid : 0, pidfd);
+        if (pidfd >= 0) close(pidfd);
+    }
+}
+
 }  // namespace
+
+void CVideoHijo::IniciarLanzador() {
+    std::lock_guard<std::mutex> cerrojo(g_MutexLanzador);
+    if (g_Lanzador >= 0) return;
+    int par[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, par) != 0) return;
+    const pid_t padre = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(par[0]);
+        Lanzador(par[1], padre);
+    }
+    close(par[1]);
+    if (pid < 0) {
+        close(par[0]);
+        return;
+    }
+    g_Lanzador = par[0];
+    g_PidLanzador = pid;
+}
+
+pid_t CVideoHijo::PidLanzador() {
+    std::lock_guard<std::mutex> cerrojo(g_MutexLanzador);
+    return g_PidLanzador;
+}
+
+void CVideoHijo::CerrarLanzador() {
+    std::lock_guard<std::mutex> cerrojo(g_MutexLanzador);
+    CerrarLanzadorBloqueado();
+}
 
 void CVideoHijo::AtenderSiEsHijo() {
     const char* rol = getenv(kVariableHijo);
@@ -281,7 +433,7 @@ void CVideoHijo::Arrancar(SDL_RWops* stream, size_t tamano) {
     TamanoVideo = std::min(tamano, (size_t)INT_MAX);
     Memoria = memfd_create("engine-video", MFD_CLOEXEC);
     if (Memoria < 0 || ftruncate(Memoria, (off_t)(InicioVideo + TamanoVideo)) != 0) return;
-    void* memoria = mmap(nullptr, TamanoMapa, PROT_READ | PROT_WRITE, MAP_SHARED, Memoria, 0);
+    void* memoria = mmap(nullptr, TamanoMapa, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, Memoria, 0);
     if (memoria == MAP_FAILED) return;
     Compartido = new (memoria) SCompartidoVideo;
     const SDL_PixelFormat* f = Pantalla->format;
@@ -322,10 +474,57 @@ void CVideoHijo::Lanzar() {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, par) != 0) return;
     Canal = par[0];
     fcntl(par[1], F_SETFL, O_NONBLOCK);
-    const SLanzamiento lanzamiento(Programa, Memoria, par[1]);
-    Pid = fork();
-    if (Pid == 0) lanzamiento.Exec();
+    if (!PedirAlLanzador(par[1])) {
+        const SLanzamiento lanzamiento(Programa, Memoria, par[1]);
+        Pid = fork();
+        if (Pid == 0) lanzamiento.Exec();
+    }
     close(par[1]);
+}
+
+// The child forked by the launcher, when there is one; a launcher that fails a request is closed
+// (it ends then, and any child it made with it), and this video and the next start afresh.
+bool CVideoHijo::PedirAlLanzador(int canalHijo) {
+    std::lock_guard<std::mutex> cerrojo(g_MutexLanzador);
+    // The launcher is a copy of this program, so it serves only a child that is this program.
+    if (g_Lanzador < 0 || strcmp(Programa, kEstePrograma) != 0) return false;
+    char byte = 0;
+    iovec v{&byte, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(2 * sizeof(int))] = {};
+    msghdr m{};
+    m.msg_iov = &v;
+    m.msg_iovlen = 1;
+    m.msg_control = control;
+    m.msg_controllen = sizeof control;
+    cmsghdr* c = CMSG_FIRSTHDR(&m);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(2 * sizeof(int));
+    const int fds[2] = {Memoria, canalHijo};
+    memcpy(CMSG_DATA(c), fds, sizeof fds);
+    pid_t pid = 0;
+    int pidfd = -1;
+    pollfd p{g_Lanzador, POLLIN, 0};
+    int listo = sendmsg(g_Lanzador, &m, MSG_NOSIGNAL) == 1 ? -1 : 0;
+    // A signal handled meanwhile (the engine's alarm) is no failure of the launcher.
+    while (listo < 0 && ((listo = poll(&p, 1, (int)kPlazoMs)) >= 0 || errno == EINTR)) {
+    }
+    if (listo == 1) {
+        v = {&pid, sizeof pid};
+        m.msg_controllen = CMSG_SPACE(sizeof(int));
+        const ssize_t n = recvmsg(g_Lanzador, &m, MSG_CMSG_CLOEXEC);
+        c = CMSG_FIRSTHDR(&m);
+        if (n == (ssize_t)sizeof pid && c && c->cmsg_type == SCM_RIGHTS && c->cmsg_len == CMSG_LEN(sizeof(int)))
+            memcpy(&pidfd, CMSG_DATA(c), sizeof pidfd);
+    }
+    if (pid <= 0 || pidfd < 0) {
+        if (pidfd >= 0) close(pidfd);
+        CerrarLanzadorBloqueado();
+        return false;
+    }
+    Pid = pid;
+    PidFd = pidfd;
+    return true;
 }
 
 // Waits up to `ms` for word from the child: 1 when some came, 0 when none, -1 once the child is
@@ -359,12 +558,35 @@ bool CVideoHijo::EsperarApertura() {
     }
 }
 
+// A child of the launcher is waited for until it has ended (the launcher reaps it), one of this
+// process until it is reaped.
 void CVideoHijo::Matar() {
-    if (Pid <= 0) return;
-    kill(Pid, SIGKILL);
-    while (waitpid(Pid, nullptr, 0) < 0 && errno == EINTR) {
+    if (PidFd >= 0) {
+        syscall(SYS_pidfd_send_signal, PidFd, SIGKILL, nullptr, 0);
+        pollfd p{PidFd, POLLIN, 0};
+        while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+        }
+        close(PidFd);
+        PidFd = -1;
+    } else if (Pid > 0) {
+        kill(Pid, SIGKILL);
+        while (waitpid(Pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
     }
     Pid = -1;
+}
+
+bool CVideoHijo::HijoVivo() {
+    if (PidFd >= 0) {
+        pollfd p{PidFd, POLLIN, 0};
+        if (poll(&p, 1, 0) == 0) return true;
+        close(PidFd);
+        PidFd = -1;
+    } else if (Pid > 0 && waitpid(Pid, nullptr, WNOHANG) == 0) {
+        return true;
+    }
+    Pid = -1;
+    return false;
 }
 
 void CVideoHijo::Fallar() {
@@ -413,10 +635,7 @@ bool CVideoHijo::Sonando() {
 // than sent and never fewer than before, frames only forward and within the stream), and keeps
 // its deadlines: answering an order, and drawing the next frame while it plays.
 bool CVideoHijo::Vigilar() {
-    if (waitpid(Pid, nullptr, WNOHANG) != 0) {
-        Pid = -1;
-        return false;
-    }
+    if (!HijoVivo()) return false;
     if (IndBasura || Compartido->Estado.load() != HIJO_ABIERTO) return false;
     const unsigned atendidas = Compartido->Atendidas.load(std::memory_order_acquire);
     const unsigned cuadros = Compartido->Cuadros.load(std::memory_order_acquire);

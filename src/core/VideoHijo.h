@@ -5,7 +5,10 @@
 //
 // The child is this same program started afresh (fork, then exec with only async-signal-safe
 // calls between them), told its role by its environment; AtenderSiEsHijo takes it there before
-// anything of the program's own start-up runs.
+// anything of the program's own start-up runs. A program can instead start, at the top of its main
+// while it has one thread, a launcher: a copy of itself made by fork that waits for requests and
+// forks each child from its own single thread, so the child needs no fresh start; the engine falls
+// back to the fresh start when there is no launcher or it has died.
 #pragma once
 
 #include <SDL/SDL.h>
@@ -48,7 +51,16 @@ public:
     // at once. Runs from a static initializer of this file, so every program that can play a
     // video (the engine, the tests, the benchmarks) answers the role before its own main.
     static void AtenderSiEsHijo();
-    // The program started as the child; this one unless a test says otherwise.
+    // Forks the launcher; call it while this process has one thread (before SDL_Init and any
+    // thread). It ends when this process does, or once the end of the socket it listens on closes.
+    static void IniciarLanzador();
+    // The launcher's pid while it answers requests; -1 before IniciarLanzador, and once it
+    // failed one (it is then ended and reaped).
+    static pid_t PidLanzador();
+    // Ends and reaps the launcher; videos open later start their children afresh.
+    static void CerrarLanzador();
+    // The program started as the child; this one unless a test says otherwise (then the
+    // launcher, a copy of this program, is not asked).
     static const char* Programa;
 
     // The fewest bytes a picture takes in a stream (its start code and header): smpeg drawing more
@@ -65,6 +77,8 @@ private:
     void Arrancar(SDL_RWops* stream, size_t tamano);
     bool CopiarVideo(SDL_RWops* stream, size_t tamano);
     void Lanzar();
+    bool PedirAlLanzador(int canalHijo);
+    bool HijoVivo();
     bool EsperarApertura();
     int EsperarAviso(int ms);
     bool Vigilar();
@@ -85,6 +99,9 @@ private:
     int Memoria = -1;  // the shared memory's descriptor
     int Canal = -1;    // this end of the socket pair: the child's frames and state, our orders
     pid_t Pid = -1;
+    // When the launcher forked the child: a descriptor of it, which the launcher made before it
+    // could reap it, so a signal sent through it never reaches another process that took the pid.
+    int PidFd = -1;
     bool IndAbierto = false;
     bool IndFallido = false;
     bool IndUltimaReproducir = false;  // the last order sent was Play

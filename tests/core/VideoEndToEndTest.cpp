@@ -1,8 +1,10 @@
 // Damaged MPEG files played by a script: each is refused with one line before smpeg sees it (smpeg
-// spins for good on some of them and crashes on others), and the script goes on. An engine killed
-// during a video leaves no child behind.
+// spins for good on some of them and crashes on others), and the script goes on. An engine ended
+// during a video leaves no child and no video launcher behind.
 #include <gtest/gtest.h>
+#include <errno.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "EndToEnd.h"
@@ -96,41 +99,67 @@ std::string Proc(pid_t pid, const std::string& file) {
     return line;
 }
 
-// The video's child of the engine `pid` once it runs as one (started afresh from the program at
-// /proc/self/exe, which names it "exe"); -1 before.
-pid_t VideoChildOf(pid_t pid) {
-    const std::string children = Proc(pid, "task/" + std::to_string(pid) + "/children");
-    const pid_t child = children.empty() ? -1 : (pid_t)std::stol(children);
-    return child > 0 && Proc(child, "comm") == "exe" ? child : -1;
+// The engine's video launcher (a copy of it made at the top of its main) and the video's child
+// it forked, once the child maps the video's shared memory (so it has set itself to end with the
+// launcher); -1 for each not yet there.
+struct Lanzamiento {
+    pid_t Lanzador = -1, Hijo = -1;
+};
+Lanzamiento LaunchOf(pid_t pid) {
+    Lanzamiento l;
+    std::istringstream children(Proc(pid, "task/" + std::to_string(pid) + "/children"));
+    for (pid_t child; children >> child;)
+        if (Proc(child, "comm") == "video-lanzador") l.Lanzador = child;
+    if (l.Lanzador > 0) {
+        const std::string hijos = Proc(l.Lanzador, "task/" + std::to_string(l.Lanzador) + "/children");
+        const pid_t hijo = hijos.empty() ? -1 : (pid_t)std::stol(hijos);
+        std::ifstream maps("/proc/" + std::to_string(hijo) + "/maps");
+        for (std::string line; hijo > 0 && std::getline(maps, line);)
+            if (line.find("memfd:engine-video") != std::string::npos) l.Hijo = hijo;
+    }
+    return l;
 }
 
-// An engine killed while its video's child is stalled (stopped here, as smpeg spinning would
-// leave it) takes the child with it. This process adopts the orphan, so it sees how it ended.
-TEST(VideoEndToEnd, AnEngineKilledDuringAVideoLeavesNoChild) {
+// An engine ended (SIGTERM, which it answers, or SIGKILL) while its video's child is stalled
+// (stopped here, as smpeg spinning would leave it) takes the child and its launcher with it.
+// This process adopts the orphans, so it reaps whatever is left of them.
+class VideoEngineEnded : public ::testing::TestWithParam<int> {};
+
+TEST_P(VideoEngineEnded, LeavesNoChildAndNoLauncher) {
+    const int signal = GetParam();
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-    FixtureGame game("video_engine_killed");
+    FixtureGame game(std::string("video_engine_ended_") + strsignal(signal));
     game.Copy(std::string(ENGINE_SOURCE_DIR) + "/demo/resources/common/video/intro.mpg", "resources/es/intro.mpg");
     game.Write("game.cfg", "");
     game.Write("Init.TRAMOVELA",
                Menu({"MgrRecursos.SetIdioma(0,'es')", "MediaSystem.Play(/intro.mpg)", "Config.Save(done.cfg)"}));
-    pid_t child = -1;
+    Lanzamiento l;
     const EngineRun run = game.RunThenQuit(
         [&](int pid) {
-            child = VideoChildOf(pid);
-            return child > 0 && kill(child, SIGSTOP) == 0;
+            l = LaunchOf(pid);
+            return l.Hijo > 0 && kill(l.Hijo, SIGSTOP) == 0;
         },
-        60.0, nullptr, SIGKILL);
-    ASSERT_TRUE(run.QuitSent) << "no video child seen: " << run.Stderr;
-    int status = 0;
+        60.0, nullptr, signal);
+    ASSERT_TRUE(run.QuitSent) << "no video child of the launcher seen: " << run.Stderr;
+    // Gone: no such process, or a zombie adopted here, reaped now.
+    const auto gone = [](pid_t pid) {
+        waitpid(pid, nullptr, WNOHANG);
+        return kill(pid, 0) != 0 && errno == ESRCH;
+    };
     bool ended = false;
-    for (int i = 0; i < 3000 && !(ended = waitpid(child, &status, WNOHANG) == child); i++) usleep(10000);
-    if (!ended) {
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-    }
-    EXPECT_TRUE(ended) << "the child outlived the engine";
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    for (int i = 0; i < 3000 && !(ended = gone(l.Hijo) && gone(l.Lanzador)); i++) usleep(10000);
+    for (pid_t left : {l.Hijo, l.Lanzador})
+        if (!gone(left)) {
+            kill(left, SIGKILL);
+            waitpid(left, nullptr, 0);
+        }
+    EXPECT_TRUE(ended) << "the child or the launcher outlived the engine";
     EXPECT_FALSE(game.Exists("saved/done.cfg"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, VideoEngineEnded, ::testing::Values(SIGTERM, SIGKILL),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGKILL");
+                         });
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -501,6 +502,76 @@ TEST_F(VideoTest, SmpegClosesTheStreamItWasGivenOnce) {
         EXPECT_EQ(g_Closes, 0) << name;
         SMPEG_delete(mpeg);
         EXPECT_EQ(g_Closes, 1) << name;
+    }
+}
+
+
+// The launcher started while the test program has one thread, as the engine's main starts it:
+// it forks the children, which play as a fresh start plays, and end with the video or the launcher.
+class VideoLanzadorTest : public VideoTest {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(Hilos(), 1) << "the launcher is forked from a program with one thread";
+        // The launcher serves a child that is this program, which the other tests replace.
+        CVideoHijo::Programa = "/proc/self/exe";
+        CVideoHijo::IniciarLanzador();
+        ASSERT_GT(CVideoHijo::PidLanzador(), 0);
+        VideoTest::SetUp();
+    }
+    void TearDown() override {
+        VideoTest::TearDown();
+        CVideoHijo::CerrarLanzador();
+        CVideoHijo::Programa = ProgramaDelHijo;
+        EXPECT_TRUE(SinHijos());
+    }
+    const char* const ProgramaDelHijo = CVideoHijo::Programa;
+    static int Hilos() {
+        std::ifstream status("/proc/self/status");
+        for (std::string linea; std::getline(status, linea);)
+            if (linea.rfind("Threads:", 0) == 0) return std::stoi(linea.substr(8));
+        return -1;
+    }
+    // The parent of `pid` as /proc tells it; -1 once it is gone (reaped).
+    static pid_t Padre(pid_t pid) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string linea;
+        std::getline(stat, linea);
+        const size_t fin = linea.rfind(')');
+        if (fin == std::string::npos) return -1;
+        char estado = 0;
+        int padre = -1;
+        return std::sscanf(linea.c_str() + fin + 1, " %c %d", &estado, &padre) == 2 ? padre : -1;
+    }
+};
+
+// Played to its end, played while stopped (SIGSTOP, as smpeg spinning leaves it) and deleted, and
+// one whose launcher died before it opened: each child is gone, reaped, after the video.
+TEST_F(VideoLanzadorTest, TheLaunchersChildPlaysAndIsGoneWithTheVideo) {
+    const pid_t lanzador = CVideoHijo::PidLanzador();
+    for (const char* caso : {"to its end", "stopped, then deleted", "launcher dead"}) {
+        const bool muerto = caso == std::string("launcher dead");
+        if (muerto) {
+            kill(lanzador, SIGKILL);
+            ASSERT_TRUE(WaitFor([&] { return Padre(lanzador) == -1 || Padre(lanzador) == getpid(); }));
+        }
+        FillScreen(0x102030);
+        CVideo* video = new CVideo(&System, "tiny.mpg", nullptr, -1);
+        ASSERT_NE(video->pHijo, nullptr) << caso;
+        const pid_t hijo = video->pHijo->PidHijo();
+        EXPECT_EQ(Padre(hijo), muerto ? getpid() : lanzador) << caso;
+        video->Play(100);
+        if (caso == std::string("stopped, then deleted")) {
+            ASSERT_TRUE(WaitFor([&] { return video->pHijo->NumMostrados() > 0; }, 30000)) << caso;
+            kill(hijo, SIGSTOP);
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return !video->IsPlaying(); }, 30000)) << caso;
+            EXPECT_FALSE(video->pHijo->Fallido()) << caso;
+            EXPECT_GT(video->pHijo->NumMostrados(), 0u) << caso;
+            EXPECT_TRUE(InkBox(0x102030).Any()) << caso;
+        }
+        delete video;
+        EXPECT_TRUE(WaitFor([&] { return Padre(hijo) == -1; })) << caso << ": the child outlived its video";
+        EXPECT_EQ(CVideoHijo::PidLanzador(), muerto ? -1 : lanzador) << caso;
     }
 }
 
