@@ -149,10 +149,15 @@ TEST_F(DemoClicksXvfbTest, AnAnswerStaysShownAndTheNextClickOnTheDieRolls) {
     const auto prompt = [](SDL_Surface* s) {
         return ShowsImage(s, ACT + "die_prompt_0.png", 600, 130) || ShowsImage(s, ACT + "die_prompt_1.png", 600, 130);
     };
+    // The faces differ only in their dots, so several pass ShowsImage: the one matched best.
     const auto face = [](SDL_Surface* s) {
-        for (int n = 1; n <= 6; n++)
-            if (ShowsImage(s, ACT + "die_" + std::to_string(n) + ".png", 600, 130)) return n;
-        return 0;
+        int best = 0;
+        double bestMatch = 0.9;
+        for (int n = 1; n <= 6; n++) {
+            const double match = ImageMatch(s, ACT + "die_" + std::to_string(n) + ".png", 600, 130);
+            if (match >= bestMatch) best = n, bestMatch = match;
+        }
+        return best;
     };
     // The answer panel's text: light lines of answers, or one answer in red or green.
     const auto inPanel = [](SDL_Surface* s, Uint32 colour) { return Find(s, colour, 192, 155, 380, 345).Count; };

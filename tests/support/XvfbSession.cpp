@@ -272,9 +272,9 @@ bool NearColour(Uint32 a, Uint32 b) {
     return true;
 }
 
-bool ShowsImage(SDL_Surface* screen, const std::string& pngPath, int x, int y) {
+double ImageMatch(SDL_Surface* screen, const std::string& pngPath, int x, int y) {
     SDL_Surface* image = IMG_Load(pngPath.c_str());
-    if (!image) return false;
+    if (!image) return 0;
     int opaque = 0, same = 0;
     for (int iy = 0; iy < image->h; iy += 4)
         for (int ix = 0; ix < image->w; ix += 4) {
@@ -291,5 +291,9 @@ bool ShowsImage(SDL_Surface* screen, const std::string& pngPath, int x, int y) {
             if (NearColour(PixelRGB(screen, x + ix, y + iy), (Uint32)r << 16 | (Uint32)g << 8 | b)) same++;
         }
     SDL_FreeSurface(image);
-    return opaque > 0 && same * 10 >= opaque * 9;
+    return opaque > 0 ? (double)same / opaque : 0;
+}
+
+bool ShowsImage(SDL_Surface* screen, const std::string& pngPath, int x, int y) {
+    return ImageMatch(screen, pngPath, x, y) >= 0.9;
 }

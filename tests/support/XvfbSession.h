@@ -107,6 +107,9 @@ private:
 Uint32 PixelRGB(SDL_Surface* s, int x, int y);
 // Each channel within 8 of the other's.
 bool NearColour(Uint32 a, Uint32 b);
-// Whether the screen shows the image (a PNG file) with its top left corner at (x, y): nine in
-// ten of its opaque pixels, on a grid of every fourth one, are there in a near colour.
+// The share of the image's opaque pixels (a PNG file, on a grid of every fourth one) that the
+// screen shows in a near colour with the image's top left corner at (x, y).
+double ImageMatch(SDL_Surface* screen, const std::string& pngPath, int x, int y);
+// Whether the screen shows the image there: nine in ten of its pixels match. Pictures that differ
+// in a few small details (the faces of a die) can all pass; ImageMatch tells them apart.
 bool ShowsImage(SDL_Surface* screen, const std::string& pngPath, int x, int y);
