@@ -52,7 +52,7 @@ fuzz: deps build/fuzz/build.ninja
 	@for f in build/fuzz/fuzz/fuzz_*; do \
 	  [ -x "$$f" ] || continue; name=$$(basename $$f); mkdir -p build/fuzz/corpus/$$name; \
 	  seeds=fuzz/seeds/$$name; [ -d $$seeds ] || seeds=; \
-	  echo "== $$name"; $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -artifact_prefix=build/fuzz/ build/fuzz/corpus/$$name $$seeds || exit 1; \
+	  echo "== $$name"; LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -artifact_prefix=build/fuzz/ build/fuzz/corpus/$$name $$seeds || exit 1; \
 	done
 
 clean:
