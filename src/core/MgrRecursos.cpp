@@ -344,6 +344,20 @@ bool LeerFlujo(SDL_RWops* rw, std::vector<unsigned char>& datos, size_t limite) 
     return false;
 }
 
+long LargoRestante(SDL_RWops* rw) {
+    const int inicio = SDL_RWtell(rw);
+    const int fin = inicio < 0 ? -1 : SDL_RWseek(rw, 0, RW_SEEK_END);
+    if (inicio < 0 || fin < inicio || SDL_RWseek(rw, inicio, RW_SEEK_SET) != inicio) return -1;
+    return (long)(fin - inicio);
+}
+
+bool LeerLargoSabido(SDL_RWops* rw, unsigned char* destino, size_t largo, size_t& leidos) {
+    leidos = 0;
+    for (int n; leidos <= largo && (n = SDL_RWread(rw, destino + leidos, 1, (int)(largo + 1 - leidos))) > 0;)
+        leidos += (size_t)n;
+    return leidos <= largo;
+}
+
 bool PrimerAvisoDeRecurso(const char* name) {
     static std::set<std::string> avisados;
     return avisados.insert(NombreDeRecurso(name)).second;

@@ -117,6 +117,12 @@ bool PrimerAvisoDeRecurso(const char* name);
 // Reads a stream from where it stands to its end into `datos`, so that what a library is given
 // is what was checked. False, with `datos` emptied, when it holds more than `limite` bytes.
 bool LeerFlujo(SDL_RWops* rw, std::vector<unsigned char>& datos, size_t limite);
+// The bytes from the stream's place to its end, as it tells them by seeking (left at its place);
+// -1 when it cannot tell.
+long LargoRestante(SDL_RWops* rw);
+// Reads into `destino`, which holds largo + 1 bytes, until the stream ends; true when it held no
+// more than `largo` (one byte more tells a stream that grew since it told its length).
+bool LeerLargoSabido(SDL_RWops* rw, unsigned char* destino, size_t largo, size_t& leidos);
 // Opens a file of the game for reading when it is a regular file (AbrirArchivoRegular); anything
 // else counts as missing, and all but a folder (a name that ends in a folder is how an empty file
 // name looks here) are reported once with AvisoNoRegular. `otroTipo` as for AbrirArchivoRegular.

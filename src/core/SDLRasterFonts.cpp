@@ -98,14 +98,14 @@ namespace {
 
 // The whole stream, read at once when it tells its length; false when it holds more than the limit.
 bool ReadFont(SDL_RWops* stream, std::vector<unsigned char>& bytes) {
-    const int start = SDL_RWtell(stream), end = start < 0 ? -1 : SDL_RWseek(stream, 0, RW_SEEK_END);
-    if (end < start || SDL_RWseek(stream, start, RW_SEEK_SET) != start)
-        return LeerFlujo(stream, bytes, FontHeader::MaxFileBytes);
-    if ((size_t)(end - start) > FontHeader::MaxFileBytes) return false;
-    bytes.resize((size_t)(end - start) + 1);  // one byte more tells a file that grew
-    const int got = SDL_RWread(stream, bytes.data(), 1, (int)bytes.size());
-    bytes.resize(got > 0 ? (size_t)got : 0);
-    return bytes.size() <= (size_t)(end - start);
+    const long length = LargoRestante(stream);
+    if (length < 0) return LeerFlujo(stream, bytes, FontHeader::MaxFileBytes);
+    if ((size_t)length > FontHeader::MaxFileBytes) return false;
+    bytes.resize((size_t)length + 1);
+    size_t got = 0;
+    const bool whole = LeerLargoSabido(stream, bytes.data(), (size_t)length, got);
+    bytes.resize(got);
+    return whole;
 }
 
 // The checked bytes of the fonts open, by file name: a font opened again at another size or style

@@ -9,6 +9,7 @@
 #include <new>
 #include <utility>
 
+#include "MgrRecursos.h"
 #include "SoundHeader.h"
 
 namespace SoundLoader {
@@ -177,18 +178,10 @@ Mix_Chunk* NuevoChunk(CMuestras& muestras, const SMezclador& m) {
 // The stream to its end, read into memory of the length it tells: no byte is cleared or copied
 // on the way. A stream that runs past that length is refused.
 bool LeerEntero(SDL_RWops* rw, SArchivo& archivo) {
-    const int inicio = SDL_RWtell(rw);
-    const int fin = inicio < 0 ? -1 : SDL_RWseek(rw, 0, RW_SEEK_END);
-    if (inicio < 0 || fin < inicio || SDL_RWseek(rw, inicio, RW_SEEK_SET) != inicio) return false;
-    const size_t largo = (size_t)(fin - inicio);
-    if (largo > SoundHeader::MaxFileBytes) return false;
-    archivo.Datos.reset(new (std::nothrow) unsigned char[largo + 1]);
-    if (!archivo.Datos) return false;
-    size_t leidos = 0;
-    for (int n; leidos <= largo && (n = SDL_RWread(rw, archivo.Datos.get() + leidos, 1, (int)(largo + 1 - leidos))) > 0;)
-        leidos += (size_t)n;
-    archivo.Size = leidos;
-    return leidos <= largo;
+    const long largo = LargoRestante(rw);
+    if (largo < 0 || (size_t)largo > SoundHeader::MaxFileBytes) return false;
+    archivo.Datos.reset(new (std::nothrow) unsigned char[(size_t)largo + 1]);
+    return archivo.Datos && LeerLargoSabido(rw, archivo.Datos.get(), (size_t)largo, archivo.Size);
 }
 
 }  // namespace
